@@ -1,0 +1,51 @@
+# The two commands of the README: `make run` and `make test`.
+# Each installs the Debian packages it is missing, configures and builds.
+
+BUILD      ?= build
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD_DEPS  = cmake make g++ pkg-config libgtest-dev libgmock-dev libcli11-dev qt6-base-dev libgl-dev
+TEST_DEPS   = linuxcnc-uspace python3
+RUN_DEPS    = libqt6widgets6 qt6-qpa-plugins
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: run test build deps test-deps clean
+
+# Installs only what dpkg does not already have; does nothing when all are there.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+endef
+
+deps:
+	$(call install_missing,$(BUILD_DEPS) $(RUN_DEPS))
+
+test-deps: deps
+	$(call install_missing,$(TEST_DEPS))
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: test-deps build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+EXAMPLE = docs/examples/vase.nc
+
+# Starts the window; without a display, converts the example fragment instead.
+run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ -x $(BUILD)/app/tornaline ]; then \
+	  exec $(BUILD)/app/tornaline; \
+	else \
+	  echo "No display found: converting $(EXAMPLE) with tornaline-cli instead."; \
+	  out=$$(mktemp -d)/"vase Profile.nc"; \
+	  $(BUILD)/tornaline-cli --header F300 $(EXAMPLE) "$$out"; status=$$?; \
+	  [ $$status -ne 1 ] && echo "Output written to $$out"; \
+	fi
+
+clean:
+	rm -rf $(BUILD)

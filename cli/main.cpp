@@ -1,0 +1,98 @@
+// tornaline-cli: the conversion of the window, from the command line.
+//   exit 0  written
+//   exit 1  refused or failed (message on stderr, no output file)
+//   exit 2  written, with problems (the problem report on stderr)
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+#include "run/ConversionRun.h"
+#include "run/RunError.h"
+#include "run/WindowOperations.h"
+
+namespace {
+
+using namespace tornaline;
+
+// The window operations of a terminal: status texts on stderr with --verbose, otherwise a
+// one-line progress indicator when stderr is a terminal.
+class TTerminalWindow : public TWindowOperations {
+public:
+  TTerminalWindow(bool Verbose, bool Progress) : Verbose(Verbose), Progress(Progress) {}
+  ~TTerminalWindow() override { ClearProgress(); }
+
+  void ShowMessageBox(const std::string &, const std::string &) override {} // printed from the result
+  void SetStatus(const std::string &Text) override {
+    if (Verbose) {
+      std::cerr << Text << '\n';
+    } else if (Progress) {
+      std::cerr << "\r\033[K" << Text << std::flush;
+      Shown = true;
+    }
+  }
+  void RefreshWindow() override {}
+  void RefreshStatus() override {}
+  void SetInputsEnabled(bool) override {}
+
+  void ClearProgress() {
+    if (Shown) std::cerr << "\r\033[K" << std::flush;
+    Shown = false;
+  }
+
+private:
+  bool Verbose;
+  bool Progress;
+  bool Shown = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+  TRunFields Fields{"", "", "360", "5", "10.0", "", "M2"};
+  bool Verbose = false;
+
+  CLI::App App{"Tornaline: turns a 2D profile fragment into a G-code program that cuts it again and again\n"
+               "around a rotary A axis (input X -> output X, input Y -> output Z).",
+               "tornaline-cli"};
+  App.set_version_flag("--version", std::string("tornaline-cli ") + TORNALINE_VERSION);
+  App.add_option("--total-angle", Fields.Edit3, "Total angle to be profiled, degrees")->capture_default_str();
+  App.add_option("--step-angle", Fields.Edit4, "Angle between passes, degrees")->capture_default_str();
+  App.add_option("--clearance", Fields.Edit5, "Z of the clearance plane, mm")->capture_default_str();
+  App.add_option("--header", Fields.Header, "One G-code line near the top of the output (for example F300)");
+  App.add_option("--footer", Fields.Footer, "One G-code line at the end of the output")->capture_default_str();
+  App.add_flag("--verbose", Verbose, "Print the status texts on stderr");
+  App.add_option("INPUT", Fields.Edit1, "The G-code fragment that traces the profile")->required();
+  App.add_option("OUTPUT", Fields.Edit2, "The program to write (default: INPUT with \" Profile.nc\")");
+  CLI11_PARSE(App, argc, argv);
+
+  if (Fields.Edit2.empty()) Fields.Edit2 = DefaultOutputName(Fields.Edit1);
+
+  TTerminalWindow Window(Verbose, ::isatty(STDERR_FILENO) == 1);
+  try {
+    const TRunResult Result = ProfileRun(Fields, Window);
+    Window.ClearProgress();
+    switch (Result.Outcome) {
+    case TRunOutcome::Refused:
+      std::cerr << Result.Message << '\n';
+      return 1;
+    case TRunOutcome::FinishedWithProblems:
+      std::cerr << Result.Message;
+      return 2;
+    case TRunOutcome::Finished:
+      return 0;
+    }
+  } catch (const TRunError &Error) {
+    Window.ClearProgress();
+    std::cerr << StandardErrorText(Error.what()) << '\n';
+    return 1;
+  } catch (const std::exception &Error) {
+    Window.ClearProgress();
+    std::cerr << StandardErrorText(Error.what()) << '\n';
+    return 1;
+  }
+  return 0;
+}

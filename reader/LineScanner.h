@@ -1,0 +1,17 @@
+#pragma once
+// The reader's entry: walks the input lines, cuts each into comments and word groups, and
+// hands every group to the handler of its letter.
+#include "reader/GCodeDefinition.h"
+#include "reader/ReaderState.h"
+#include "run/InputLines.h"
+#include "run/ProblemReport.h"
+#include "run/WindowOperations.h"
+
+namespace tornaline {
+
+// Reads every line of Lines into Program, keeping the modal state in State (initialised by
+// the caller) and recording problems. Shows "Line n of m" every thousand lines.
+void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
+                 TReaderState &State, TWindowOperations &Window);
+
+} // namespace tornaline

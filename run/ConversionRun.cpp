@@ -1,0 +1,160 @@
+#include "run/ConversionRun.h"
+
+#include <memory>
+#include <new>
+#include <sys/stat.h>
+
+#include "generator/GenerateProfile.h"
+#include "generator/PassAngles.h"
+#include "reader/GCodeDefinition.h"
+#include "reader/LineScanner.h"
+#include "reader/ReaderState.h"
+#include "run/InputLines.h"
+#include "run/OutputFile.h"
+#include "run/OutputLines.h"
+#include "run/RunError.h"
+#include "run/TextNumbers.h"
+
+namespace tornaline {
+
+namespace {
+
+const char *const WarningCaption = "Warning";
+
+std::string LowerCase(std::string Text) {
+  for (char &C : Text)
+    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+  return Text;
+}
+
+// Unlocks the window whatever way the run ends.
+class TWindowLock {
+public:
+  explicit TWindowLock(TWindowOperations &Window) : Window(Window) {
+    Window.SetInputsEnabled(false);
+    Window.RefreshWindow();
+  }
+  ~TWindowLock() {
+    Window.SetInputsEnabled(true);
+    Window.RefreshWindow();
+  }
+  TWindowLock(const TWindowLock &) = delete;
+  TWindowLock &operator=(const TWindowLock &) = delete;
+
+private:
+  TWindowOperations &Window;
+};
+
+void ShowStage(TWindowOperations &Window, const char *Text) {
+  Window.SetStatus(Text);
+  Window.RefreshWindow();
+}
+
+} // namespace
+
+bool FileExists(const std::string &Path) {
+  struct stat Info {};
+  return ::stat(Path.c_str(), &Info) == 0 && !S_ISDIR(Info.st_mode);
+}
+
+std::string DefaultOutputName(const std::string &InputPath) {
+  const std::size_t Slash = InputPath.rfind('/');
+  const std::size_t Dot = InputPath.rfind('.');
+  const bool HasExtension = Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash);
+  return (HasExtension ? InputPath.substr(0, Dot) : InputPath) + " Profile.nc";
+}
+
+std::optional<std::string> RefusalOf(const TRunFields &Fields) {
+  if (Fields.Edit1.empty() || Fields.Edit2.empty()) return "Need two file names\n\nConversion Aborted.";
+  if (LowerCase(Fields.Edit1) == LowerCase(Fields.Edit2)) return "Both file names the same\n\nConversion Aborted.";
+  if (Fields.Edit3.empty()) return "Please enter a value for\nthe angle to be profiled\n\nConversion Aborted.";
+  if (Fields.Edit4.empty() || TextToValue(Fields.Edit4, 0.0) == 0.0)
+    return "Please enter a value for\nthe angle subtended by a segment around an arc\n\nConversion Aborted.";
+  // The angle grows from 0 by the step until it reaches the total: a step of the wrong sign
+  // would never get there, and a tiny one would write passes for ever.
+  const double TotalAngle = TextToValue(Fields.Edit3, 360.0);
+  const double StepAngle = TextToValue(Fields.Edit4, 5.0);
+  if (StepAngle < 0.0 && TotalAngle > 0.0)
+    return "The angular step must be positive\nwhen the angle to be profiled is positive\n\nConversion Aborted.";
+  if (CountPasses(TotalAngle, StepAngle, MaxPasses) > MaxPasses)
+    return "The angular step is too small: it gives\nmore than " + std::to_string(MaxPasses) +
+           " passes\n\nConversion Aborted.";
+  const bool InputExists = FileExists(Fields.Edit1);
+  if (!InputExists) return "The input file does not exist.\n\nPlease check";
+  if (FileExists(Fields.Edit2))
+    return "An existing converted file will get overwritten.\n\nPlease delete file or change converted file name";
+  return std::nullopt;
+}
+
+std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, double ZAxisClearance) {
+  switch (Number) {
+  case 1: return "(Tornaline Created by the Brackenwold Tornaline Program.)";
+  case 2: return "(Toolpath program written by the Tornaline developers, free to use and share.)";
+  case 3: return "(Note: All dimensions are converted to mm)";
+  case 4: return "(Original file Z axis components are all ignored)";
+  case 5: return "(The clearance plane at either end of the profile = " + FixedText(4, ZAxisClearance) + ")";
+  case 6:
+    return "(  Arc Angle = " + GeneralText(TotalAngle) + "\xB0   Step Angle = " + GeneralText(StepAngle) + "\xB0 )";
+  }
+  return {};
+}
+
+TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
+  if (const auto Refusal = RefusalOf(Fields)) {
+    Window.ShowMessageBox(*Refusal, WarningCaption);
+    Window.SetStatus("Conversion Aborted");
+    return {TRunOutcome::Refused, *Refusal, {}};
+  }
+
+  TRunResult Result;
+  TWindowLock Lock(Window);
+  try {
+    auto InputLines = std::make_unique<TInputLines>();
+    auto OutputLines = std::make_unique<TOutputLines>();
+    ShowStage(Window, "Opening File");
+    LoadLines(Fields.Edit1, *InputLines);
+    ShowStage(Window, "Running through the file");
+    auto State = std::make_unique<TReaderState>();
+    const double TotalAngle = TextToValue(Fields.Edit3, 360.0);
+    const double StepAngle = TextToValue(Fields.Edit4, 5.0);
+    const double ZAxisClearance = TextToValue(Fields.Edit5, 0.0);
+    TProblemList Problems;
+    auto Program = std::make_unique<TParsedProgram>();
+    for (int Line = 1; Line <= 6; ++Line)
+      OutputLines->Add(CommentHeaderLine(Line, TotalAngle, StepAngle, ZAxisClearance));
+
+    ReadProgram(*InputLines, *Program, Problems, *State, Window);
+
+    // The output streams into a temporary file beside the real one as it is generated.
+    TOutputFile OutputFile(Fields.Edit2);
+    if (OutputFile.Create()) {
+      OutputLines->StreamTo(OutputFile);
+      GenerateProfile(*Program, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
+                      Fields.Footer);
+    }
+
+    ShowStage(Window, "Saving File");
+    OutputLines->Flush();
+    OutputFile.Commit();
+
+    ShowStage(Window, "Clearing Memory");
+    InputLines.reset();
+    OutputLines.reset();
+
+    if (!Problems.empty()) {
+      Window.SetStatus("Unknown Codes encountered, please check file");
+      Result = {TRunOutcome::FinishedWithProblems, ProblemReportText(Problems), Problems};
+      Window.ShowMessageBox(Result.Message, WarningCaption);
+      Problems.clear();
+    } else {
+      Window.SetStatus("Finished");
+    }
+    Program.reset();
+    Window.RefreshWindow();
+  } catch (const std::bad_alloc &) {
+    throw TRunError("Out of memory");
+  }
+  return Result;
+}
+
+} // namespace tornaline

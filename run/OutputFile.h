@@ -1,0 +1,37 @@
+#pragma once
+// The output file is written into a temporary file beside it and moved into place only when
+// complete, by an operation that refuses to replace an existing file. A user's file is thus
+// never overwritten, and never left half-written: on any failure the temporary file goes.
+#include <string>
+#include <string_view>
+
+namespace tornaline {
+
+class TOutputFile {
+public:
+  explicit TOutputFile(std::string Path);
+  ~TOutputFile();
+  TOutputFile(const TOutputFile &) = delete;
+  TOutputFile &operator=(const TOutputFile &) = delete;
+
+  // Creates the temporary file in the output's folder. False when it cannot.
+  bool Create();
+  // Appends bytes; false (and remembered) on a short or failed write.
+  bool Write(std::string_view Data);
+  bool Failed() const { return Broken; }
+  // Closes the temporary file and gives it the output's name. Raises TRunError
+  // "Cannot create file <Path>" on any failure, the temporary file removed.
+  void Commit();
+  // Removes the temporary file, if any. Safe to call twice.
+  void Discard();
+
+  const std::string &TemporaryPath() const { return TempPath; }
+
+private:
+  std::string FinalPath;
+  std::string TempPath;
+  int Fd = -1;
+  bool Broken = false;
+};
+
+} // namespace tornaline

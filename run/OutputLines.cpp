@@ -1,0 +1,40 @@
+#include "run/OutputLines.h"
+
+#include "run/OutputFile.h"
+
+namespace tornaline {
+
+namespace {
+constexpr std::size_t FlushSize = 1 << 20;
+}
+
+void TOutputLines::Add(std::string_view Line) {
+  Buffer.append(Line);
+  Buffer.append("\r\n", 2);
+  FlushIfFull();
+}
+
+void TOutputLines::AddText(std::string_view Text) {
+  Buffer.append(Text);
+  FlushIfFull();
+}
+
+void TOutputLines::StreamTo(TOutputFile &Target) {
+  File = &Target;
+  FlushIfFull();
+}
+
+void TOutputLines::FlushIfFull() {
+  if (File && Buffer.size() >= FlushSize) Flush();
+}
+
+void TOutputLines::Flush() {
+  if (!File) return;
+  Written += Buffer.size();
+  File->Write(Buffer);
+  Buffer.clear();
+}
+
+bool TOutputLines::Failed() const { return File && File->Failed(); }
+
+} // namespace tornaline

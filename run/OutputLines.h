@@ -1,0 +1,39 @@
+#pragma once
+// The output program as it is produced. Every line ends in CR LF. The text stays in memory
+// until it is streamed to an output file; from then on it goes to the file in large blocks,
+// so memory does not grow with the number of passes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tornaline {
+
+class TOutputFile;
+
+class TOutputLines {
+public:
+  // Appends one line; CR LF is added.
+  void Add(std::string_view Line);
+  // Appends text whose lines already end in CR LF (a block formatted once and repeated).
+  void AddText(std::string_view Text);
+
+  // From now on the text goes to File; what is held so far goes first.
+  void StreamTo(TOutputFile &File);
+  // Writes out what is held (streaming only).
+  void Flush();
+  // True once a write to the file has failed; later text is dropped.
+  bool Failed() const;
+
+  // The text held in memory: all of it when never streamed.
+  const std::string &Text() const { return Buffer; }
+  // Bytes appended in all.
+  std::uint64_t Size() const { return Written + Buffer.size(); }
+
+private:
+  void FlushIfFull();
+  std::string Buffer;
+  TOutputFile *File = nullptr;
+  std::uint64_t Written = 0;
+};
+
+} // namespace tornaline

@@ -1,0 +1,223 @@
+#include "run/TextNumbers.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace tornaline {
+
+namespace {
+
+constexpr std::string_view NumberCharacters = "1234567890.eE+-";
+
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+
+// 10 to the N in extended precision; exact up to 10^27, which covers every number
+// a G-code program writes.
+long double PowerOfTen(std::int64_t N) {
+  if (N <= 27) {
+    long double P = 1.0L;
+    for (std::int64_t I = 0; I < N; ++I) P *= 10.0L;
+    return P;
+  }
+  if (N > 6000) return HUGE_VALL;
+  return powl(10.0L, static_cast<long double>(N));
+}
+
+// The decimal digits of a value: Value = 0.Digits x 10^Exponent.
+struct TDecimalForm {
+  std::string Digits; // no leading or trailing zeros; empty means zero
+  int Exponent = 0;
+};
+
+// The 18-significant-digit form of |Value| (not zero, finite), rounded to the nearest.
+TDecimalForm EighteenDigits(double Value) {
+  char Buffer[64];
+  std::snprintf(Buffer, sizeof Buffer, "%.17e", std::fabs(Value));
+  TDecimalForm Form;
+  Form.Digits.reserve(18);
+  const char *P = Buffer;
+  for (; *P && *P != 'e'; ++P)
+    if (IsDigit(*P)) Form.Digits.push_back(*P);
+  Form.Exponent = std::atoi(P + 1) + 1;
+  return Form;
+}
+
+// Keeps K significant digits of an 18-digit form, rounding half away from zero on digit K+1
+// alone; trailing zeros are dropped. An empty result means the value counts as zero.
+void KeepDigits(TDecimalForm &Form, int K) {
+  if (K < 0) {
+    Form.Digits.clear();
+  } else if (K < 18 && Form.Digits[K] >= '5') {
+    Form.Digits.resize(K);
+    int I = K - 1;
+    while (I >= 0 && Form.Digits[I] == '9') --I;
+    if (I < 0) {
+      Form.Digits = "1";
+      Form.Exponent += 1;
+    } else {
+      Form.Digits[I] += 1;
+      Form.Digits.resize(I + 1);
+    }
+  } else if (K < 18) {
+    Form.Digits.resize(K);
+  }
+  while (!Form.Digits.empty() && Form.Digits.back() == '0') Form.Digits.pop_back();
+  if (Form.Digits.empty()) Form.Exponent = 0;
+}
+
+// Digit I (0-based) of the form, '0' beyond its end.
+char DigitAt(const TDecimalForm &Form, long long I) {
+  return I >= 0 && I < static_cast<long long>(Form.Digits.size()) ? Form.Digits[I] : '0';
+}
+
+} // namespace
+
+bool TryReadNumber(std::string_view Text, double &Value) {
+  std::size_t I = 0;
+  const std::size_t N = Text.size();
+  while (I < N && Text[I] == ' ') ++I;
+  bool Negative = false;
+  if (I < N && (Text[I] == '+' || Text[I] == '-')) Negative = Text[I++] == '-';
+
+  long double Mantissa = 0.0L;
+  std::int64_t FractionDigits = 0;
+  bool SeenDigit = false, SeenPoint = false;
+  for (; I < N; ++I) {
+    const char C = Text[I];
+    if (IsDigit(C)) {
+      Mantissa = Mantissa * 10.0L + static_cast<long double>(C - '0');
+      SeenDigit = true;
+      if (SeenPoint && FractionDigits < 100000000) ++FractionDigits;
+    } else if (C == '.' && !SeenPoint) {
+      SeenPoint = true;
+    } else {
+      break;
+    }
+  }
+  if (!SeenDigit && !SeenPoint) return false;
+
+  std::int64_t Exponent = 0;
+  if (I < N && (Text[I] == 'e' || Text[I] == 'E')) {
+    ++I;
+    bool NegativeExponent = false;
+    if (I < N && (Text[I] == '+' || Text[I] == '-')) NegativeExponent = Text[I++] == '-';
+    for (; I < N && IsDigit(Text[I]); ++I)
+      if (Exponent < 100000000) Exponent = Exponent * 10 + (Text[I] - '0');
+    if (NegativeExponent) Exponent = -Exponent;
+  }
+  while (I < N && Text[I] == ' ') ++I;
+  if (I != N) return false;
+
+  long double Result = 0.0L;
+  if (Mantissa != 0.0L) {
+    const std::int64_t Scale = Exponent - FractionDigits;
+    Result = Scale < 0 ? Mantissa / PowerOfTen(-Scale) : Mantissa * PowerOfTen(Scale);
+  }
+  if (!std::isfinite(Result)) return false;
+  const double Rounded = static_cast<double>(Result);
+  if (std::isinf(Rounded)) return false;
+  Value = Negative ? -Rounded : Rounded;
+  return true;
+}
+
+double TextToValue(std::string_view Text, double Default) {
+  if (Text.empty()) return Default;
+  double Value;
+  if (TryReadNumber(Text, Value)) return Value;
+  std::string Filtered;
+  for (char C : Text)
+    if (NumberCharacters.find(C) != std::string_view::npos) Filtered.push_back(C);
+  if (TryReadNumber(Filtered, Value)) return Value;
+  return Default;
+}
+
+std::string FirstToken(std::string_view Text, char Delimiter) {
+  std::size_t Start = 0;
+  while (Start < Text.size() && Text[Start] == Delimiter) ++Start;
+  const std::size_t End = Text.find(Delimiter, Start);
+  if (End == std::string_view::npos) return {};
+  return std::string(Text.substr(Start, End - Start));
+}
+
+std::string TextAfter(std::string_view Text, std::string_view Delimiter) {
+  if (Text.empty()) return {};
+  const std::size_t At = Text.find(Delimiter);
+  if (At == std::string_view::npos) return std::string(Text);
+  return std::string(Text.substr(At + Delimiter.size()));
+}
+
+std::string LeftChars(std::string_view Text, long long N) {
+  if (N <= 0) return {};
+  if (static_cast<unsigned long long>(N) >= Text.size()) return std::string(Text);
+  return std::string(Text.substr(0, static_cast<std::size_t>(N)));
+}
+
+std::string FixedText(int Decimals, double Value) {
+  if (std::isnan(Value)) return "NAN";
+  if (std::isinf(Value)) return "INF";
+  TDecimalForm Form;
+  if (Value != 0.0) {
+    Form = EighteenDigits(Value);
+    int K = Form.Exponent + Decimals;
+    if (K > 15) K = 15;
+    KeepDigits(Form, K);
+  }
+  const int E = Form.Exponent;
+  if (E > 15) return GeneralText(Value);
+
+  std::string Text;
+  if (Value < 0 && !Form.Digits.empty()) Text.push_back('-');
+  if (E <= 0) {
+    Text.push_back('0');
+  } else {
+    for (int I = 0; I < E; ++I) Text.push_back(DigitAt(Form, I));
+  }
+  if (Decimals > 0) {
+    Text.push_back('.');
+    // Decimal place D (1-based) holds digit E + D - 1 of the string.
+    for (int D = 1; D <= Decimals; ++D) Text.push_back(DigitAt(Form, static_cast<long long>(E) + D - 1));
+  }
+  return Text;
+}
+
+std::string GeneralText(double Value) {
+  if (std::isnan(Value)) return "NAN";
+  if (std::isinf(Value)) return "INF";
+  if (Value == 0.0) return "0";
+  TDecimalForm Form = EighteenDigits(Value);
+  KeepDigits(Form, 15);
+  const int E = Form.Exponent;
+  const std::string &Digits = Form.Digits;
+
+  std::string Text;
+  if (Value < 0) Text.push_back('-');
+  if (E >= -3 && E <= 15) {
+    if (E > 0) {
+      for (int I = 0; I < E; ++I) Text.push_back(DigitAt(Form, I));
+      if (Digits.size() > static_cast<std::size_t>(E)) {
+        Text.push_back('.');
+        Text.append(Digits, static_cast<std::size_t>(E));
+      }
+    } else {
+      Text += "0.";
+      Text.append(static_cast<std::size_t>(-E), '0');
+      Text += Digits;
+    }
+  } else {
+    Text.push_back(Digits[0]);
+    if (Digits.size() > 1) {
+      Text.push_back('.');
+      Text.append(Digits, 1);
+    }
+    Text.push_back('E');
+    const int Power = E - 1;
+    if (Power < 0) Text.push_back('-');
+    Text += std::to_string(Power < 0 ? -Power : Power);
+  }
+  return Text;
+}
+
+} // namespace tornaline

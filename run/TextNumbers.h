@@ -1,0 +1,35 @@
+#pragma once
+// How texts become numbers and numbers become texts, and how a line is cut into words.
+// Every number in an output file passes through FixedText or GeneralText, so their rounding
+// is part of the output format. The decimal separator is always the point: a comma from
+// regional settings would give G-code that no controller reads.
+#include <string>
+#include <string_view>
+
+namespace tornaline {
+
+// Lenient reading of a number: the whole text, else its number characters "1234567890.eE+-"
+// alone; the default when neither reads. Never fails.
+double TextToValue(std::string_view Text, double Default);
+
+// One attempt of TextToValue: blanks, sign, mantissa, exponent, blanks. False when the text
+// does not read or its magnitude is beyond a double.
+bool TryReadNumber(std::string_view Text, double &Value);
+
+// The text before the first Delimiter after leading Delimiters; empty when no Delimiter
+// follows the token ("G1 X5 " gives "G1", "G1" gives "").
+std::string FirstToken(std::string_view Text, char Delimiter);
+
+// Everything after the first occurrence of Delimiter; the text unchanged when it does not occur.
+std::string TextAfter(std::string_view Text, std::string_view Delimiter);
+
+// The first N characters (all of them when N is at least the length, none when N <= 0).
+std::string LeftChars(std::string_view Text, long long N);
+
+// Fixed-point text with exactly Decimals decimals ("10.0000", "-2.5000", never "-0.0000").
+std::string FixedText(int Decimals, double Value);
+
+// General text with up to 15 significant digits ("360", "90.1", "1E-5", "1.23456789012346E18").
+std::string GeneralText(double Value);
+
+} // namespace tornaline
