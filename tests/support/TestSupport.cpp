@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,4 +109,11 @@ std::vector<std::string> CrLfLines(const std::string &Text) {
   return Lines;
 }
 
+} // namespace tornaline::test
+
+namespace tornaline::test {
+bool FileExistsForTest(const std::string &Path) {
+  struct stat Info {};
+  return ::lstat(Path.c_str(), &Info) == 0;
+}
 } // namespace tornaline::test

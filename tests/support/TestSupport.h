@@ -54,3 +54,8 @@ TCommandResult RunCli(const std::vector<std::string> &Arguments);
 std::vector<std::string> CrLfLines(const std::string &Text);
 
 } // namespace tornaline::test
+
+namespace tornaline::test {
+// True when Path exists as anything (file, folder, link).
+bool FileExistsForTest(const std::string &Path);
+} // namespace tornaline::test

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "run/ConversionRun.h"
+#include "run/RunError.h"
+#include "support/TestSupport.h"
+
+using namespace tornaline;
+
+namespace {
+
+const std::string Motion = "G0 X0 Y10\r\nG1 X20 Y5 F250\r\nG1 X40 Y5\r\n";
+
+// A window double that can also act when a given status text appears, to change the files
+// under the run's feet between its steps.
+class TMeddlingWindow : public test::TRecordingWindow {
+public:
+  std::map<std::string, std::function<void()>> OnStatus;
+  void SetStatus(const std::string &Text) override {
+    TRecordingWindow::SetStatus(Text);
+    if (const auto It = OnStatus.find(Text); It != OnStatus.end()) It->second();
+  }
+};
+
+struct TRunSetup {
+  test::TScratchFolder Folder;
+  TRunFields Fields;
+  TRunSetup() {
+    test::WriteFile(Folder.Path("in.nc"), Motion);
+    Fields = {Folder.Path("in.nc"), Folder.Path("out.nc"), "360", "5", "10.0", "", "M2"};
+  }
+};
+
+struct TRefusalCase {
+  const char *Why;
+  std::function<void(TRunSetup &)> Change;
+  const char *Message;
+};
+
+TEST(ProfileRun, RefusesBadFieldsBeforeTouchingAnything) {
+  const char *const Names = "Need two file names\n\nConversion Aborted.";
+  const char *const Same = "Both file names the same\n\nConversion Aborted.";
+  const char *const Total = "Please enter a value for\nthe angle to be profiled\n\nConversion Aborted.";
+  const char *const Step = "Please enter a value for\nthe angle subtended by a segment around an arc\n\nConversion Aborted.";
+  const char *const Sign =
+      "The angular step must be positive\nwhen the angle to be profiled is positive\n\nConversion Aborted.";
+  const char *const TooMany = "The angular step is too small: it gives\nmore than 36000 passes\n\nConversion Aborted.";
+  const char *const Missing = "The input file does not exist.\n\nPlease check";
+  const char *const Exists =
+      "An existing converted file will get overwritten.\n\nPlease delete file or change converted file name";
+  const TRefusalCase Cases[] = {
+      {"empty input", [](TRunSetup &S) { S.Fields.Edit1 = ""; }, Names},
+      {"empty output", [](TRunSetup &S) { S.Fields.Edit2 = ""; }, Names},
+      {"same name in other case", [](TRunSetup &S) { S.Fields.Edit2 = S.Folder.Path("IN.NC"); }, Same},
+      {"empty total", [](TRunSetup &S) { S.Fields.Edit3 = ""; }, Total},
+      {"empty step", [](TRunSetup &S) { S.Fields.Edit4 = ""; }, Step},
+      {"step 0", [](TRunSetup &S) { S.Fields.Edit4 = "0"; }, Step},
+      {"step 0.0", [](TRunSetup &S) { S.Fields.Edit4 = "0.0"; }, Step},
+      {"step abc", [](TRunSetup &S) { S.Fields.Edit4 = "abc"; }, Step},
+      {"step of blanks", [](TRunSetup &S) { S.Fields.Edit4 = "   "; }, Step},
+      {"negative step, positive total", [](TRunSetup &S) { S.Fields.Edit4 = "-5"; }, Sign},
+      {"step too small", [](TRunSetup &S) { S.Fields.Edit4 = "0.001"; }, TooMany},
+      {"step lost in rounding", [](TRunSetup &S) { S.Fields.Edit4 = "1e-300"; }, TooMany},
+      {"input missing", [](TRunSetup &S) { S.Fields.Edit1 = S.Folder.Path("none.nc"); }, Missing},
+      {"input is a folder", [](TRunSetup &S) { S.Fields.Edit1 = S.Folder.Root(); }, Missing},
+      {"input missing and output exists",
+       [](TRunSetup &S) {
+         S.Fields.Edit1 = S.Folder.Path("none.nc");
+         test::WriteFile(S.Fields.Edit2, "keep");
+       },
+       Missing},
+      {"output exists", [](TRunSetup &S) { test::WriteFile(S.Fields.Edit2, "keep"); }, Exists},
+  };
+  for (const auto &C : Cases) {
+    TRunSetup Setup;
+    C.Change(Setup);
+    const bool OutputBefore = test::FileExistsForTest(Setup.Fields.Edit2);
+    test::TRecordingWindow Window;
+    const TRunResult Result = ProfileRun(Setup.Fields, Window);
+    EXPECT_EQ(Result.Outcome, TRunOutcome::Refused) << C.Why;
+    EXPECT_EQ(Window.Calls, (std::vector<std::string>{std::string("box:Warning:") + C.Message,
+                                                     "status:Conversion Aborted"}))
+        << C.Why;
+    if (!OutputBefore) EXPECT_FALSE(test::FileExistsForTest(Setup.Fields.Edit2)) << C.Why;
+  }
+}
+
+TEST(ProfileRun, AcceptsLenientNumberFields) {
+  struct TCase {
+    const char *Total, *Step, *Clearance, *Line5, *Line6;
+  };
+  const TCase Cases[] = {
+      {"360", "5", "10.0", "(The clearance plane at either end of the profile = 10.0000)",
+       "(  Arc Angle = 360\xB0   Step Angle = 5\xB0 )"},
+      {"abc", "5 deg", "", "(The clearance plane at either end of the profile = 0.0000)",
+       "(  Arc Angle = 360\xB0   Step Angle = 5\xB0 )"},
+      {"   ", "2.5", "-3", "(The clearance plane at either end of the profile = -3.0000)",
+       "(  Arc Angle = 360\xB0   Step Angle = 2.5\xB0 )"},
+      {"-90", "-10", "1,5", "(The clearance plane at either end of the profile = 15.0000)",
+       "(  Arc Angle = -90\xB0   Step Angle = -10\xB0 )"},
+  };
+  for (const auto &C : Cases) {
+    TRunSetup Setup;
+    Setup.Fields.Edit3 = C.Total;
+    Setup.Fields.Edit4 = C.Step;
+    Setup.Fields.Edit5 = C.Clearance;
+    test::TRecordingWindow Window;
+    ProfileRun(Setup.Fields, Window);
+    const auto Lines = test::CrLfLines(test::ReadFile(Setup.Fields.Edit2));
+    ASSERT_GE(Lines.size(), 6u);
+    EXPECT_EQ(Lines[0], "(Tornaline Created by the Brackenwold Tornaline Program.)");
+    EXPECT_EQ(Lines[2], "(Note: All dimensions are converted to mm)");
+    EXPECT_EQ(Lines[3], "(Original file Z axis components are all ignored)");
+    EXPECT_EQ(Lines[4], C.Line5);
+    EXPECT_EQ(Lines[5], C.Line6);
+  }
+}
+
+TEST(ProfileRun, LocksShowsEachStageAndUnlocks) {
+  TRunSetup Setup;
+  test::TRecordingWindow Window;
+  const TRunResult Result = ProfileRun(Setup.Fields, Window);
+  EXPECT_EQ(Result.Outcome, TRunOutcome::Finished);
+  EXPECT_EQ(Window.Calls, (std::vector<std::string>{
+                              "enabled:0", "refresh",
+                              "status:Opening File", "refresh",
+                              "status:Running through the file", "refresh",
+                              "status:Line 0 of 3", "refresh",
+                              "status:Saving File", "refresh",
+                              "status:Clearing Memory", "refresh",
+                              "status:Finished", "refresh",
+                              "enabled:1", "refresh"}));
+  const std::string Output = test::ReadFile(Setup.Fields.Edit2);
+  EXPECT_EQ(Output.substr(Output.size() - 2), "\r\n");
+  EXPECT_EQ(Setup.Folder.Entries(), (std::vector<std::string>{"in.nc", "out.nc"}));
+}
+
+struct TFailureCase {
+  const char *Why;
+  const char *FailingStatus; // the status line the run stops on
+  std::function<void(TRunSetup &, TMeddlingWindow &)> Arrange;
+  const char *Message;       // %s stands for the path
+  bool OutputIsInput;        // the message names the input rather than the output
+};
+
+TEST(ProfileRun, FileFailuresStopTheRunUnlockAndLeaveNoFile) {
+  const TFailureCase Cases[] = {
+      {"output folder missing", "Saving File",
+       [](TRunSetup &S, TMeddlingWindow &) { S.Fields.Edit2 = S.Folder.Path("no/such/out.nc"); },
+       "Cannot create file %s", false},
+      {"input deleted after the checks", "Opening File",
+       [](TRunSetup &S, TMeddlingWindow &W) {
+         W.OnStatus["Opening File"] = [&S] { ::unlink(S.Fields.Edit1.c_str()); };
+       },
+       "Cannot open file %s", true},
+      {"output created by someone else meanwhile", "Saving File",
+       [](TRunSetup &S, TMeddlingWindow &W) {
+         W.OnStatus["Saving File"] = [&S] { test::WriteFile(S.Fields.Edit2, "theirs"); };
+       },
+       "Cannot create file %s", false},
+  };
+  for (const auto &C : Cases) {
+    TRunSetup Setup;
+    TMeddlingWindow Window;
+    C.Arrange(Setup, Window);
+    const std::string Path = C.OutputIsInput ? Setup.Fields.Edit1 : Setup.Fields.Edit2;
+    std::string Expected = C.Message;
+    Expected.replace(Expected.find("%s"), 2, Path);
+    try {
+      ProfileRun(Setup.Fields, Window);
+      ADD_FAILURE() << C.Why << ": no error";
+    } catch (const TRunError &Error) {
+      EXPECT_EQ(std::string(Error.what()), Expected) << C.Why;
+      EXPECT_EQ(StandardErrorText(Error.what()), Expected + ".") << C.Why;
+    }
+    EXPECT_EQ(Window.Status, C.FailingStatus) << C.Why;
+    ASSERT_GE(Window.Calls.size(), 2u);
+    EXPECT_EQ(Window.Calls[Window.Calls.size() - 2], "enabled:1") << C.Why;
+    // Nothing of ours is left: no output, no temporary file; someone else's file is untouched.
+    for (const auto &Name : Setup.Folder.Entries()) EXPECT_TRUE(Name == "in.nc" || Name == "out.nc") << Name;
+    if (test::FileExistsForTest(Setup.Fields.Edit2)) EXPECT_EQ(test::ReadFile(Setup.Fields.Edit2), "theirs");
+  }
+}
+
+TEST(ProfileRun, NextRunStartsAfresh) {
+  TRunSetup Setup;
+  test::TRecordingWindow First;
+  ProfileRun(Setup.Fields, First);
+  Setup.Fields.Edit2 = Setup.Folder.Path("second.nc");
+  test::TRecordingWindow Second;
+  ProfileRun(Setup.Fields, Second);
+  EXPECT_EQ(test::ReadFile(Setup.Folder.Path("out.nc")), test::ReadFile(Setup.Folder.Path("second.nc")));
+}
+
+struct TNameCase {
+  const char *Input;
+  const char *Expected;
+};
+
+TEST(DefaultOutputName, ReplacesTheExtensionOfTheFileName) {
+  const TNameCase Cases[] = {
+      {"/jobs/ring.tap", "/jobs/ring Profile.nc"},
+      {"/jobs/ring.nc", "/jobs/ring Profile.nc"},
+      {"/jobs.old/ring", "/jobs.old/ring Profile.nc"},
+      {"ring", "ring Profile.nc"},
+      {"a.b.c", "a.b Profile.nc"},
+      {"/home/me/.hidden", "/home/me/ Profile.nc"},
+  };
+  for (const auto &C : Cases) EXPECT_EQ(DefaultOutputName(C.Input), C.Expected);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "run/OutputFile.h"
+#include "run/OutputLines.h"
+#include "run/RunError.h"
+#include "support/TestSupport.h"
+
+using namespace tornaline;
+
+namespace {
+
+TEST(OutputFile, AppearsOnlyWhenCommitted) {
+  test::TScratchFolder Folder;
+  const std::string Target = Folder.Path("out.nc");
+  TOutputFile File(Target);
+  ASSERT_TRUE(File.Create());
+  ASSERT_TRUE(File.Write("G0 X1\r\n"));
+  EXPECT_FALSE(test::FileExistsForTest(Target));
+  File.Commit();
+  EXPECT_EQ(test::ReadFile(Target), "G0 X1\r\n");
+  EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"out.nc"}); // no temporary file left
+}
+
+TEST(OutputFile, NeverReplacesAFileThatAppearedMeanwhile) {
+  test::TScratchFolder Folder;
+  const std::string Target = Folder.Path("out.nc");
+  TOutputFile File(Target);
+  ASSERT_TRUE(File.Create());
+  File.Write("new");
+  test::WriteFile(Target, "someone else's");
+  EXPECT_THROW(File.Commit(), TRunError);
+  EXPECT_EQ(test::ReadFile(Target), "someone else's");
+  EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"out.nc"});
+}
+
+TEST(OutputFile, NeverReplacesAFolderOfThatName) {
+  test::TScratchFolder Folder;
+  ::mkdir(Folder.Path("out.nc").c_str(), 0755);
+  TOutputFile File(Folder.Path("out.nc"));
+  ASSERT_TRUE(File.Create());
+  try {
+    File.Commit();
+    FAIL();
+  } catch (const TRunError &Error) {
+    EXPECT_EQ(std::string(Error.what()), "Cannot create file " + Folder.Path("out.nc"));
+  }
+  EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"out.nc"});
+}
+
+TEST(OutputFile, MissingFolderFailsAtCommit) {
+  test::TScratchFolder Folder;
+  TOutputFile File(Folder.Path("no/such/folder/out.nc"));
+  EXPECT_FALSE(File.Create());
+  EXPECT_THROW(File.Commit(), TRunError);
+}
+
+TEST(OutputFile, DroppedWithoutCommitLeavesNothing) {
+  test::TScratchFolder Folder;
+  {
+    TOutputFile File(Folder.Path("out.nc"));
+    ASSERT_TRUE(File.Create());
+    File.Write("half a program");
+  }
+  EXPECT_TRUE(Folder.Entries().empty());
+}
+
+TEST(OutputLines, EveryLineEndsInCrLfAndStreamsWhole) {
+  TOutputLines Memory;
+  Memory.Add("(a)");
+  Memory.Add("");
+  Memory.AddText("G1 X1\r\n");
+  EXPECT_EQ(Memory.Text(), "(a)\r\n\r\nG1 X1\r\n");
+
+  test::TScratchFolder Folder;
+  TOutputFile File(Folder.Path("big.nc"));
+  ASSERT_TRUE(File.Create());
+  TOutputLines Streamed;
+  Streamed.Add("(head)");
+  Streamed.StreamTo(File);
+  std::string Expected = "(head)\r\n";
+  for (int I = 0; I < 200000; ++I) {
+    const std::string Line = "G1 X" + std::to_string(I);
+    Streamed.Add(Line);
+    Expected += Line + "\r\n";
+  }
+  Streamed.Flush();
+  EXPECT_FALSE(Streamed.Failed());
+  EXPECT_EQ(Streamed.Size(), Expected.size());
+  File.Commit();
+  EXPECT_EQ(test::ReadFile(Folder.Path("big.nc")), Expected);
+}
+
+} // namespace
