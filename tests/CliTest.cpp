@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+using namespace tornaline;
+using test::RunCli;
+
+namespace {
+
+const std::string Motion = "G0 X0 Y10\r\nG1 X20 Y5 F250\r\nG1 X40 Y5\r\n";
+
+TEST(Cli, WritesTheDefaultOutputNameBesideTheInput) {
+  test::TScratchFolder Folder;
+  test::WriteFile(Folder.Path("ring.tap"), Motion);
+  const auto Result = RunCli({Folder.Path("ring.tap")});
+  EXPECT_EQ(Result.ExitStatus, 0) << Result.Stderr;
+  EXPECT_EQ(Result.Stderr, "");
+  EXPECT_EQ(Folder.Entries(), (std::vector<std::string>{"ring Profile.nc", "ring.tap"}));
+  const auto Lines = test::CrLfLines(test::ReadFile(Folder.Path("ring Profile.nc")));
+  ASSERT_GE(Lines.size(), 6u);
+  EXPECT_EQ(Lines[4], "(The clearance plane at either end of the profile = 10.0000)");
+  EXPECT_EQ(Lines[5], "(  Arc Angle = 360\xB0   Step Angle = 5\xB0 )");
+  EXPECT_EQ(Lines.back(), "M2"); // the footer field's default
+}
+
+TEST(Cli, PassesTheFieldTextsThroughTheSameChecks) {
+  test::TScratchFolder Folder;
+  test::WriteFile(Folder.Path("in.nc"), Motion);
+  const auto Result = RunCli({"--total-angle", "90", "--step-angle", "2.5 deg", "--clearance", "", "--header",
+                              "F300", "--footer", "M30", Folder.Path("in.nc"), Folder.Path("out.nc")});
+  EXPECT_EQ(Result.ExitStatus, 0) << Result.Stderr;
+  const auto Lines = test::CrLfLines(test::ReadFile(Folder.Path("out.nc")));
+  EXPECT_EQ(Lines[4], "(The clearance plane at either end of the profile = 0.0000)");
+  EXPECT_EQ(Lines[5], "(  Arc Angle = 90\xB0   Step Angle = 2.5\xB0 )");
+  EXPECT_EQ(Lines.back(), "M30");
+}
+
+struct TRefusalCase {
+  std::vector<std::string> Arguments; // "IN" and "OUT" stand for the two paths
+  const char *Message;
+};
+
+TEST(Cli, RefusalsExitOneWithTheMessageAndNoFile) {
+  const TRefusalCase Cases[] = {
+      {{"--step-angle", "0", "IN", "OUT"},
+       "Please enter a value for\nthe angle subtended by a segment around an arc\n\nConversion Aborted.\n"},
+      {{"--total-angle", "", "IN", "OUT"}, "Please enter a value for\nthe angle to be profiled\n\nConversion Aborted.\n"},
+      {{"--step-angle", "-5", "IN", "OUT"},
+       "The angular step must be positive\nwhen the angle to be profiled is positive\n\nConversion Aborted.\n"},
+      {{"IN", "IN"}, "Both file names the same\n\nConversion Aborted.\n"},
+      {{"MISSING", "OUT"}, "The input file does not exist.\n\nPlease check\n"},
+  };
+  for (const auto &C : Cases) {
+    test::TScratchFolder Folder;
+    test::WriteFile(Folder.Path("in.nc"), Motion);
+    std::vector<std::string> Arguments;
+    for (const auto &A : C.Arguments)
+      Arguments.push_back(A == "IN" ? Folder.Path("in.nc") : A == "OUT" ? Folder.Path("out.nc")
+                                                         : A == "MISSING" ? Folder.Path("none.nc") : A);
+    const auto Result = RunCli(Arguments);
+    EXPECT_EQ(Result.ExitStatus, 1);
+    EXPECT_EQ(Result.Stderr, C.Message);
+    EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"in.nc"});
+  }
+}
+
+TEST(Cli, AnExistingOutputStaysByteForByte) {
+  test::TScratchFolder Folder;
+  test::WriteFile(Folder.Path("in.nc"), Motion);
+  const std::string Theirs = "(their program)\r\nG0 X1\r\n";
+  test::WriteFile(Folder.Path("out.nc"), Theirs);
+  const auto Result = RunCli({Folder.Path("in.nc"), Folder.Path("out.nc")});
+  EXPECT_EQ(Result.ExitStatus, 1);
+  EXPECT_EQ(Result.Stderr,
+            "An existing converted file will get overwritten.\n\nPlease delete file or change converted file name\n");
+  EXPECT_EQ(test::ReadFile(Folder.Path("out.nc")), Theirs);
+}
+
+TEST(Cli, AnUnwritableOutputFolderGivesCannotCreateAndNoFile) {
+  test::TScratchFolder Folder;
+  test::WriteFile(Folder.Path("in.nc"), Motion);
+  const std::string Output = Folder.Path("missing/out.nc");
+  const auto Result = RunCli({Folder.Path("in.nc"), Output});
+  EXPECT_EQ(Result.ExitStatus, 1);
+  EXPECT_EQ(Result.Stderr, "Cannot create file " + Output + ".\n");
+  EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"in.nc"});
+}
+
+TEST(Cli, VerbosePrintsTheStatusTexts) {
+  test::TScratchFolder Folder;
+  test::WriteFile(Folder.Path("in.nc"), Motion);
+  const auto Result = RunCli({"--verbose", Folder.Path("in.nc"), Folder.Path("out.nc")});
+  EXPECT_EQ(Result.ExitStatus, 0);
+  EXPECT_EQ(Result.Stderr, "Opening File\nRunning through the file\nLine 0 of 3\nSaving File\nClearing Memory\nFinished\n");
+}
+
+TEST(Cli, HelpAndVersion) {
+  const auto Help = RunCli({"--help"});
+  EXPECT_EQ(Help.ExitStatus, 0);
+  EXPECT_NE(Help.Stdout.find("--step-angle"), std::string::npos);
+  const auto Version = RunCli({"--version"});
+  EXPECT_EQ(Version.ExitStatus, 0);
+  EXPECT_EQ(Version.Stdout.rfind("tornaline-cli ", 0), 0u);
+}
+
+} // namespace
