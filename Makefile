@@ -49,3 +49,20 @@ run: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Fuzzing: `make fuzz SECONDS=N` runs each libFuzzer target for N seconds and fails on any finding.
+SECONDS   ?= 60
+FUZZ_DEPS  = clang libclang-rt-14-dev
+FUZZ_BUILD = build-fuzz
+
+.PHONY: fuzz
+fuzz: deps
+	$(call install_missing,$(FUZZ_DEPS))
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORNALINE_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target NumberTextFuzz ConversionFuzz
+	@mkdir -p $(FUZZ_BUILD)/corpus/numbers $(FUZZ_BUILD)/corpus/conversion $(FUZZ_BUILD)/seeds/conversion
+	@find tests/fixtures docs/examples -type f -size -64k -exec cp {} $(FUZZ_BUILD)/seeds/conversion/ \; 2>/dev/null; true
+	$(FUZZ_BUILD)/tests/fuzz/NumberTextFuzz -max_total_time=$(SECONDS) -timeout=10 -print_final_stats=1 \
+	  $(FUZZ_BUILD)/corpus/numbers tests/fuzz/seeds/numbers
+	$(FUZZ_BUILD)/tests/fuzz/ConversionFuzz -max_total_time=$(SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	  -max_len=65536 -print_final_stats=1 $(FUZZ_BUILD)/corpus/conversion $(FUZZ_BUILD)/seeds/conversion
