@@ -1,0 +1,144 @@
+// G0 and G1 as linear motions, G2 and G3 as arcs. Every argument value is scaled to
+// millimetres; a motion's items hold absolute positions whatever the distance mode.
+#include "reader/WordHandlers.h"
+#include "run/TextNumbers.h"
+
+namespace tornaline {
+
+namespace {
+
+// The seven quantities of a motion while its words are read.
+struct TMotionPoint {
+  double A, B, C, X, Y, Z;
+};
+
+TMotionPoint CurrentPoint(const TReaderState &State) {
+  return {State.CurrentA, State.CurrentB, State.CurrentC, State.CurrentX, State.CurrentY, State.CurrentZ};
+}
+
+void MoveTo(TReaderState &State, const TMotionPoint &Point) {
+  State.CurrentA = Point.A;
+  State.CurrentB = Point.B;
+  State.CurrentC = Point.C;
+  State.CurrentX = Point.X;
+  State.CurrentY = Point.Y;
+  State.CurrentZ = Point.Z;
+}
+
+// An incremental word is relative to the position before the line, so on one line the last
+// word of an axis decides (G91 G1 X1 X2 from 10 ends at 12).
+double AxisValue(const TReaderState &State, double Value, double Current) {
+  return State.Incremental ? Value + Current : Value;
+}
+
+TGCodeDefinition &AppendMotionItem(TScanContext &Scan, const TMotionPoint &End, double Feed, bool G53Given) {
+  const TReaderState &State = Scan.State;
+  TGCodeDefinition &Item = AppendWordItem(Scan, 'G');
+  Item.StartA = State.CurrentA;
+  Item.StartB = State.CurrentB;
+  Item.StartC = State.CurrentC;
+  Item.StartX = State.CurrentX;
+  Item.StartY = State.CurrentY;
+  Item.StartZ = State.CurrentZ;
+  Item.PriorFeed = State.ModalFeed;
+  Item.EndA = End.A;
+  Item.EndB = End.B;
+  Item.EndC = End.C;
+  Item.EndX = End.X;
+  Item.EndY = End.Y;
+  Item.EndZ = End.Z;
+  Item.Feed = Feed;
+  Item.MachineCoords = G53Given;
+  return Item;
+}
+
+} // namespace
+
+void LinearMotion(TScanContext &Scan) {
+  TReaderState &State = Scan.State;
+  const double UnitScale = State.UnitScale();
+  // G0 runs at the highest feed met so far; G1 and G0.5 alike at the modal feed.
+  double MoveFeed = Scan.WordValue == 0.0 ? State.MaxFeed : State.ModalFeed;
+  TMotionPoint End = CurrentPoint(State);
+  bool FeedGiven = false, G53Given = false;
+
+  TArgumentWord Word;
+  while (TakeArgumentWord(Scan.Rest, "ABCXYZF", true, Word)) {
+    switch (Word.Letter) {
+    // Rotary words cannot be carried around the A axis: reported, never applied.
+    case 'A': Scan.Problems.push_back(etAAxis); break;
+    case 'B': Scan.Problems.push_back(etBAxis); break;
+    case 'C': Scan.Problems.push_back(etCAxis); break;
+    case 'G': G53Given = true; break;
+    default: {
+      const double Value = TextToValue(Word.ValueText, 0.0) * UnitScale;
+      if (Word.Letter == 'X') End.X = AxisValue(State, Value, State.CurrentX);
+      else if (Word.Letter == 'Y') End.Y = AxisValue(State, Value, State.CurrentY);
+      else if (Word.Letter == 'Z') End.Z = AxisValue(State, Value, State.CurrentZ);
+      else { MoveFeed = Value; FeedGiven = true; }
+    }
+    }
+    // Trimming here lets several blanks stand between argument words, though not between the
+    // motion word and its first argument (the scanner does not trim there).
+    Trim(Scan.Rest);
+  }
+
+  if (End.X != State.CurrentX || End.Y != State.CurrentY) {
+    // The machine's position before the first move is unknown: that move starts where it ends.
+    if (State.FirstMove) {
+      State.FirstMove = false;
+      State.CurrentX = End.X;
+      State.CurrentY = End.Y;
+    }
+    AppendMotionItem(Scan, End, MoveFeed, G53Given);
+  }
+  MoveTo(State, End); // a move in Z alone still moves the Z of later items
+  // An F on a G0 line is that rapid's feed alone; only G1 exactly makes it modal.
+  if (Scan.WordValue == 1.0 && FeedGiven) State.ModalFeed = MoveFeed;
+  if (MoveFeed > State.MaxFeed) State.MaxFeed = MoveFeed;
+}
+
+void ArcMotion(TScanContext &Scan) {
+  TReaderState &State = Scan.State;
+  const double UnitScale = State.UnitScale();
+  double MoveFeed = State.ModalFeed;
+  TMotionPoint End = CurrentPoint(State);
+  double CentreX = State.CurrentX, CentreY = State.CurrentY, CentreZ = State.CurrentZ;
+  bool FeedGiven = false, G53Given = false;
+
+  // No R word here: an arc has no radius form, so an R ends the arc's words and becomes an
+  // R item of its own behind the arc. I, J, K are X, Y, Z whatever the plane.
+  TArgumentWord Word;
+  while (TakeArgumentWord(Scan.Rest, "ABCXYZFIJK", true, Word)) {
+    if (Word.Letter == 'G') {
+      G53Given = true;
+    } else {
+      const double Value = TextToValue(Word.ValueText, 0.0) * UnitScale;
+      const bool Centres = State.IncrementalCentres;
+      switch (Word.Letter) {
+      case 'A': End.A = AxisValue(State, Value, State.CurrentA); break;
+      case 'B': End.B = AxisValue(State, Value, State.CurrentB); break;
+      case 'C': End.C = AxisValue(State, Value, State.CurrentC); break;
+      case 'X': End.X = AxisValue(State, Value, State.CurrentX); break;
+      case 'Y': End.Y = AxisValue(State, Value, State.CurrentY); break;
+      case 'Z': End.Z = AxisValue(State, Value, State.CurrentZ); break;
+      // Incremental centres add up on one line, from the arc's start point.
+      case 'I': CentreX = Centres ? Value + CentreX : Value; break;
+      case 'J': CentreY = Centres ? Value + CentreY : Value; break;
+      case 'K': CentreZ = Centres ? Value + CentreZ : Value; break;
+      case 'F': MoveFeed = Value; FeedGiven = true; break;
+      }
+    }
+    Trim(Scan.Rest);
+  }
+
+  // Zero-size arcs and arcs without centre words are stored as they come.
+  TGCodeDefinition &Item = AppendMotionItem(Scan, End, MoveFeed, G53Given);
+  Item.CentreX = CentreX;
+  Item.CentreY = CentreY;
+  Item.CentreZ = CentreZ;
+  if (FeedGiven) State.ModalFeed = MoveFeed;
+  MoveTo(State, End); // an arc leaves FirstMove and MaxFeed alone
+}
+
+} // namespace tornaline

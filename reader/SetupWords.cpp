@@ -1,0 +1,49 @@
+// G codes that set the machine up rather than move it: dwell, planes, units, compensation
+// and path mode. The output program fixes its own plane, units and compensation, so little
+// of these is kept.
+#include "reader/WordHandlers.h"
+#include "run/TextNumbers.h"
+
+namespace tornaline {
+
+void Dwell(TScanContext &Scan) {
+  double Seconds = 0.0;
+  TArgumentWord Word;
+  // The last P counts. Trimming after each lets several blanks stand between P words.
+  while (TakeArgumentWord(Scan.Rest, "P", false, Word)) {
+    Seconds = TextToValue(Word.ValueText, 0.0); // whatever unit P means, never scaled
+    Trim(Scan.Rest);
+  }
+  AppendWordItem(Scan, 'G').StartX = Seconds;
+}
+
+void PlaneSelection(TScanContext &Scan, int Code) {
+  // Any plane is read as XY; the other two can only be reported.
+  if (Code == 17) AppendWordItem(Scan, 'G');
+  else Scan.Problems.push_back(Code == 18 ? etXZPlane : etYZPlane);
+}
+
+void InchUnits(TScanContext &Scan) { Scan.State.Inches = true; }
+
+void MillimetreUnits(TScanContext &Scan) {
+  Scan.State.Inches = false;
+  AppendWordItem(Scan, 'G');
+}
+
+void PlainGItem(TScanContext &Scan) { AppendWordItem(Scan, 'G'); }
+
+// Compensation is never carried into the output: the path is cut as programmed.
+void CutterCompensation(TScanContext &Scan) { SkipArgumentWords(Scan.Rest, "DP"); }
+
+void LengthCompensation(TScanContext &Scan) { SkipArgumentWords(Scan.Rest, "H"); }
+
+void PathMode(TScanContext &Scan, int Code) {
+  TReaderState &State = Scan.State;
+  const std::uint8_t NewMode = Code == 61 ? 0 : 1; // G61 exact stop, G64 continuous
+  TGCodeDefinition &Item = AppendWordItem(Scan, 'G');
+  Item.StartX = State.PathMode;
+  Item.EndX = NewMode;
+  State.PathMode = NewMode;
+}
+
+} // namespace tornaline

@@ -1,0 +1,71 @@
+#include "reader/WordCursor.h"
+
+#include <cstring>
+
+namespace tornaline {
+
+namespace {
+
+bool IsTrimmed(char C) { return static_cast<unsigned char>(C) <= 32; }
+
+} // namespace
+
+void Trim(TWordCursor &Rest) {
+  while (Rest.Pos < Rest.End && IsTrimmed(Rest.Line[Rest.Pos])) ++Rest.Pos;
+  // Appended blanks are trailing whatever lies before them, or leading when nothing does.
+  Rest.VirtualBlanks = 0;
+  while (Rest.End > Rest.Pos && IsTrimmed(Rest.Line[Rest.End - 1])) --Rest.End;
+}
+
+void UpperCase(TWordCursor &Rest) {
+  const std::size_t Stop = Rest.UpperFrom < Rest.End ? Rest.UpperFrom : Rest.End;
+  for (std::size_t I = Rest.Pos; I < Stop; ++I) {
+    char &C = Rest.Line[I];
+    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+  }
+  if (Rest.Pos < Rest.UpperFrom) Rest.UpperFrom = Rest.Pos;
+}
+
+void DropFirstChar(TWordCursor &Rest) {
+  if (Rest.Pos < Rest.End) ++Rest.Pos;
+  else if (Rest.VirtualBlanks > 0) --Rest.VirtualBlanks;
+}
+
+std::string_view CutFirstToken(TWordCursor &Rest) {
+  const char *const Base = Rest.Line.data();
+  if (Rest.Pos < Rest.End && Base[Rest.Pos] == ' ') {
+    // Leading blanks: the token is the one behind them, but only the first blank goes.
+    std::size_t Start = Rest.Pos + 1;
+    while (Start < Rest.End && Base[Start] == ' ') ++Start;
+    std::string_view Token;
+    if (Start < Rest.End) {
+      const void *Blank = std::memchr(Base + Start, ' ', Rest.End - Start);
+      const std::size_t Stop = Blank ? static_cast<const char *>(Blank) - Base : Rest.End;
+      if (Blank || Rest.VirtualBlanks > 0) Token = std::string_view(Base + Start, Stop - Start);
+    }
+    ++Rest.Pos;
+    return Token;
+  }
+  if (Rest.Pos < Rest.End) {
+    const void *Blank = std::memchr(Base + Rest.Pos, ' ', Rest.End - Rest.Pos);
+    if (Blank) {
+      const std::size_t Stop = static_cast<const char *>(Blank) - Base;
+      const std::string_view Token(Base + Rest.Pos, Stop - Rest.Pos);
+      Rest.Pos = Stop + 1;
+      return Token;
+    }
+    if (Rest.VirtualBlanks == 0) return {}; // no blank at all: the text stays as it is
+    const std::string_view Token(Base + Rest.Pos, Rest.End - Rest.Pos);
+    Rest.Pos = Rest.End;
+    --Rest.VirtualBlanks;
+    return Token;
+  }
+  if (Rest.VirtualBlanks > 0) --Rest.VirtualBlanks;
+  return {};
+}
+
+std::string RestText(const TWordCursor &Rest) {
+  return std::string(RealText(Rest)) + std::string(Rest.VirtualBlanks, ' ');
+}
+
+} // namespace tornaline

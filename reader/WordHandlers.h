@@ -1,0 +1,73 @@
+#pragma once
+// The word handlers: one free function per word or G code family. The scanner has already
+// cut the opening word off Rest and read its number into WordValue; a handler may take its
+// own argument words from the front of Rest and leaves the remainder to the scanner.
+#include <string_view>
+
+#include "reader/GCodeDefinition.h"
+#include "reader/ReaderState.h"
+#include "reader/WordCursor.h"
+#include "run/ProblemReport.h"
+
+namespace tornaline {
+
+// What the scanner shares with the handlers while it reads one group.
+struct TScanContext {
+  TParsedProgram &Program;
+  TProblemList &Problems;
+  TReaderState &State;
+  TWordCursor Rest;        // the unread rest of the line
+  double WordValue = 0.0;  // the number written after the opening letter
+};
+
+// Appends a new item with Text "G" (or the given letter) and Number = WordValue.
+TGCodeDefinition &AppendWordItem(TScanContext &Scan, char Letter);
+
+// One argument word taken off the front of Rest: its letter ('G' for a "G53") and value text.
+struct TArgumentWord {
+  char Letter = 0;
+  std::string_view ValueText;
+};
+
+// The argument-word step shared by every handler: when Rest opens with one of Letters (or
+// with "G53" when WithG53 is set), drops that letter, appends a blank, cuts off the value
+// text and returns true; otherwise leaves Rest as it is and returns false. No trimming here:
+// the handlers that trim do so themselves.
+bool TakeArgumentWord(TWordCursor &Rest, std::string_view Letters, bool WithG53, TArgumentWord &Word);
+
+// Takes the argument words of Letters without reading their values, so no value text of
+// theirs can matter. Without trimming, two blanks end the words; the rest is read as groups.
+void SkipArgumentWords(TWordCursor &Rest, std::string_view Letters);
+
+// Motion words.
+void LinearMotion(TScanContext &Scan);  // G0, G1
+void ArcMotion(TScanContext &Scan);     // G2, G3
+
+// Set-up words.
+void Dwell(TScanContext &Scan);               // G4
+void PlaneSelection(TScanContext &Scan, int Code); // G17, G18, G19
+void InchUnits(TScanContext &Scan);           // G20, G70
+void MillimetreUnits(TScanContext &Scan);     // G21, G71
+void PlainGItem(TScanContext &Scan);          // G40, G49
+void CutterCompensation(TScanContext &Scan);  // G41, G42
+void LengthCompensation(TScanContext &Scan);  // G43, G44
+void PathMode(TScanContext &Scan, int Code);  // G61, G64
+
+// Coordinate transforms.
+void CancelScaling(TScanContext &Scan);       // G50
+void Scaling(TScanContext &Scan);             // G51
+void CoordinateOffset(TScanContext &Scan);    // G52, G92
+void WorkCoordinates(TScanContext &Scan);     // G59
+void Rotation(TScanContext &Scan);            // G68
+
+// Distance modes and the other letters.
+void AbsoluteMode(TScanContext &Scan);        // G90, G90.1, G69
+void IncrementalMode(TScanContext &Scan);     // G91, G91.1
+void MWord(TScanContext &Scan);
+void NWord(TScanContext &Scan);
+void PWord(TScanContext &Scan);
+void RWord(TScanContext &Scan);
+void SWord(TScanContext &Scan);
+void TWord(TScanContext &Scan);
+
+} // namespace tornaline
