@@ -4,6 +4,7 @@
 //   exit 2  written, with problems (the problem report on stderr)
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -70,6 +71,9 @@ int main(int argc, char **argv) {
   CLI11_PARSE(App, argc, argv);
 
   if (Fields.Edit2.empty()) Fields.Edit2 = DefaultOutputName(Fields.Edit1);
+  // Past a file size limit a write should fail like a full disk, not kill the process
+  // before it can clean up and say why.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   TTerminalWindow Window(Verbose, ::isatty(STDERR_FILENO) == 1);
   try {

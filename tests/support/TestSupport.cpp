@@ -48,9 +48,11 @@ TScratchFolder::~TScratchFolder() {
   std::filesystem::remove_all(RootFolder, Ignored);
 }
 
-std::vector<std::string> TScratchFolder::Entries() const {
+std::vector<std::string> TScratchFolder::Entries() const { return ListFolder(RootFolder); }
+
+std::vector<std::string> TScratchFolder::ListFolder(const std::string &Folder) {
   std::vector<std::string> Names;
-  for (const auto &Entry : std::filesystem::directory_iterator(RootFolder))
+  for (const auto &Entry : std::filesystem::directory_iterator(Folder))
     Names.push_back(Entry.path().filename().string());
   std::sort(Names.begin(), Names.end());
   return Names;

@@ -33,6 +33,7 @@ public:
   std::string Path(const std::string &Name) const { return RootFolder + "/" + Name; }
   const std::string &Root() const { return RootFolder; }
   std::vector<std::string> Entries() const; // names in the folder, sorted
+  static std::vector<std::string> ListFolder(const std::string &Folder);
 
 private:
   std::string RootFolder;
