@@ -15,6 +15,13 @@ void TOutputLines::Add(std::string_view Line) {
 }
 
 void TOutputLines::AddText(std::string_view Text) {
+  // A large block (a whole pass) goes to the file as it is, without a copy into the buffer.
+  if (File && Text.size() >= FlushSize) {
+    Flush();
+    Written += Text.size();
+    File->Write(Text);
+    return;
+  }
   Buffer.append(Text);
   FlushIfFull();
 }
