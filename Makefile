@@ -66,3 +66,14 @@ fuzz: deps
 	  $(FUZZ_BUILD)/corpus/numbers tests/fuzz/seeds/numbers
 	$(FUZZ_BUILD)/tests/fuzz/ConversionFuzz -max_total_time=$(SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	  -max_len=65536 -print_final_stats=1 $(FUZZ_BUILD)/corpus/conversion $(FUZZ_BUILD)/seeds/conversion
+
+# The whole test suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZE_BUILD = build-asan
+
+.PHONY: sanitize
+sanitize: test-deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTORNALINE_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  ctest --output-on-failure -j $(JOBS)
