@@ -1,0 +1,12 @@
+#include "app/ErrorReport.h"
+
+#include "app/UserDialogs.h"
+#include "run/RunError.h"
+
+namespace tornaline {
+
+void ShowStandardErrorReport(QWidget *Owner, const std::string &Message) {
+  UserDialogs().ShowStopMessage(Owner, QString::fromUtf8(StandardErrorText(Message)), ApplicationTitle);
+}
+
+} // namespace tornaline

@@ -1,0 +1,29 @@
+#include "app/FormWindowOperations.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/Profile.h"
+#include "app/UserDialogs.h"
+
+namespace tornaline {
+
+void TFormWindowOperations::ShowMessageBox(const std::string &Text, const std::string &Caption) {
+  UserDialogs().ShowStopMessage(&Form, QString::fromUtf8(Text), QString::fromUtf8(Caption));
+}
+
+void TFormWindowOperations::SetStatus(const std::string &Text) { Form.Label3->setText(QString::fromUtf8(Text)); }
+
+void TFormWindowOperations::RefreshWindow() { Form.repaint(); }
+
+void TFormWindowOperations::RefreshStatus() { Form.Label3->repaint(); }
+
+void TFormWindowOperations::SetInputsEnabled(bool Enabled) {
+  QWidget *const Inputs[] = {Form.ProfileButton, Form.OriginalGCodeButton, Form.NewGCodeButton, Form.HelpButton,
+                             Form.CloseButton,   Form.Edit1,               Form.Edit2,          Form.Edit3,
+                             Form.Edit4,         Form.Edit5,               Form.Header,         Form.Footer};
+  for (QWidget *Input : Inputs) Input->setEnabled(Enabled);
+}
+
+} // namespace tornaline

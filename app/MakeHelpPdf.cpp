@@ -1,0 +1,117 @@
+// tornaline-help-pdf HELP.md OUTPUT.pdf
+//   Lays out the Markdown help text on A4 pages and writes it as the PDF the Help button opens.
+// tornaline-help-pdf --png HELP.md FOLDER
+//   Writes the same pages as page-1.png, page-2.png ... for a look at them without a PDF viewer.
+// Runs at build time, under the offscreen platform.
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextDocument>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr double PageWidthMm = 210, PageHeightMm = 297, MarginMm = 20, FooterMm = 10;
+
+struct TPages {
+  std::unique_ptr<QTextDocument> Document; // laid out for the device it paints on
+  QRectF Body;                             // the text area of a page, in device pixels
+  int Count = 0;
+};
+
+TPages LayOutPages(const QTextDocument &Source, QPaintDevice &Device) {
+  TPages Pages{std::unique_ptr<QTextDocument>(Source.clone()), {}, 0};
+  Pages.Document->documentLayout()->setPaintDevice(&Device);
+  const double PixelsPerMm = Device.logicalDpiX() / 25.4;
+  Pages.Body = QRectF(MarginMm * PixelsPerMm, MarginMm * PixelsPerMm, (PageWidthMm - 2 * MarginMm) * PixelsPerMm,
+                      (PageHeightMm - 2 * MarginMm - FooterMm) * PixelsPerMm);
+  Pages.Document->setPageSize(Pages.Body.size());
+  Pages.Count = Pages.Document->pageCount();
+  return Pages;
+}
+
+void PaintPage(const TPages &Pages, int Page, QPainter &Painter) {
+  const QRectF Visible(0, Page * Pages.Body.height(), Pages.Body.width(), Pages.Body.height());
+  Painter.save();
+  Painter.translate(Pages.Body.left(), Pages.Body.top() - Visible.top());
+  Painter.setClipRect(Visible);
+  QAbstractTextDocumentLayout::PaintContext Context;
+  Context.clip = Visible;
+  Pages.Document->documentLayout()->draw(&Painter, Context);
+  Painter.restore();
+
+  QFont Font = Pages.Document->defaultFont();
+  Font.setPointSizeF(Font.pointSizeF() * 0.8);
+  Painter.setFont(QFont(Font, Painter.device()));
+  Painter.setPen(Qt::darkGray);
+  const QRectF Footer(Pages.Body.left(), Pages.Body.bottom(), Pages.Body.width(),
+                      FooterMm * Painter.device()->logicalDpiY() / 25.4);
+  Painter.drawText(Footer, Qt::AlignRight | Qt::AlignBottom,
+                   QStringLiteral("Tornaline Help \u2013 page %1 of %2").arg(Page + 1).arg(Pages.Count));
+}
+
+bool WritePdf(const QTextDocument &Help, const QString &Path) {
+  QPdfWriter Pdf(Path);
+  Pdf.setTitle(QStringLiteral("Tornaline Help"));
+  Pdf.setCreator(QStringLiteral("tornaline-help-pdf"));
+  Pdf.setPageSize(QPageSize(QPageSize::A4));
+  Pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  Pdf.setResolution(600);
+  const TPages Pages = LayOutPages(Help, Pdf);
+  QPainter Painter;
+  if (!Painter.begin(&Pdf)) return false;
+  for (int Page = 0; Page < Pages.Count; ++Page) {
+    if (Page > 0) Pdf.newPage();
+    PaintPage(Pages, Page, Painter);
+  }
+  return Painter.end();
+}
+
+bool WritePngs(const QTextDocument &Help, const QString &Folder) {
+  const double PixelsPerMm = 96 / 25.4;
+  QImage Page(qRound(PageWidthMm * PixelsPerMm), qRound(PageHeightMm * PixelsPerMm), QImage::Format_RGB32);
+  const TPages Pages = LayOutPages(Help, Page);
+  for (int Number = 0; Number < Pages.Count; ++Number) {
+    Page.fill(Qt::white);
+    QPainter Painter(&Page);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    PaintPage(Pages, Number, Painter);
+    Painter.end();
+    if (!Page.save(QDir(Folder).filePath(QStringLiteral("page-%1.png").arg(Number + 1)))) return false;
+  }
+  return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QGuiApplication Application(argc, argv);
+  QStringList Arguments = QGuiApplication::arguments().mid(1);
+  const bool Png = !Arguments.isEmpty() && Arguments.first() == QStringLiteral("--png");
+  if (Png) Arguments.removeFirst();
+  if (Arguments.size() != 2) {
+    std::fputs("usage: tornaline-help-pdf [--png] HELP.md OUTPUT\n", stderr);
+    return 2;
+  }
+  QFile Source(Arguments[0]);
+  if (!Source.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "Cannot open file %s\n", qPrintable(Arguments[0]));
+    return 1;
+  }
+  QTextDocument Help;
+  QFont Font(QStringLiteral("DejaVu Sans"), 10);
+  Font.setStyleHint(QFont::SansSerif);
+  Help.setDefaultFont(Font);
+  Help.setMarkdown(QString::fromUtf8(Source.readAll()));
+  if (!(Png ? WritePngs(Help, Arguments[1]) : WritePdf(Help, Arguments[1]))) {
+    std::fprintf(stderr, "Cannot create file %s\n", qPrintable(Arguments[1]));
+    return 1;
+  }
+  return 0;
+}

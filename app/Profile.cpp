@@ -1,0 +1,248 @@
+#include "app/Profile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/ErrorReport.h"
+#include "app/FileDialog.h"
+#include "app/FormWindowOperations.h"
+#include "app/PathRules.h"
+#include "app/SettingsFile.h"
+#include "app/UserDialogs.h"
+#include "run/ConversionRun.h"
+
+namespace tornaline {
+
+namespace {
+
+// The descriptions keep the patterns a user of G-code files expects to read; the part in the
+// last parentheses is what Qt filters with.
+const QStringList GCodeFilters = {
+    QStringLiteral("G Code Files (*.nc, *.tap, *.ncc) (*.nc *.tap *.ncc)"),
+    QStringLiteral("Text Files (*.txt) (*.txt)"),
+    QStringLiteral("All Files (*.*) (*)"),
+};
+
+template <class TComponent> TComponent *Named(TComponent *Component, const char *Name) {
+  Component->setObjectName(QLatin1String(Name));
+  return Component;
+}
+
+QLabel *NewLabel(const char *Name, const QString &Caption, QWidget *Parent) {
+  return Named(new QLabel(Caption, Parent), Name);
+}
+
+QLabel *NewUnderlinedLabel(const char *Name, const QString &Caption, QWidget *Parent) {
+  QLabel *Label = NewLabel(Name, Caption, Parent);
+  QFont Font = Label->font();
+  Font.setUnderline(true);
+  Label->setFont(Font);
+  return Label;
+}
+
+QLabel *NewWrappedLabel(const char *Name, const QString &Caption, QWidget *Parent) {
+  QLabel *Label = NewLabel(Name, Caption, Parent);
+  Label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label->setWordWrap(true);
+  return Label;
+}
+
+QLineEdit *NewEdit(const char *Name, const QString &Text, QWidget *Parent) {
+  return Named(new QLineEdit(Text, Parent), Name);
+}
+
+QPushButton *NewButton(const char *Name, const QString &Caption, QWidget *Parent) {
+  return Named(new QPushButton(Caption, Parent), Name);
+}
+
+// Paths go to the engine in the file system's encoding, the other texts in UTF-8.
+std::string PathText(const QLineEdit *Edit) { return QFile::encodeName(Edit->text()).toStdString(); }
+std::string FieldText(const QLineEdit *Edit) { return Edit->text().toStdString(); }
+
+} // namespace
+
+TProfileForm::TProfileForm(const TProgramPlaces &Places, QWidget *Parent) : QWidget(Parent), Places(Places) {
+  setObjectName(QStringLiteral("ProfileForm"));
+  setWindowTitle(ApplicationTitle);
+  CreateComponents();
+  LayOutComponents();
+  ConnectHandlers();
+  RunReportingErrors(this, [this] { FormCreate(); });
+}
+
+TProfileForm::~TProfileForm() {
+  RunReportingErrors(this, [this] { FormDestroy(); });
+}
+
+void TProfileForm::CreateComponents() {
+  Edit1 = NewEdit("Edit1", QString(), this);
+  OriginalGCodeButton = NewButton("OriginalGCodeButton", QStringLiteral("Browse"), this);
+  NewGCodeButton = NewButton("NewGCodeButton", QStringLiteral("Browse"), this);
+  Edit2 = NewEdit("Edit2", QString(), this);
+  Edit3 = NewEdit("Edit3", QStringLiteral("360"), this);
+  Edit3->setToolTip(QStringLiteral("Total angle to be profiled (degrees)"));
+  Edit4 = NewEdit("Edit4", QStringLiteral("5"), this);
+  Edit4->setToolTip(QStringLiteral("Maximum angle subtended by a segment around the arc centre (degrees)"));
+  ProfileButton = NewButton("ProfileButton", QStringLiteral("Profile"), this);
+  HelpButton = NewButton("HelpButton", QStringLiteral("Help"), this);
+  CloseButton = NewButton("CloseButton", QStringLiteral("Close"), this);
+  Edit5 = NewEdit("Edit5", QStringLiteral("10"), this);
+  Header = NewEdit("Header", QString(), this);
+  Footer = NewEdit("Footer", QString(), this);
+
+  Label1 = NewLabel("Label1", QStringLiteral("Original G Code File"), this);
+  Label2 = NewLabel("Label2", QStringLiteral("New G Code File"), this);
+  Label6 = NewUnderlinedLabel("Label6", QStringLiteral("Profile information"), this);
+  Label4 = NewWrappedLabel("Label4", QStringLiteral("Total angle (degrees)"), this);
+  Label5 = NewWrappedLabel("Label5", QStringLiteral("Angular Step (Degrees)"), this);
+  Bevel1 = Named(new QFrame(this), "Bevel1");
+  Bevel1->setFrameShape(QFrame::HLine);
+  Bevel1->setFrameShadow(QFrame::Sunken);
+  Label7 = NewUnderlinedLabel("Label7", QStringLiteral("General Information"), this);
+  Label9 = NewLabel("Label9", QStringLiteral("Z value of Clearance Plane (mm)"), this);
+  Label8 = NewLabel("Label8", QStringLiteral("G Code Header"), this);
+  Label10 = NewLabel("Label10", QStringLiteral("G Code Footer"), this);
+  Label3 = NewLabel("Label3", QString(), this);
+  // The run repaints the status line without a relayout, so it keeps one line's height and the
+  // window's width whatever its text.
+  Label3->setFixedHeight(Label3->fontMetrics().height());
+
+  Label1->setBuddy(Edit1);
+  Label2->setBuddy(Edit2);
+  Label4->setBuddy(Edit3);
+  Label5->setBuddy(Edit4);
+  Label9->setBuddy(Edit5);
+  Label8->setBuddy(Header);
+  Label10->setBuddy(Footer);
+
+  OpenDialog1 = new TFileDialog(QStringLiteral("OpenDialog1"),
+                                {fdkOpen, QStringLiteral("G Code Fragment to Profile"), GCodeFilters,
+                                 QStringLiteral("nc"), QString()},
+                                this);
+  SaveDialog1 = new TFileDialog(QStringLiteral("SaveDialog1"),
+                                {fdkSave, QStringLiteral("G Code Output Filename"), GCodeFilters,
+                                 QStringLiteral("nc"), QString()},
+                                this);
+
+  QWidget *const TabOrder[] = {Edit1,        OriginalGCodeButton, NewGCodeButton, Edit2,  Edit3,  Edit4,
+                               ProfileButton, HelpButton,         CloseButton,    Edit5, Header, Footer};
+  for (std::size_t I = 1; I < std::size(TabOrder); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
+}
+
+void TProfileForm::LayOutComponents() {
+  auto *Files = new QGridLayout;
+  Files->addWidget(Label1, 0, 0, 1, 2);
+  Files->addWidget(Edit1, 1, 0);
+  Files->addWidget(OriginalGCodeButton, 1, 1);
+  Files->addWidget(Label2, 2, 0, 1, 2);
+  Files->addWidget(Edit2, 3, 0);
+  Files->addWidget(NewGCodeButton, 3, 1);
+  Files->setColumnStretch(0, 1);
+
+  // The two angle fields side by side; the clearance field lines up under the step field.
+  auto *Numbers = new QGridLayout;
+  Numbers->addWidget(Label4, 0, 0);
+  Numbers->addWidget(Edit3, 0, 1);
+  Numbers->addWidget(Label5, 0, 2);
+  Numbers->addWidget(Edit4, 0, 3);
+  Numbers->addWidget(Bevel1, 1, 0, 1, 4);
+  Numbers->addWidget(Label7, 2, 0, 1, 4);
+  Numbers->addWidget(Label9, 3, 0, 1, 3);
+  Numbers->addWidget(Edit5, 3, 3);
+  Numbers->setColumnStretch(1, 1);
+  Numbers->setColumnStretch(3, 1);
+  Numbers->setColumnMinimumWidth(2, Label5->fontMetrics().horizontalAdvance(QStringLiteral("Angular Step")));
+
+  auto *Buttons = new QHBoxLayout;
+  Buttons->addWidget(ProfileButton);
+  Buttons->addWidget(CloseButton);
+  Buttons->addStretch(1);
+  Buttons->addWidget(HelpButton);
+
+  auto *Form = new QVBoxLayout(this);
+  Form->addLayout(Files);
+  Form->addWidget(Label3);
+  Form->addWidget(Label6);
+  Form->addLayout(Numbers);
+  Form->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
+  Form->addWidget(Label8);
+  Form->addWidget(Header);
+  Form->addWidget(Label10);
+  Form->addWidget(Footer);
+  Form->addStretch(1);
+  Form->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
+  Form->addLayout(Buttons);
+
+  resize(qMax(480, sizeHint().width()), sizeHint().height());
+  if (const QScreen *Screen = screen())
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), Screen->availableGeometry()));
+}
+
+void TProfileForm::ConnectHandlers() {
+  const auto Connect = [this](QPushButton *Button, void (TProfileForm::*Handler)()) {
+    connect(Button, &QPushButton::clicked, this, [this, Handler] { RunReportingErrors(this, [&] { (this->*Handler)(); }); });
+  };
+  Connect(OriginalGCodeButton, &TProfileForm::OriginalGCodeButtonClick);
+  Connect(NewGCodeButton, &TProfileForm::NewGCodeButtonClick);
+  Connect(ProfileButton, &TProfileForm::ProfileButtonClick);
+  Connect(HelpButton, &TProfileForm::HelpButtonClick);
+  Connect(CloseButton, &TProfileForm::CloseButtonClick);
+}
+
+void TProfileForm::FormCreate() {
+  const TSettings Settings = ReadSettings(Places.SettingsPath, Places.ProgramFolder);
+  Edit3->setText(Settings.TotalAngle);
+  Edit4->setText(Settings.StepAngle);
+  Edit5->setText(Settings.ZAxisClearance);
+  Header->setText(Settings.Header);
+  Footer->setText(Settings.Footer);
+  OpenDialog1->Setup.InitialDir = InitialFolder(Settings.InitialDir);
+}
+
+void TProfileForm::FormDestroy() {
+  WriteSettings(Places.SettingsPath, {Edit3->text(), Edit4->text(), Edit5->text(), Header->text(), Footer->text(),
+                                      OpenDialog1->Setup.InitialDir});
+}
+
+void TProfileForm::OriginalGCodeButtonClick() {
+  const auto Chosen = OpenDialog1->Execute(this);
+  if (!Chosen) return;
+  const QString Folder = InitialFolder(FolderPart(*Chosen));
+  Edit1->setText(*Chosen);
+  OpenDialog1->Setup.InitialDir = Folder;
+  Edit2->setText(DefaultOutputPath(*Chosen));
+  SaveDialog1->Setup.InitialDir = Folder;
+}
+
+void TProfileForm::NewGCodeButtonClick() {
+  const auto Chosen = SaveDialog1->Execute(this);
+  if (!Chosen) return;
+  Edit2->setText(*Chosen);
+  SaveDialog1->Setup.InitialDir = InitialFolder(FolderPart(*Chosen));
+}
+
+void TProfileForm::ProfileButtonClick() {
+  const TRunFields Fields{PathText(Edit1),   PathText(Edit2),   FieldText(Edit3), FieldText(Edit4),
+                          FieldText(Edit5),  FieldText(Header), FieldText(Footer)};
+  TFormWindowOperations Window(*this);
+  ProfileRun(Fields, Window);
+}
+
+void TProfileForm::HelpButtonClick() {
+  // A missing document is no error: the button then does nothing.
+  const QString Path = HelpDocumentPath(Places.ProgramFolder);
+  if (QFileInfo(Path).isFile()) UserDialogs().OpenDocument(QUrl::fromLocalFile(Path));
+}
+
+void TProfileForm::CloseButtonClick() { close(); }
+
+} // namespace tornaline

@@ -1,0 +1,59 @@
+#pragma once
+// The window: seven fields, two Browse buttons with their file dialogs, the status line, and
+// the Profile, Help and Close buttons. Each component carries its name as its Qt object name.
+#include <QWidget>
+
+#include "app/ProgramPlaces.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tornaline {
+
+class TFileDialog;
+
+class TProfileForm : public QWidget {
+  Q_OBJECT
+
+public:
+  // Builds the window and fills it from the settings file.
+  explicit TProfileForm(const TProgramPlaces &Places, QWidget *Parent = nullptr);
+  // Stores the fields in the settings file.
+  ~TProfileForm() override;
+
+  QLineEdit *Edit1;   // input file
+  QLineEdit *Edit2;   // output file
+  QLineEdit *Edit3;   // total angle
+  QLineEdit *Edit4;   // angular step
+  QLineEdit *Edit5;   // Z of the clearance plane
+  QLineEdit *Header;  // user header line
+  QLineEdit *Footer;  // user footer line
+  QPushButton *OriginalGCodeButton;
+  QPushButton *NewGCodeButton;
+  QPushButton *ProfileButton;
+  QPushButton *HelpButton;
+  QPushButton *CloseButton;
+  QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10;
+  QFrame *Bevel1;
+  TFileDialog *OpenDialog1;
+  TFileDialog *SaveDialog1;
+
+  void FormCreate();
+  void FormDestroy();
+  void OriginalGCodeButtonClick();
+  void NewGCodeButtonClick();
+  void ProfileButtonClick();
+  void HelpButtonClick();
+  void CloseButtonClick();
+
+private:
+  void CreateComponents();
+  void LayOutComponents();
+  void ConnectHandlers();
+
+  TProgramPlaces Places;
+};
+
+} // namespace tornaline

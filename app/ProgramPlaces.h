@@ -1,0 +1,19 @@
+#pragma once
+// Where the window finds its files: the program's own folder (the help document, the default
+// input folder) and the settings file.
+#include <QString>
+
+namespace tornaline {
+
+struct TProgramPlaces {
+  QString ProgramFolder; // without a trailing "/", the root excepted
+  QString SettingsPath;  // Data.ini
+};
+
+// The places of the running program (needs the application object).
+TProgramPlaces ProgramPlaces();
+
+// "Tornaline Help.pdf" in the program's folder.
+QString HelpDocumentPath(const QString &ProgramFolder);
+
+} // namespace tornaline

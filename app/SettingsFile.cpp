@@ -1,0 +1,48 @@
+#include "app/SettingsFile.h"
+
+#include <QDir>
+
+#include "app/IniFile.h"
+
+namespace tornaline {
+
+namespace {
+const QString ProfileSection = QStringLiteral("Tornaline");
+const QString GCodeSection = QStringLiteral("GCode");
+} // namespace
+
+TSettings ReadSettings(const QString &Path, const QString &ProgramFolder) {
+  const TIniText Text = LoadIniText(Path);
+  TSettings Settings;
+  Settings.TotalAngle = IniValue(Text, ProfileSection, QStringLiteral("TotalAngle"), QStringLiteral("360"));
+  Settings.StepAngle = IniValue(Text, ProfileSection, QStringLiteral("StepAngle"), QStringLiteral("5"));
+  Settings.ZAxisClearance = IniValue(Text, ProfileSection, QStringLiteral("ZAxisClearance"), QStringLiteral("10.0"));
+  Settings.Header = IniValue(Text, GCodeSection, QStringLiteral("Header"), QString());
+  Settings.Footer = IniValue(Text, GCodeSection, QStringLiteral("Footer"), QStringLiteral("M2"));
+  Settings.InitialDir = IniValue(Text, ProfileSection, QStringLiteral("InitialDir"), ProgramFolder);
+  return Settings;
+}
+
+void WriteSettings(const QString &Path, const TSettings &Settings) {
+  // All six go in one save, so a failure leaves the file as it was.
+  TIniText Text = LoadIniText(Path);
+  SetIniValue(Text, ProfileSection, QStringLiteral("TotalAngle"), Settings.TotalAngle);
+  SetIniValue(Text, ProfileSection, QStringLiteral("StepAngle"), Settings.StepAngle);
+  SetIniValue(Text, ProfileSection, QStringLiteral("ZAxisClearance"), Settings.ZAxisClearance);
+  SetIniValue(Text, GCodeSection, QStringLiteral("Header"), Settings.Header);
+  SetIniValue(Text, GCodeSection, QStringLiteral("Footer"), Settings.Footer);
+  SetIniValue(Text, ProfileSection, QStringLiteral("InitialDir"), Settings.InitialDir);
+  SaveIniText(Path, Text);
+}
+
+QString SettingsFilePath(const QString &ProgramFolder, bool ProgramFolderWritable, const QString &XdgConfigHome,
+                         const QString &Home) {
+  if (ProgramFolderWritable) return QDir(ProgramFolder).filePath(QStringLiteral("Data.ini"));
+  // A relative $XDG_CONFIG_HOME is invalid and ignored.
+  const QString ConfigFolder = !XdgConfigHome.isEmpty() && QDir::isAbsolutePath(XdgConfigHome)
+                                   ? XdgConfigHome
+                                   : QDir(Home).filePath(QStringLiteral(".config"));
+  return QDir(ConfigFolder).filePath(QStringLiteral("tornaline/Data.ini"));
+}
+
+} // namespace tornaline

@@ -1,0 +1,31 @@
+#pragma once
+// Data.ini: the field texts and the input dialog's folder, kept from one use of the window to
+// the next. Read once when the window is made, written once when it goes.
+#include <QString>
+
+namespace tornaline {
+
+// The six texts, exactly as they stand in the window; nothing is checked or converted.
+struct TSettings {
+  QString TotalAngle;     // [Tornaline] TotalAngle, the total angle field
+  QString StepAngle;      // [Tornaline] StepAngle, the angular step field
+  QString ZAxisClearance; // [Tornaline] ZAxisClearance, the clearance plane field
+  QString Header;         // [GCode] Header
+  QString Footer;         // [GCode] Footer
+  QString InitialDir;     // [Tornaline] InitialDir, the input dialog's folder
+};
+
+// The values in the file at Path; a missing file, section or key gives its default
+// ("360", "5", "10.0", empty, "M2", and ProgramFolder for the folder).
+TSettings ReadSettings(const QString &Path, const QString &ProgramFolder);
+
+// Writes the six keys in the order TotalAngle, StepAngle, ZAxisClearance, Header, Footer,
+// InitialDir, keeping every other line of the file. Raises TIniWriteError.
+void WriteSettings(const QString &Path, const TSettings &Settings);
+
+// Beside the program when its folder is writable; otherwise in the user's configuration
+// folder ($XDG_CONFIG_HOME, else ~/.config) under "tornaline".
+QString SettingsFilePath(const QString &ProgramFolder, bool ProgramFolderWritable, const QString &XdgConfigHome,
+                         const QString &Home);
+
+} // namespace tornaline

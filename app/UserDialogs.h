@@ -1,0 +1,43 @@
+#pragma once
+// The modal dialogs and the document opener of the window, as functions that can be swapped:
+// the program uses Qt's, the tests answer in their place without a person at the screen.
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace tornaline {
+
+enum TFileDialogKind : std::uint8_t {
+  fdkOpen, // only an existing file may be chosen
+  fdkSave, // any name; no question about an existing file (the run refuses to overwrite)
+};
+
+struct TFileDialogSetup {
+  TFileDialogKind Kind = fdkOpen;
+  QString Title;
+  QStringList Filters;   // Qt name filters: "description (patterns)"
+  QString DefaultSuffix; // added to a typed name without one, without the dot
+  QString InitialDir;    // empty: the dialog's own choice
+};
+
+struct TUserDialogs {
+  // The chosen file's full path; nothing when the user cancels.
+  std::function<std::optional<QString>(QWidget *Owner, const TFileDialogSetup &Setup)> ChooseFile;
+  // A modal message box with the stop icon and one OK button.
+  std::function<void(QWidget *Owner, const QString &Text, const QString &Caption)> ShowStopMessage;
+  // Hands a document to the desktop's viewer; what becomes of it is the desktop's affair.
+  std::function<void(const QUrl &Document)> OpenDocument;
+};
+
+// Qt's file dialog, message box and QDesktopServices.
+TUserDialogs QtUserDialogs();
+
+// The dialogs in use; they start as Qt's.
+TUserDialogs &UserDialogs();
+
+} // namespace tornaline

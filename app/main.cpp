@@ -1,0 +1,25 @@
+// tornaline: the window. It takes no arguments of its own.
+#include <QApplication>
+#include <QIcon>
+#include <exception>
+
+#include "app/ErrorReport.h"
+#include "app/Profile.h"
+#include "app/ProgramPlaces.h"
+
+int main(int argc, char **argv) {
+  using namespace tornaline;
+  QApplication Application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("tornaline"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("tornaline"));
+  // The installed theme icon first; the built-in one where no theme has it.
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tornaline"), QIcon(QStringLiteral(":/tornaline.svg"))));
+  try {
+    TProfileForm ProfileForm(ProgramPlaces());
+    ProfileForm.show();
+    QApplication::exec();
+  } catch (const std::exception &Error) {
+    ShowStandardErrorReport(nullptr, Error.what());
+  }
+  return 0;
+}
