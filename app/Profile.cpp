@@ -7,7 +7,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -231,6 +233,11 @@ void TProfileForm::NewGCodeButtonClick() {
 }
 
 void TProfileForm::ProfileButtonClick() {
+  // Locking the inputs takes the focus from them; it goes back where it was when the run ends.
+  const QPointer<QWidget> Focused = focusWidget();
+  const auto RestoreFocus = qScopeGuard([&] {
+    if (Focused && !focusWidget()) Focused->setFocus();
+  });
   const TRunFields Fields{PathText(Edit1),   PathText(Edit2),   FieldText(Edit3), FieldText(Edit4),
                           FieldText(Edit5),  FieldText(Header), FieldText(Footer)};
   TFormWindowOperations Window(*this);

@@ -1,0 +1,434 @@
+// The window driven as a user drives it: its components, a run from the fields to the file,
+// refusals and failures, the Browse buttons, Help and Close.
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "FormTestSupport.h"
+#include "app/FileDialog.h"
+#include "app/Profile.h"
+
+using namespace tornaline;
+using namespace tornaline::test;
+
+namespace {
+
+const QStringList InputNames = {"ProfileButton", "OriginalGCodeButton", "NewGCodeButton", "HelpButton",
+                                "CloseButton",   "Edit1",               "Edit2",          "Edit3",
+                                "Edit4",         "Edit5",               "Header",         "Footer"};
+
+// What the status line showed each time it was painted, and whether the inputs were enabled
+// then ("on", "off", or "mixed" when the twelve disagree).
+class TStatusPaints : public QObject {
+public:
+  explicit TStatusPaints(TProfileForm &Form) : Form(Form) { Form.Label3->installEventFilter(this); }
+  ~TStatusPaints() override { Form.Label3->removeEventFilter(this); }
+
+  QStringList Seen; // "text|on" ..., each change once
+
+protected:
+  bool eventFilter(QObject *, QEvent *Event) override {
+    if (Event->type() == QEvent::Paint) {
+      const QString Entry = Form.Label3->text() + u'|' + InputState();
+      if (Seen.isEmpty() || Seen.back() != Entry) Seen << Entry;
+    }
+    return false;
+  }
+
+private:
+  QString InputState() const {
+    int Enabled = 0;
+    for (const QString &Name : InputNames) Enabled += Form.findChild<QWidget *>(Name)->isEnabled();
+    return Enabled == InputNames.size() ? QStringLiteral("on") : Enabled == 0 ? QStringLiteral("off")
+                                                                                : QStringLiteral("mixed");
+  }
+  TProfileForm &Form;
+};
+
+QByteArray Fragment(int MotionLines) {
+  QByteArray Text = "G0 X0 Y10\nG1 X1 Y5 F250\n";
+  for (int Line = 2; Line < MotionLines; ++Line) Text += "G1 X" + QByteArray::number(Line) + " Y5\n";
+  return Text;
+}
+
+bool AllInputsEnabled(const TProfileForm &Form) {
+  for (const QString &Name : InputNames)
+    if (!Form.findChild<QWidget *>(Name)->isEnabled()) return false;
+  return true;
+}
+
+} // namespace
+
+class ProfileFormTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir Scratch;
+  std::unique_ptr<TStubDialogs> Dialogs;
+  std::unique_ptr<TProfileForm> Form;
+
+  QString InScratch(const QString &Name) const { return Scratch.filePath(Name); }
+
+private slots:
+  void init() {
+    QVERIFY(Scratch.isValid());
+    Dialogs = std::make_unique<TStubDialogs>();
+    Form = std::make_unique<TProfileForm>(TProgramPlaces{Scratch.path(), InScratch("Data.ini")});
+    Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+  }
+
+  void cleanup() {
+    Form.reset();
+    Dialogs.reset();
+    for (const QString &Name : QDir(Scratch.path()).entryList(QDir::Files)) QFile::remove(InScratch(Name));
+  }
+
+  void components_data() {
+    QTest::addColumn<QString>("ClassName");
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<QString>("Hint");
+    // The number fields show what the settings file gave them (its defaults here).
+    QTest::newRow("Edit1") << "QLineEdit" << "" << "";
+    QTest::newRow("OriginalGCodeButton") << "QPushButton" << "Browse" << "";
+    QTest::newRow("NewGCodeButton") << "QPushButton" << "Browse" << "";
+    QTest::newRow("Edit2") << "QLineEdit" << "" << "";
+    QTest::newRow("Edit3") << "QLineEdit" << "360" << "Total angle to be profiled (degrees)";
+    QTest::newRow("Edit4") << "QLineEdit" << "5"
+                           << "Maximum angle subtended by a segment around the arc centre (degrees)";
+    QTest::newRow("ProfileButton") << "QPushButton" << "Profile" << "";
+    QTest::newRow("HelpButton") << "QPushButton" << "Help" << "";
+    QTest::newRow("CloseButton") << "QPushButton" << "Close" << "";
+    QTest::newRow("Edit5") << "QLineEdit" << "10.0" << "";
+    QTest::newRow("Header") << "QLineEdit" << "" << "";
+    QTest::newRow("Footer") << "QLineEdit" << "M2" << "";
+    QTest::newRow("Label1") << "QLabel" << "Original G Code File" << "";
+    QTest::newRow("Label2") << "QLabel" << "New G Code File" << "";
+    QTest::newRow("Label3") << "QLabel" << "" << "";
+    QTest::newRow("Label4") << "QLabel" << "Total angle (degrees)" << "";
+    QTest::newRow("Label5") << "QLabel" << "Angular Step (Degrees)" << "";
+    QTest::newRow("Label6") << "QLabel" << "Profile information" << "";
+    QTest::newRow("Label7") << "QLabel" << "General Information" << "";
+    QTest::newRow("Label8") << "QLabel" << "G Code Header" << "";
+    QTest::newRow("Label9") << "QLabel" << "Z value of Clearance Plane (mm)" << "";
+    QTest::newRow("Label10") << "QLabel" << "G Code Footer" << "";
+    QTest::newRow("Bevel1") << "QFrame" << "" << "";
+    QTest::newRow("OpenDialog1") << "tornaline::TFileDialog" << "G Code Fragment to Profile" << "";
+    QTest::newRow("SaveDialog1") << "tornaline::TFileDialog" << "G Code Output Filename" << "";
+  }
+
+  void components() {
+    QFETCH(QString, ClassName);
+    QFETCH(QString, Text);
+    QFETCH(QString, Hint);
+    const QObject *Component = Form->findChild<QObject *>(QTest::currentDataTag());
+    QVERIFY(Component);
+    QCOMPARE(QString(Component->metaObject()->className()), ClassName);
+    if (const auto *Edit = qobject_cast<const QLineEdit *>(Component)) QCOMPARE(Edit->text(), Text);
+    if (const auto *Button = qobject_cast<const QPushButton *>(Component)) QCOMPARE(Button->text(), Text);
+    if (const auto *Label = qobject_cast<const QLabel *>(Component)) QCOMPARE(Label->text(), Text);
+    if (const auto *Dialog = qobject_cast<const TFileDialog *>(Component)) QCOMPARE(Dialog->Setup.Title, Text);
+    if (const auto *Widget = qobject_cast<const QWidget *>(Component)) QCOMPARE(Widget->toolTip(), Hint);
+  }
+
+  void windowLooksAsBuilt() {
+    QCOMPARE(Form->objectName(), QStringLiteral("ProfileForm"));
+    QCOMPARE(Form->windowTitle(), QStringLiteral("Tornaline Development Program"));
+    QVERIFY(Form->Label6->font().underline());
+    QVERIFY(Form->Label7->font().underline());
+    QVERIFY(Form->Label4->wordWrap() && (Form->Label4->alignment() & Qt::AlignRight));
+    QVERIFY(Form->Label5->wordWrap() && (Form->Label5->alignment() & Qt::AlignRight));
+    QCOMPARE(Form->Bevel1->frameShape(), QFrame::HLine);
+    QCOMPARE(Form->OpenDialog1->Setup.Kind, fdkOpen);
+    QCOMPARE(Form->SaveDialog1->Setup.Kind, fdkSave);
+    for (const TFileDialog *Dialog : {Form->OpenDialog1, Form->SaveDialog1}) {
+      QCOMPARE(Dialog->Setup.DefaultSuffix, QStringLiteral("nc"));
+      QCOMPARE(Dialog->Setup.Filters, QStringList({"G Code Files (*.nc, *.tap, *.ncc) (*.nc *.tap *.ncc)",
+                                                   "Text Files (*.txt) (*.txt)", "All Files (*.*) (*)"}));
+    }
+    QCOMPARE(Form->SaveDialog1->Setup.InitialDir, QString());
+  }
+
+  void tabOrder() {
+    QStringList Order;
+    QWidget *Widget = Form->Edit1;
+    do {
+      if (Widget->focusPolicy() & Qt::TabFocus) Order << Widget->objectName();
+      Widget = Widget->nextInFocusChain();
+    } while (Widget != Form->Edit1);
+    QCOMPARE(Order, QStringList({"Edit1", "OriginalGCodeButton", "NewGCodeButton", "Edit2", "Edit3", "Edit4",
+                                 "ProfileButton", "HelpButton", "CloseButton", "Edit5", "Header", "Footer"}));
+  }
+
+  void runShowsEachStageWithTheInputsLocked_data() {
+    QTest::addColumn<int>("MotionLines");
+    QTest::addColumn<QStringList>("Painted");
+    QTest::newRow("three lines") << 3
+                                 << QStringList{"|off", "Opening File|off", "Running through the file|off",
+                                                "Line 0 of 3|off", "Saving File|off", "Clearing Memory|off",
+                                                "Finished|off", "Finished|on"};
+    // Every thousandth line shows on the status line alone.
+    QTest::newRow("2500 lines") << 2500
+                                << QStringList{"|off", "Opening File|off", "Running through the file|off",
+                                               "Line 0 of 2500|off", "Line 1000 of 2500|off",
+                                               "Line 2000 of 2500|off", "Saving File|off",
+                                               "Clearing Memory|off", "Finished|off", "Finished|on"};
+  }
+
+  void runShowsEachStageWithTheInputsLocked() {
+    QFETCH(int, MotionLines);
+    QFETCH(QStringList, Painted);
+    WriteWhole(InScratch("vase.nc"), Fragment(MotionLines));
+    Form->Edit1->setText(InScratch("vase.nc"));
+    Form->Edit2->setText(InScratch("vase Profile.nc"));
+    Form->Edit3->setText("10");
+    QApplication::processEvents();
+
+    TStatusPaints Paints(*Form);
+    QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
+
+    // Painted while the click was handled: the run repaints by itself, not through the event loop.
+    QCOMPARE(Paints.Seen, Painted);
+    QVERIFY(Dialogs->Messages.empty());
+    QVERIFY(AllInputsEnabled(*Form));
+    const QByteArray Output = ReadWhole(InScratch("vase Profile.nc"));
+    QVERIFY(Output.startsWith("(Tornaline Created by the Brackenwold Tornaline Program.)\r\n"));
+    QVERIFY(Output.contains("(  Arc Angle = 10\xB0   Step Angle = 5\xB0 )\r\n"));
+    QVERIFY(Output.endsWith("(Footer)\r\nM2\r\n"));
+  }
+
+  void runFromTheKeyboardKeepsTheFocus() {
+    WriteWhole(InScratch("in.nc"), Fragment(3));
+    Form->Edit1->setText(InScratch("in.nc"));
+    Form->Edit2->setText(InScratch("out.nc"));
+    Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+    Form->ProfileButton->setFocus();
+    QTest::keyClick(Form->ProfileButton, Qt::Key_Space);
+    QCOMPARE(Form->Label3->text(), QStringLiteral("Finished"));
+    QCOMPARE(QApplication::focusWidget(), Form->ProfileButton);
+  }
+
+  void problemReportIsShownOnce() {
+    WriteWhole(InScratch("flat.nc"), "(no motion at all)\nG21\n");
+    Form->Edit1->setText(InScratch("flat.nc"));
+    Form->Edit2->setText(InScratch("flat Profile.nc"));
+    QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
+
+    QCOMPARE(Dialogs->Messages.size(), std::size_t(1));
+    QCOMPARE(Dialogs->Messages[0].Caption, QStringLiteral("Warning"));
+    QCOMPARE(Dialogs->Messages[0].Text,
+             QStringLiteral("The following Error was encountered:\n"
+                            "\tThe input file contains no movement codes (G0, G1, G2 or G3).\n"));
+    QCOMPARE(Dialogs->Messages[0].Owner, Form.get());
+    QCOMPARE(Form->Label3->text(), QStringLiteral("Unknown Codes encountered, please check file"));
+    QVERIFY(QFile::exists(InScratch("flat Profile.nc")));
+    QVERIFY(AllInputsEnabled(*Form));
+  }
+
+  void refusalShowsItsMessage_data() {
+    QTest::addColumn<QString>("Input");
+    QTest::addColumn<QString>("Output");
+    QTest::addColumn<QString>("Step");
+    QTest::addColumn<QString>("Message");
+    QTest::newRow("no output name") << "in.nc" << "" << "5" << "Need two file names\n\nConversion Aborted.";
+    QTest::newRow("same names") << "in.nc" << "IN.NC" << "5" << "Both file names the same\n\nConversion Aborted.";
+    QTest::newRow("step 0") << "in.nc" << "out.nc" << "0"
+                            << "Please enter a value for\nthe angle subtended by a segment around an arc\n\n"
+                               "Conversion Aborted.";
+    QTest::newRow("input missing") << "none.nc" << "out.nc" << "5" << "The input file does not exist.\n\nPlease check";
+    QTest::newRow("output exists") << "in.nc" << "in.nc.bak" << "5"
+                                   << "An existing converted file will get overwritten.\n\n"
+                                      "Please delete file or change converted file name";
+  }
+
+  void refusalShowsItsMessage() {
+    QFETCH(QString, Input);
+    QFETCH(QString, Output);
+    QFETCH(QString, Step);
+    QFETCH(QString, Message);
+    WriteWhole(InScratch("in.nc"), Fragment(3));
+    WriteWhole(InScratch("in.nc.bak"), "keep");
+    Form->Edit1->setText(InScratch(Input));
+    Form->Edit2->setText(Output.isEmpty() ? QString() : InScratch(Output));
+    Form->Edit4->setText(Step);
+    QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
+
+    QCOMPARE(Dialogs->Messages.size(), std::size_t(1));
+    QCOMPARE(Dialogs->Messages[0].Caption, QStringLiteral("Warning"));
+    QCOMPARE(Dialogs->Messages[0].Text, Message);
+    QCOMPARE(Form->Label3->text(), QStringLiteral("Conversion Aborted"));
+    QVERIFY(AllInputsEnabled(*Form));
+    QCOMPARE(ReadWhole(InScratch("in.nc.bak")), QByteArray("keep"));
+    QVERIFY(!QFile::exists(InScratch("out.nc")));
+  }
+
+  void failedRunGoesToTheStandardErrorReport() {
+    WriteWhole(InScratch("in.nc"), Fragment(3));
+    const QString Unreachable = InScratch("no such folder/out.nc");
+    Form->Edit1->setText(InScratch("in.nc"));
+    Form->Edit2->setText(Unreachable);
+    QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
+
+    QCOMPARE(Dialogs->Messages.size(), std::size_t(1));
+    QCOMPARE(Dialogs->Messages[0].Caption, QStringLiteral("Tornaline Development Program"));
+    QCOMPARE(Dialogs->Messages[0].Text, "Cannot create file " + Unreachable + ".");
+    QCOMPARE(Form->Label3->text(), QStringLiteral("Saving File"));
+    QVERIFY(AllInputsEnabled(*Form));
+
+    // The window carries on: the next run starts afresh.
+    Form->Edit2->setText(InScratch("out.nc"));
+    QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
+    QCOMPARE(Form->Label3->text(), QStringLiteral("Finished"));
+    QCOMPARE(Dialogs->Messages.size(), std::size_t(1));
+  }
+
+  void realMessageBoxHasStopIconAndOneButton() {
+    Dialogs.reset(); // Qt's own message box this time
+    QString Caption, Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons Buttons;
+    QTimer::singleShot(0, [&] {
+      auto *Box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (!Box) return;
+      Caption = Box->windowTitle();
+      Text = Box->text();
+      Icon = Box->icon();
+      Buttons = Box->standardButtons();
+      Box->accept();
+    });
+    QTest::mouseClick(Form->ProfileButton, Qt::LeftButton); // both names empty
+    QCOMPARE(Caption, QStringLiteral("Warning"));
+    QCOMPARE(Text, QStringLiteral("Need two file names\n\nConversion Aborted."));
+    QCOMPARE(Icon, QMessageBox::Critical);
+    QCOMPARE(Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    Dialogs = std::make_unique<TStubDialogs>();
+  }
+
+  void browseForTheInput_data() {
+    QTest::addColumn<QString>("Chosen"); // empty: cancelled
+    QTest::addColumn<QString>("Edit1");
+    QTest::addColumn<QString>("Edit2");
+    QTest::addColumn<QString>("OpenFolder");
+    QTest::addColumn<QString>("SaveFolder");
+    QTest::newRow("chosen") << "/srv/cnc/part.nc"
+                            << "/srv/cnc/part.nc" << "/srv/cnc/part Profile.nc" << "/srv/cnc" << "/srv/cnc";
+    QTest::newRow("other extension") << "/srv/jobs.old/ring.tap"
+                                     << "/srv/jobs.old/ring.tap" << "/srv/jobs.old/ring Profile.nc"
+                                     << "/srv/jobs.old" << "/srv/jobs.old";
+    QTest::newRow("no extension") << "/srv/jobs.old/ring"
+                                  << "/srv/jobs.old/ring" << "/srv/jobs.old/ring Profile.nc" << "/srv/jobs.old"
+                                  << "/srv/jobs.old";
+    QTest::newRow("in the root") << "/part.nc" << "/part.nc" << "/part Profile.nc" << "/" << "/";
+    QTest::newRow("cancelled") << "" << "/old/in.nc" << "/old/out.nc" << "/old/open" << "/old/save";
+  }
+
+  void browseForTheInput() {
+    QFETCH(QString, Chosen);
+    QFETCH(QString, Edit1);
+    QFETCH(QString, Edit2);
+    QFETCH(QString, OpenFolder);
+    QFETCH(QString, SaveFolder);
+    Form->Edit1->setText("/old/in.nc");
+    Form->Edit2->setText("/old/out.nc");
+    Form->OpenDialog1->Setup.InitialDir = "/old/open";
+    Form->SaveDialog1->Setup.InitialDir = "/old/save";
+    Dialogs->Answers = {Chosen.isEmpty() ? std::nullopt : std::optional(Chosen)};
+    QTest::mouseClick(Form->OriginalGCodeButton, Qt::LeftButton);
+
+    QCOMPARE(Dialogs->Setups.size(), std::size_t(1));
+    QCOMPARE(Dialogs->Setups[0].Title, QStringLiteral("G Code Fragment to Profile"));
+    QCOMPARE(Dialogs->Setups[0].Kind, fdkOpen);
+    QCOMPARE(Dialogs->Setups[0].InitialDir, QStringLiteral("/old/open"));
+    QCOMPARE(Form->Edit1->text(), Edit1);
+    QCOMPARE(Form->Edit2->text(), Edit2);
+    QCOMPARE(Form->OpenDialog1->Setup.InitialDir, OpenFolder);
+    QCOMPARE(Form->SaveDialog1->Setup.InitialDir, SaveFolder);
+  }
+
+  void browseForTheOutput_data() {
+    QTest::addColumn<QString>("Chosen"); // empty: cancelled
+    QTest::addColumn<QString>("Edit2");
+    QTest::addColumn<QString>("SaveFolder");
+    // Only the save dialog's folder follows; the open dialog keeps its own.
+    QTest::newRow("chosen elsewhere") << "/srv/out/ring.nc" << "/srv/out/ring.nc" << "/srv/out";
+    QTest::newRow("cancelled") << "" << "/old/out.nc" << "/old/save";
+  }
+
+  void browseForTheOutput() {
+    QFETCH(QString, Chosen);
+    QFETCH(QString, Edit2);
+    QFETCH(QString, SaveFolder);
+    Form->Edit1->setText("/old/in.nc");
+    Form->Edit2->setText("/old/out.nc");
+    Form->OpenDialog1->Setup.InitialDir = "/old/open";
+    Form->SaveDialog1->Setup.InitialDir = "/old/save";
+    Dialogs->Answers = {Chosen.isEmpty() ? std::nullopt : std::optional(Chosen)};
+    QTest::mouseClick(Form->NewGCodeButton, Qt::LeftButton);
+
+    QCOMPARE(Dialogs->Setups.size(), std::size_t(1));
+    QCOMPARE(Dialogs->Setups[0].Title, QStringLiteral("G Code Output Filename"));
+    QCOMPARE(Dialogs->Setups[0].Kind, fdkSave);
+    QCOMPARE(Dialogs->Setups[0].InitialDir, QStringLiteral("/old/save"));
+    QCOMPARE(Form->Edit1->text(), QStringLiteral("/old/in.nc"));
+    QCOMPARE(Form->Edit2->text(), Edit2);
+    QCOMPARE(Form->OpenDialog1->Setup.InitialDir, QStringLiteral("/old/open"));
+    QCOMPARE(Form->SaveDialog1->Setup.InitialDir, SaveFolder);
+  }
+
+  void realSaveDialogAddsTheDefaultExtension() {
+    Dialogs.reset(); // Qt's own file dialog this time
+    Form->SaveDialog1->Setup.InitialDir = Scratch.path();
+    QStringList Filters;
+    QTimer::singleShot(0, [&] {
+      auto *Dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      if (!Dialog) return;
+      for (int I = 0; I < Dialog->findChild<QComboBox *>("fileTypeCombo")->count(); ++I)
+        Filters << Dialog->findChild<QComboBox *>("fileTypeCombo")->itemText(I);
+      auto *Name = Dialog->findChild<QLineEdit *>("fileNameEdit");
+      QTest::keyClicks(Name, "out");
+      QTest::keyClick(Name, Qt::Key_Return);
+    });
+    QTest::mouseClick(Form->NewGCodeButton, Qt::LeftButton);
+    QCOMPARE(Filters, QStringList({"G Code Files (*.nc, *.tap, *.ncc)", "Text Files (*.txt)", "All Files (*.*)"}));
+    QCOMPARE(Form->Edit2->text(), InScratch("out.nc"));
+    QCOMPARE(Form->SaveDialog1->Setup.InitialDir, Scratch.path());
+    Dialogs = std::make_unique<TStubDialogs>();
+  }
+
+  void helpOpensTheDocumentBesideTheProgram_data() {
+    QTest::addColumn<bool>("Present");
+    QTest::newRow("present") << true;
+    QTest::newRow("missing: nothing happens") << false;
+  }
+
+  void helpOpensTheDocumentBesideTheProgram() {
+    QFETCH(bool, Present);
+    const QString Help = InScratch("Tornaline Help.pdf");
+    if (Present) WriteWhole(Help, "%PDF-1.4\n");
+    QTest::mouseClick(Form->HelpButton, Qt::LeftButton);
+    QCOMPARE(Dialogs->Opened, Present ? std::vector<QUrl>{QUrl::fromLocalFile(Help)} : std::vector<QUrl>{});
+    QVERIFY(Dialogs->Messages.empty());
+  }
+
+  void helpDocumentIsBuiltBesideTheProgram() {
+    const QByteArray Pdf = ReadWhole(QStringLiteral(TORNALINE_PROGRAM_FOLDER "/Tornaline Help.pdf"));
+    QVERIFY(Pdf.startsWith("%PDF-"));
+    QVERIFY(Pdf.trimmed().endsWith("%%EOF"));
+  }
+
+  void closeButtonClosesTheWindow() {
+    QTest::mouseClick(Form->CloseButton, Qt::LeftButton);
+    QVERIFY(!Form->isVisible());
+  }
+};
+
+QTEST_MAIN(ProfileFormTest)
+#include "ProfileFormTest.moc"
