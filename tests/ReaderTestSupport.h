@@ -1,0 +1,141 @@
+#pragma once
+// Reads G-code text with the real scanner and turns the items, the problems and the reader
+// state into short texts, so that a test row reads as: input, items, problems.
+//
+// An item reads as its head (the letter and number, "G1", "M3", "F0"; "comment (Text)" for a
+// comment) and then only its groups that are not all zero, numbers in their shortest exact form:
+//   abc=StartA,StartB,StartC>EndA,EndB,EndC   xyz=StartX,StartY,StartZ>EndX,EndY,EndZ
+//   feed=PriorFeed>Feed   centre=CentreX,CentreY,CentreZ   G53 (MachineCoords)
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "reader/GCodeDefinition.h"
+#include "reader/LineScanner.h"
+#include "reader/ReaderState.h"
+#include "run/InputLines.h"
+#include "run/ProblemReport.h"
+#include "support/TestSupport.h"
+
+namespace tornaline::test {
+
+// The shortest text that reads back as the same double: exact, unlike a rounded format.
+inline std::string Exact(double Value) {
+  char Buffer[64];
+  const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+  return std::string(Buffer, Result.ptr);
+}
+
+inline std::string Triple(double A, double B, double C) { return Exact(A) + "," + Exact(B) + "," + Exact(C); }
+
+inline std::string ItemText(const TGCodeDefinition &I) {
+  std::string Text = I.IsComment ? "comment " + I.Text : I.Text + Exact(I.Number);
+  if (I.IsComment && I.Number != 0.0) Text += " number=" + Exact(I.Number);
+  if (I.StartA != 0 || I.StartB != 0 || I.StartC != 0 || I.EndA != 0 || I.EndB != 0 || I.EndC != 0)
+    Text += " abc=" + Triple(I.StartA, I.StartB, I.StartC) + ">" + Triple(I.EndA, I.EndB, I.EndC);
+  if (I.StartX != 0 || I.StartY != 0 || I.StartZ != 0 || I.EndX != 0 || I.EndY != 0 || I.EndZ != 0)
+    Text += " xyz=" + Triple(I.StartX, I.StartY, I.StartZ) + ">" + Triple(I.EndX, I.EndY, I.EndZ);
+  if (I.PriorFeed != 0 || I.Feed != 0) Text += " feed=" + Exact(I.PriorFeed) + ">" + Exact(I.Feed);
+  if (I.CentreX != 0 || I.CentreY != 0 || I.CentreZ != 0) Text += " centre=" + Triple(I.CentreX, I.CentreY, I.CentreZ);
+  if (I.MachineCoords) Text += " G53";
+  return Text;
+}
+
+// The fields of the state that differ from a fresh state, as "Name=value" joined by blanks.
+inline std::string StateChanges(const TReaderState &S) {
+  const TReaderState Fresh;
+  std::string Text;
+  auto Add = [&Text](const char *Name, double Now, double Initial) {
+    if (Now == Initial && std::signbit(Now) == std::signbit(Initial)) return;
+    if (!Text.empty()) Text += ' ';
+    Text += std::string(Name) + "=" + Exact(Now);
+  };
+  Add("CurrentX", S.CurrentX, Fresh.CurrentX);
+  Add("CurrentY", S.CurrentY, Fresh.CurrentY);
+  Add("CurrentZ", S.CurrentZ, Fresh.CurrentZ);
+  Add("CurrentA", S.CurrentA, Fresh.CurrentA);
+  Add("CurrentB", S.CurrentB, Fresh.CurrentB);
+  Add("CurrentC", S.CurrentC, Fresh.CurrentC);
+  Add("FirstMove", S.FirstMove, Fresh.FirstMove);
+  Add("ModalFeed", S.ModalFeed, Fresh.ModalFeed);
+  Add("MaxFeed", S.MaxFeed, Fresh.MaxFeed);
+  Add("Inches", S.Inches, Fresh.Inches);
+  Add("Incremental", S.Incremental, Fresh.Incremental);
+  Add("IncrementalCentres", S.IncrementalCentres, Fresh.IncrementalCentres);
+  Add("PathMode", S.PathMode, Fresh.PathMode);
+  Add("SpindleState", S.SpindleState, Fresh.SpindleState);
+  Add("CoolantState", S.CoolantState, Fresh.CoolantState);
+  Add("SpindleSpeed", S.SpindleSpeed, Fresh.SpindleSpeed);
+  Add("ModalR", S.ModalR, Fresh.ModalR);
+  Add("ToolNumber", S.ToolNumber, Fresh.ToolNumber);
+  Add("ScaleA", S.ScaleA, Fresh.ScaleA);
+  Add("ScaleB", S.ScaleB, Fresh.ScaleB);
+  Add("ScaleC", S.ScaleC, Fresh.ScaleC);
+  Add("ScaleX", S.ScaleX, Fresh.ScaleX);
+  Add("ScaleY", S.ScaleY, Fresh.ScaleY);
+  Add("ScaleZ", S.ScaleZ, Fresh.ScaleZ);
+  Add("OffsetA", S.OffsetA, Fresh.OffsetA);
+  Add("OffsetB", S.OffsetB, Fresh.OffsetB);
+  Add("OffsetC", S.OffsetC, Fresh.OffsetC);
+  Add("OffsetX", S.OffsetX, Fresh.OffsetX);
+  Add("OffsetY", S.OffsetY, Fresh.OffsetY);
+  Add("OffsetZ", S.OffsetZ, Fresh.OffsetZ);
+  return Text;
+}
+
+struct TReading {
+  TParsedProgram Program;
+  TProblemList Problems;
+  TReaderState State;
+  TRecordingWindow Window;
+
+  std::vector<std::string> Items() const {
+    std::vector<std::string> Texts;
+    for (const auto &Item : Program) Texts.push_back(ItemText(Item));
+    return Texts;
+  }
+};
+
+// Reads Text as a whole input file (its line breaks split it) with a fresh state.
+inline void Read(const std::string &Text, TReading &Reading) {
+  TInputLines Lines;
+  Lines.SetText(Text);
+  ReadProgram(Lines, Reading.Program, Reading.Problems, Reading.State, Reading.Window);
+}
+
+// One row of a reading table: the input, the items it must give and the problems it must record.
+struct TReadingRow {
+  std::string Input;
+  std::vector<std::string> Items;
+  TProblemList Problems = {};
+};
+
+inline void ExpectRows(const std::vector<TReadingRow> &Rows) {
+  for (const auto &Row : Rows) {
+    SCOPED_TRACE("input: " + Row.Input);
+    TReading Reading;
+    Read(Row.Input, Reading);
+    EXPECT_EQ(Reading.Items(), Row.Items);
+    EXPECT_EQ(Reading.Problems, Row.Problems);
+  }
+}
+
+// One row of a state table: the input and the fields of the state it must leave changed.
+struct TStateRow {
+  std::string Input;
+  std::string Changes;
+};
+
+inline void ExpectStates(const std::vector<TStateRow> &Rows) {
+  for (const auto &Row : Rows) {
+    SCOPED_TRACE("input: " + Row.Input);
+    TReading Reading;
+    Read(Row.Input, Reading);
+    EXPECT_EQ(StateChanges(Reading.State), Row.Changes);
+  }
+}
+
+} // namespace tornaline::test
