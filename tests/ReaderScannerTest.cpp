@@ -105,6 +105,15 @@ TEST(LineScanner, StopsTheRunOnACodeNumberTooLargeToTruncate) {
   EXPECT_TRUE(Reading.Problems.empty());
 }
 
+TEST(LineScanner, ACodeNumberTooLargeToTruncateLeavesNoOutputFile) {
+  TScratchFolder Folder;
+  WriteFile(Folder.Path("part.nc"), "G0 X0 Y10\nG1 X20 Y5 F250\nM1e19\n");
+  const TCommandResult Result = RunCli({Folder.Path("part.nc"), Folder.Path("out.nc")});
+  EXPECT_EQ(Result.ExitStatus, 1);
+  EXPECT_NE(Result.Stderr.find("Invalid floating point operation"), std::string::npos) << Result.Stderr;
+  EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"part.nc"});
+}
+
 TEST(LineScanner, ShowsTheLineCountEveryThousandLinesAndRepaintsTheWindowEveryTenThousand) {
   struct TRow {
     std::size_t LineCount;
