@@ -1,0 +1,114 @@
+// The window's fields kept in Data.ini from one use to the next.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "FormTestSupport.h"
+#include "app/FileDialog.h"
+#include "app/Profile.h"
+
+using namespace tornaline;
+using namespace tornaline::test;
+
+class ProfileSettingsTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir Scratch;
+  std::unique_ptr<TStubDialogs> Dialogs;
+
+  QString SettingsPath() const { return Scratch.filePath("Data.ini"); }
+  std::unique_ptr<TProfileForm> Open() {
+    return std::make_unique<TProfileForm>(TProgramPlaces{Scratch.path(), SettingsPath()});
+  }
+  static QStringList Fields(const TProfileForm &Form) {
+    return {Form.Edit3->text(), Form.Edit4->text(), Form.Edit5->text(), Form.Header->text(), Form.Footer->text(),
+            Form.OpenDialog1->Setup.InitialDir};
+  }
+
+private slots:
+  void init() {
+    Dialogs = std::make_unique<TStubDialogs>();
+    QFile::remove(SettingsPath());
+  }
+  void cleanup() { Dialogs.reset(); }
+
+  void firstStartWithoutAFile() {
+    auto Form = Open();
+    QCOMPARE(Fields(*Form), QStringList({"360", "5", "10.0", "", "M2", Scratch.path()}));
+    Form.reset();
+    QCOMPARE(ReadWhole(SettingsPath()), "[Tornaline]\nTotalAngle=360\nStepAngle=5\nZAxisClearance=10.0\nInitialDir=" +
+                                            Scratch.path().toUtf8() + "\n[GCode]\nHeader=\nFooter=M2\n");
+    QVERIFY(Dialogs->Messages.empty());
+  }
+
+  void handEditedFile_data() {
+    QTest::addColumn<QByteArray>("File");
+    QTest::addColumn<QStringList>("Read");
+    QTest::addColumn<QByteArray>("Written");
+    QTest::newRow("other letter case, blanks, quotes, a missing key, a trailing /")
+        << QByteArray("[tornaline]\ntotalangle = 180 \nZAXISCLEARANCE=\"25\"\ninitialdir=/srv/jobs/\n\n"
+                      "[gcode]\nHEADER='  G90  '\n")
+        << QStringList{"180", "5", "25", "  G90  ", "M2", "/srv/jobs"}
+        << QByteArray("[tornaline]\ntotalangle=180\nZAXISCLEARANCE=25\ninitialdir=/srv/jobs\nStepAngle=5\n\n"
+                      "[gcode]\nHEADER=  G90  \nFooter=M2\n");
+    QTest::newRow("the root stays the root")
+        << QByteArray("[Tornaline]\nInitialDir=/\n")
+        << QStringList{"360", "5", "10.0", "", "M2", "/"}
+        << QByteArray("[Tornaline]\nInitialDir=/\nTotalAngle=360\nStepAngle=5\nZAxisClearance=10.0\n"
+                      "[GCode]\nHeader=\nFooter=M2\n");
+    QTest::newRow("an invalid entry comes back as it was")
+        << QByteArray("[Tornaline]\nStepAngle=abc\nInitialDir=/srv\n[GCode]\nFooter=\n")
+        << QStringList{"360", "abc", "10.0", "", "", "/srv"}
+        << QByteArray("[Tornaline]\nStepAngle=abc\nInitialDir=/srv\nTotalAngle=360\nZAxisClearance=10.0\n"
+                      "[GCode]\nFooter=\nHeader=\n");
+  }
+
+  void handEditedFile() {
+    QFETCH(QByteArray, File);
+    QFETCH(QStringList, Read);
+    QFETCH(QByteArray, Written);
+    WriteWhole(SettingsPath(), File);
+    auto Form = Open();
+    QCOMPARE(Fields(*Form), Read);
+    Form.reset();
+    QCOMPARE(ReadWhole(SettingsPath()), Written);
+  }
+
+  void typedHeaderIsWrittenWithItsBlanksAndReadBackWithout() {
+    auto Form = Open();
+    Form->Header->setText("  G90  ");
+    Form.reset();
+    QVERIFY(ReadWhole(SettingsPath()).contains("\nHeader=  G90  \n"));
+    QCOMPARE(Open()->Header->text(), QStringLiteral("G90"));
+  }
+
+  void chosenInputFolderOpensTheDialogNextTime() {
+    auto Form = Open();
+    Dialogs->Answers = {"/srv/cnc/part.nc"};
+    QTest::mouseClick(Form->OriginalGCodeButton, Qt::LeftButton);
+    Form.reset();
+    QVERIFY(ReadWhole(SettingsPath()).contains("\nInitialDir=/srv/cnc\n"));
+
+    Form = Open();
+    QTest::mouseClick(Form->OriginalGCodeButton, Qt::LeftButton);
+    QCOMPARE(Dialogs->Setups.back().InitialDir, QStringLiteral("/srv/cnc"));
+    // The save dialog's folder is not kept.
+    QTest::mouseClick(Form->NewGCodeButton, Qt::LeftButton);
+    QCOMPARE(Dialogs->Setups.back().InitialDir, QString());
+  }
+
+  void unwritableFileIsReportedAndLeftAsItWas() {
+    WriteWhole(Scratch.filePath("plain file"), "not a folder");
+    const QString Path = Scratch.filePath("plain file/Data.ini");
+    auto Form = std::make_unique<TProfileForm>(TProgramPlaces{Scratch.path(), Path});
+    Form.reset();
+    QCOMPARE(Dialogs->Messages.size(), std::size_t(1));
+    QCOMPARE(Dialogs->Messages[0].Caption, QStringLiteral("Tornaline Development Program"));
+    QCOMPARE(Dialogs->Messages[0].Text, "Unable to write to " + Path + ".");
+    QCOMPARE(ReadWhole(Scratch.filePath("plain file")), QByteArray("not a folder"));
+  }
+};
+
+QTEST_MAIN(ProfileSettingsTest)
+#include "ProfileSettingsTest.moc"
