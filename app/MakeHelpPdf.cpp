@@ -11,7 +11,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -25,15 +29,79 @@ struct TPages {
   int Count = 0;
 };
 
+// Thin single-line table rules, a shaded heading row, and room around the headings.
+void Style(QTextDocument &Help) {
+  for (QTextFrame *Frame : Help.rootFrame()->childFrames()) {
+    auto *Table = qobject_cast<QTextTable *>(Frame);
+    if (!Table) continue;
+    QTextTableFormat Format = Table->format();
+    Format.setBorderCollapse(true);
+    Format.setBorder(0.5);
+    Format.setBorderBrush(QColor(0x99, 0x99, 0x99));
+    Format.setCellSpacing(0);
+    Format.setCellPadding(3);
+    Format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    Table->setFormat(Format);
+    for (int Column = 0; Column < Table->columns(); ++Column) {
+      QTextTableCellFormat Cell = Table->cellAt(0, Column).format().toTableCellFormat();
+      Cell.setBackground(QColor(0xEE, 0xEE, 0xEE));
+      Table->cellAt(0, Column).setFormat(Cell);
+    }
+  }
+  for (QTextBlock Block = Help.begin(); Block.isValid(); Block = Block.next()) {
+    if (Block.blockFormat().nonBreakableLines()) {
+      // Code lines are output lines: smaller, so the longest fit the page unbroken.
+      QTextCursor Code(Block);
+      Code.select(QTextCursor::BlockUnderCursor);
+      QTextCharFormat Small;
+      Small.setFontPointSize(8);
+      Code.mergeCharFormat(Small);
+    }
+    if (Block.blockFormat().headingLevel() == 0) continue;
+    QTextBlockFormat Format = Block.blockFormat();
+    Format.setTopMargin(Format.headingLevel() == 1 ? 0 : 12);
+    Format.setBottomMargin(4);
+    QTextCursor(Block).setBlockFormat(Format);
+  }
+}
+
+// A heading with less than three of its own lines' height left below it on its page.
+bool Stranded(const QTextDocument &Help, const QTextBlock &Block, double PageHeight) {
+  const QRectF Place = Help.documentLayout()->blockBoundingRect(Block);
+  const double PageEnd = (std::floor(Place.top() / PageHeight) + 1) * PageHeight;
+  return PageEnd - Place.bottom() < 3 * Place.height();
+}
+
+void BreakBefore(QTextDocument &Help, int BlockNumber) {
+  const QTextBlock Block = Help.findBlockByNumber(BlockNumber);
+  QTextBlockFormat Format = Block.blockFormat();
+  Format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  QTextCursor(Block).setBlockFormat(Format);
+}
+
+// Lays the help out for Device. A heading that would end a page starts the next one instead:
+// each such heading found gets its page break and the layout starts again from the source.
 TPages LayOutPages(const QTextDocument &Source, QPaintDevice &Device) {
-  TPages Pages{std::unique_ptr<QTextDocument>(Source.clone()), {}, 0};
-  Pages.Document->documentLayout()->setPaintDevice(&Device);
   const double PixelsPerMm = Device.logicalDpiX() / 25.4;
-  Pages.Body = QRectF(MarginMm * PixelsPerMm, MarginMm * PixelsPerMm, (PageWidthMm - 2 * MarginMm) * PixelsPerMm,
-                      (PageHeightMm - 2 * MarginMm - FooterMm) * PixelsPerMm);
-  Pages.Document->setPageSize(Pages.Body.size());
-  Pages.Count = Pages.Document->pageCount();
-  return Pages;
+  const QRectF Body(MarginMm * PixelsPerMm, MarginMm * PixelsPerMm, (PageWidthMm - 2 * MarginMm) * PixelsPerMm,
+                    (PageHeightMm - 2 * MarginMm - FooterMm) * PixelsPerMm);
+  QList<int> Breaks;
+  for (;;) {
+    TPages Pages{std::unique_ptr<QTextDocument>(Source.clone()), Body, 0};
+    for (const int Block : Breaks) BreakBefore(*Pages.Document, Block);
+    Pages.Document->documentLayout()->setPaintDevice(&Device);
+    Pages.Document->setPageSize(Body.size());
+    Pages.Count = Pages.Document->pageCount();
+    bool Moved = false;
+    for (QTextBlock Block = Pages.Document->begin(); Block.isValid() && !Moved; Block = Block.next()) {
+      if (Block.blockFormat().headingLevel() == 0 || Breaks.contains(Block.blockNumber())) continue;
+      if (Stranded(*Pages.Document, Block, Body.height())) {
+        Breaks << Block.blockNumber();
+        Moved = true;
+      }
+    }
+    if (!Moved) return Pages;
+  }
 }
 
 void PaintPage(const TPages &Pages, int Page, QPainter &Painter) {
@@ -109,6 +177,7 @@ int main(int argc, char **argv) {
   Font.setStyleHint(QFont::SansSerif);
   Help.setDefaultFont(Font);
   Help.setMarkdown(QString::fromUtf8(Source.readAll()));
+  Style(Help);
   if (!(Png ? WritePngs(Help, Arguments[1]) : WritePdf(Help, Arguments[1]))) {
     std::fprintf(stderr, "Cannot create file %s\n", qPrintable(Arguments[1]));
     return 1;
