@@ -4,7 +4,7 @@
 #include <string>
 
 #include "reader/WordHandlers.h"
-#include "run/TextNumbers.h"
+#include "reader/WordValue.h"
 #include "run/Truncation.h"
 
 namespace tornaline {
@@ -91,7 +91,7 @@ void ReadGroup(TScanContext &Scan) {
   // goes, so the 1 also stays behind to be read again as a group of its own.
   const std::string_view ValueText = CutFirstToken(Rest);
   if (!HasHandler(Letter)) return; // X, Y, digits ...: dropped without a trace
-  Scan.WordValue = TextToValue(ValueText, 0.0);
+  Scan.WordValue = WordValueOf(ValueText);
   switch (Letter) {
   case 'F': ReadFeedWord(Scan); break;
   case 'G': DispatchGWord(Scan); break;

@@ -1,7 +1,7 @@
 // G0 and G1 as linear motions, G2 and G3 as arcs. Every argument value is scaled to
 // millimetres; a motion's items hold absolute positions whatever the distance mode.
 #include "reader/WordHandlers.h"
-#include "run/TextNumbers.h"
+#include "reader/WordValue.h"
 
 namespace tornaline {
 
@@ -71,7 +71,7 @@ void LinearMotion(TScanContext &Scan) {
     case 'C': Scan.Problems.push_back(etCAxis); break;
     case 'G': G53Given = true; break;
     default: {
-      const double Value = TextToValue(Word.ValueText, 0.0) * UnitScale;
+      const double Value = WordValueOf(Word.ValueText) * UnitScale;
       if (Word.Letter == 'X') End.X = AxisValue(State, Value, State.CurrentX);
       else if (Word.Letter == 'Y') End.Y = AxisValue(State, Value, State.CurrentY);
       else if (Word.Letter == 'Z') End.Z = AxisValue(State, Value, State.CurrentZ);
@@ -113,7 +113,7 @@ void ArcMotion(TScanContext &Scan) {
     if (Word.Letter == 'G') {
       G53Given = true;
     } else {
-      const double Value = TextToValue(Word.ValueText, 0.0) * UnitScale;
+      const double Value = WordValueOf(Word.ValueText) * UnitScale;
       const bool Centres = State.IncrementalCentres;
       switch (Word.Letter) {
       case 'A': End.A = AxisValue(State, Value, State.CurrentA); break;

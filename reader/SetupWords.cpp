@@ -2,7 +2,7 @@
 // and path mode. The output program fixes its own plane, units and compensation, so little
 // of these is kept.
 #include "reader/WordHandlers.h"
-#include "run/TextNumbers.h"
+#include "reader/WordValue.h"
 
 namespace tornaline {
 
@@ -11,7 +11,7 @@ void Dwell(TScanContext &Scan) {
   TArgumentWord Word;
   // The last P counts. Trimming after each lets several blanks stand between P words.
   while (TakeArgumentWord(Scan.Rest, "P", false, Word)) {
-    Seconds = TextToValue(Word.ValueText, 0.0); // whatever unit P means, never scaled
+    Seconds = WordValueOf(Word.ValueText); // whatever unit P means, never scaled
     Trim(Scan.Rest);
   }
   AppendWordItem(Scan, 'G').StartX = Seconds;

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "reader/WordHandlers.h"
-#include "run/TextNumbers.h"
+#include "reader/WordValue.h"
 
 namespace tornaline {
 
@@ -39,7 +39,7 @@ void AppendTransformItem(TScanContext &Scan, const TAxisValues &Before, const TA
 TAxisValues ReadAxisWords(TScanContext &Scan, TAxisValues Values) {
   TArgumentWord Word;
   while (TakeArgumentWord(Scan.Rest, AxisLetters, false, Word))
-    Values[AxisLetters.find(Word.Letter)] = TextToValue(Word.ValueText, 0.0);
+    Values[AxisLetters.find(Word.Letter)] = WordValueOf(Word.ValueText);
   return Values;
 }
 

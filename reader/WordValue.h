@@ -1,0 +1,10 @@
+#pragma once
+// The value of a word: exactly TextToValue (text, 0.0), read faster for the plain decimals
+// that make up nearly every word of a program.
+#include <string_view>
+
+namespace tornaline {
+
+double WordValueOf(std::string_view Text);
+
+} // namespace tornaline

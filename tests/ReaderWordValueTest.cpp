@@ -1,0 +1,39 @@
+// The reader's fast reading of word values must give TextToValue's value to the last bit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "reader/WordValue.h"
+#include "run/TextNumbers.h"
+
+namespace tornaline {
+namespace {
+
+bool SameBits(double A, double B) { return std::memcmp(&A, &B, sizeof A) == 0; }
+
+TEST(WordValue, EqualsTextToValueToTheLastBit) {
+  const char *const Rows[] = {
+      "", "0", "-0", "+0", "-0.0", ".", "-.", "5.", ".5", "12.3456", "-12.3456", "0.1", "0.3", "90.1", "90.10",
+      "1234567890123456789",   // 19 digits: still exact
+      "12345678901234567890",  // 20 digits: the general reading
+      "9999999999999999999", "0.0000000000000000001", "123456789.0123456789", "1e5", "12e", "1.2.3", "--1",
+      "+-1", "5X", "X5", "1X2", "1,5", "\t4", "1e400", "4294967297", "9223372036854775808",
+  };
+  for (const char *Text : Rows)
+    EXPECT_TRUE(SameBits(WordValueOf(Text), TextToValue(Text, 0.0)))
+        << "[" << Text << "] " << WordValueOf(Text) << " vs " << TextToValue(Text, 0.0);
+
+  std::mt19937 Random(99);
+  const std::string Alphabet = "0123456789012345678901234567890123456789..-+eEX";
+  std::uniform_int_distribution<int> Pick(0, static_cast<int>(Alphabet.size()) - 1), Length(0, 24);
+  for (int Round = 0; Round < 200000; ++Round) {
+    std::string Text;
+    for (int I = Length(Random); I > 0; --I) Text.push_back(Alphabet[Pick(Random)]);
+    ASSERT_TRUE(SameBits(WordValueOf(Text), TextToValue(Text, 0.0))) << "[" << Text << "]";
+  }
+}
+
+} // namespace
+} // namespace tornaline
