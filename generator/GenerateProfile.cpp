@@ -31,6 +31,10 @@ bool AdvanceAngle(double &PassAngle, double StepAngle) {
   return true;
 }
 
+// Room enough for the lines of most items: reserved pages that stay unwritten cost nothing,
+// while growing a large text step by step would write twice its size.
+std::size_t BlockEstimate(const TParsedProgram &Program) { return 64 * Program.size() + 256; }
+
 void WritePasses(const TParsedProgram &Program, const TGCodeDefinition &StartItem, TOutputLines &Output,
                  double TotalAngle, double StepAngle, const std::string &ClearanceLine) {
   Output.Add("(Go to start point)");
@@ -41,6 +45,7 @@ void WritePasses(const TParsedProgram &Program, const TGCodeDefinition &StartIte
   // Each pass after its two header lines: the plunge, the items, the rise to the clearance
   // plane. None of it depends on the angle, so each direction is formatted once.
   TOutputLines ForwardBlock, ReverseBlock;
+  ForwardBlock.Reserve(BlockEstimate(Program));
   ForwardBlock.Add("G1 Z" + FixedText(4, ForwardStartZ));
   WriteForwardPass(Program, ForwardBlock, ForwardEndZ);
   ForwardBlock.Add("(Go to clearance plane)");
@@ -58,6 +63,7 @@ void WritePasses(const TParsedProgram &Program, const TGCodeDefinition &StartIte
 
     if (!ReverseReady) {
       // Every reverse pass plunges to where the forward pass before it ended.
+      ReverseBlock.Reserve(BlockEstimate(Program));
       ReverseBlock.Add("G1 Z" + FixedText(4, ForwardEndZ));
       WriteReversePass(Program, ReverseBlock);
       ReverseBlock.Add("(Go to clearance plane)");

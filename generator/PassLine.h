@@ -6,7 +6,7 @@
 
 namespace tornaline {
 
-// Appends Word (" X", " F" ...) and the value with four decimals.
+// Appends Word (" X", " F", "F" ...) and the value with four decimals.
 inline void AppendFixed(std::string &Line, const char *Word, double Value) {
   Line += Word;
   Line += FixedText(4, Value);

@@ -2,6 +2,7 @@
 // The output program as it is produced. Every line ends in CR LF. The text stays in memory
 // until it is streamed to an output file; from then on it goes to the file in large blocks,
 // so memory does not grow with the number of passes.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ public:
   void Add(std::string_view Line);
   // Appends text whose lines already end in CR LF (a block formatted once and repeated).
   void AddText(std::string_view Text);
+
+  // Room for Bytes more text without moving what is held: a block of known rough size is
+  // then built in place, and pages never written to cost nothing.
+  void Reserve(std::size_t Bytes) { Buffer.reserve(Buffer.size() + Bytes); }
 
   // From now on the text goes to File; what is held so far goes first.
   void StreamTo(TOutputFile &File);

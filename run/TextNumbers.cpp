@@ -1,6 +1,7 @@
 #include "run/TextNumbers.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -34,8 +35,10 @@ struct TDecimalForm {
 
 // The 18-significant-digit form of |Value| (not zero, finite), rounded to the nearest.
 TDecimalForm EighteenDigits(double Value) {
+  // to_chars rounds exactly as printf's "%.17e" does, several times faster: every output
+  // number passes through here.
   char Buffer[64];
-  std::snprintf(Buffer, sizeof Buffer, "%.17e", std::fabs(Value));
+  *std::to_chars(Buffer, Buffer + sizeof Buffer - 1, std::fabs(Value), std::chars_format::scientific, 17).ptr = '\0';
   TDecimalForm Form;
   Form.Digits.reserve(18);
   const char *P = Buffer;
