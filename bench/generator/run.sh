@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Speed and memory of a whole conversion of a 100,000-line fragment with the default fields
+# (360 / 5: 72 passes, about 7.5 million output lines), against cp of the file it wrote: the
+# cost of writing those bytes at all.
+#
+#   bench/generator/run.sh [TORNALINE_CLI]        (default: build/tornaline-cli)
+#   REPS=15 bench/generator/run.sh build-gen/tornaline-cli
+#
+# Targets: median conversion time at most 1.3 times the median copy time; peak memory at
+# 720 passes (--step-angle 0.5) within 10% of that at 72 passes. Exit 0 when both are met,
+# 3 when one is missed, 1 when a run fails.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cli=$(realpath "${1:-$here/../../build/tornaline-cli}")
+reps=${REPS:-11}
+lines=${LINES_IN_FRAGMENT:-100000}
+[ -x "$cli" ] || { echo "no tornaline-cli at $cli (build it first)" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time is missing (Debian package time)" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tornaline-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+awk -v N="$lines" -f "$here/make_fragment.awk" > fragment.nc
+
+now() { local t=$EPOCHREALTIME; echo "${t/./}"; } # microseconds
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Conversion and copy side by side, each from a settled page cache: the files of the round
+# before are gone and their writes flushed.
+: > convert.times; : > copy.times
+for ((round = 1; round <= reps; round++)); do
+  rm -f out.nc copy.nc; sync
+  t0=$(now); "$cli" fragment.nc out.nc; t1=$(now)
+  sync
+  t2=$(now); cp out.nc copy.nc; t3=$(now)
+  echo $((t1 - t0)) >> convert.times
+  echo $((t3 - t2)) >> copy.times
+done
+size=$(stat -c %s out.nc)
+output_lines=$(wc -l < out.nc)
+convert_ms=$(median < convert.times | awk '{ printf "%.1f", $1 / 1000 }')
+copy_ms=$(median < copy.times | awk '{ printf "%.1f", $1 / 1000 }')
+ratio=$(awk -v a="$convert_ms" -v b="$copy_ms" 'BEGIN { printf "%.2f", a / b }')
+
+# Peak memory (maximum resident set) at 72 and at 720 passes.
+peak() {
+  rm -f peak.nc; sync
+  /usr/bin/time -f %M -o peak.kb "$cli" --step-angle "$1" fragment.nc peak.nc
+  cat peak.kb
+}
+peak72=$( (for _ in 1 2 3; do peak 5; done) | median)
+peak720=$( (for _ in 1 2 3; do peak 0.5; done) | median)
+growth=$(awk -v a="$peak72" -v b="$peak720" 'BEGIN { printf "%.1f", (b - a) * 100 / a }')
+
+echo "fragment:    $lines lines; output $output_lines lines, $size bytes"
+echo "conversion:  median $convert_ms ms over $reps runs ($cli fragment.nc out.nc)"
+echo "cp:          median $copy_ms ms over $reps runs (cp out.nc copy.nc)"
+echo "ratio:       $ratio (target at most 1.3)"
+echo "peak memory: $peak72 KB at 72 passes, $peak720 KB at 720 passes: $growth% (target within 10%)"
+
+verdict=0
+awk -v r="$ratio" 'BEGIN { exit !(r <= 1.3) }' || { echo "MISSED: conversion time"; verdict=3; }
+awk -v g="$growth" 'BEGIN { exit !(g <= 10 && g >= -10) }' || { echo "MISSED: peak memory"; verdict=3; }
+exit $verdict
