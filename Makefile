@@ -36,16 +36,20 @@ test: test-deps build
 
 EXAMPLE = docs/examples/vase.nc
 
-# Starts the window; without a display, converts the example fragment instead.
+# Starts the window; without a display (or without Qt), converts the example fragment instead.
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ -x $(BUILD)/app/tornaline ]; then \
 	  exec $(BUILD)/app/tornaline; \
-	else \
+	fi; \
+	if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display found: converting $(EXAMPLE) with tornaline-cli instead."; \
-	  out=$$(mktemp -d)/"vase Profile.nc"; \
-	  $(BUILD)/tornaline-cli --header F300 $(EXAMPLE) "$$out"; status=$$?; \
-	  [ $$status -ne 1 ] && echo "Output written to $$out"; \
-	fi
+	else \
+	  echo "The window was not built (no Qt 6): converting $(EXAMPLE) with tornaline-cli instead."; \
+	fi; \
+	out=$$(mktemp -d)/"vase Profile.nc"; \
+	$(BUILD)/tornaline-cli --header F300 $(EXAMPLE) "$$out"; \
+	[ $$? -ne 1 ] || exit 1; \
+	echo "Output written to $$out"
 
 clean:
 	rm -rf $(BUILD)
