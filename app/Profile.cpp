@@ -173,6 +173,7 @@ void TProfileForm::LayOutComponents() {
   auto *Form = new QVBoxLayout(this);
   Form->addLayout(Files);
   Form->addWidget(Label3);
+  Form->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
   Form->addWidget(Label6);
   Form->addLayout(Numbers);
   Form->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
