@@ -20,7 +20,7 @@ public:
 
   // Room for Bytes more text without moving what is held: a block of known rough size is
   // then built in place, and pages never written to cost nothing.
-  void Reserve(std::size_t Bytes) { Buffer.reserve(Buffer.size() + Bytes); }
+  void Reserve(std::size_t Bytes);
 
   // From now on the text goes to File; what is held so far goes first.
   void StreamTo(TOutputFile &File);
