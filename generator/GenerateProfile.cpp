@@ -43,17 +43,18 @@ void WritePasses(const TParsedProgram &Program, const TGCodeDefinition &StartIte
   double ForwardEndZ = 0.0;
 
   // Each pass after its two header lines: the plunge, the items, the rise to the clearance
-  // plane. None of it depends on the angle, so each direction is formatted once.
+  // plane. None of it depends on the angle, so each direction is formatted once, at its first
+  // pass, and repeated.
   TOutputLines ForwardBlock, ReverseBlock;
-  ForwardBlock.Reserve(BlockEstimate(Program));
-  ForwardBlock.Add("G1 Z" + FixedText(4, ForwardStartZ));
-  WriteForwardPass(Program, ForwardBlock, ForwardEndZ);
-  ForwardBlock.Add("(Go to clearance plane)");
-  ForwardBlock.Add(ClearanceLine);
-  bool ReverseReady = false;
-
   double PassAngle = 0.0;
   while (PassAngle < TotalAngle && !Output.Failed()) {
+    if (ForwardBlock.Size() == 0) {
+      ForwardBlock.Reserve(BlockEstimate(Program));
+      ForwardBlock.Add("G1 Z" + FixedText(4, ForwardStartZ));
+      WriteForwardPass(Program, ForwardBlock, ForwardEndZ);
+      ForwardBlock.Add("(Go to clearance plane)");
+      ForwardBlock.Add(ClearanceLine);
+    }
     const std::string ForwardAngle = FixedText(4, PassAngle);
     Output.Add("(Forwards Pass at angle " + ForwardAngle + " )");
     Output.Add("G0 A" + ForwardAngle);
@@ -61,14 +62,13 @@ void WritePasses(const TParsedProgram &Program, const TGCodeDefinition &StartIte
 
     if (!AdvanceAngle(PassAngle, StepAngle) || PassAngle >= TotalAngle) break;
 
-    if (!ReverseReady) {
+    if (ReverseBlock.Size() == 0) {
       // Every reverse pass plunges to where the forward pass before it ended.
       ReverseBlock.Reserve(BlockEstimate(Program));
       ReverseBlock.Add("G1 Z" + FixedText(4, ForwardEndZ));
       WriteReversePass(Program, ReverseBlock);
       ReverseBlock.Add("(Go to clearance plane)");
       ReverseBlock.Add(ClearanceLine);
-      ReverseReady = true;
     }
     const std::string ReverseAngle = FixedText(4, PassAngle);
     Output.Add("(Reverse Pass at angle " + ReverseAngle + " )");
