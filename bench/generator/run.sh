@@ -42,14 +42,17 @@ convert_ms=$(median < convert.times | awk '{ printf "%.1f", $1 / 1000 }')
 copy_ms=$(median < copy.times | awk '{ printf "%.1f", $1 / 1000 }')
 ratio=$(awk -v a="$convert_ms" -v b="$copy_ms" 'BEGIN { printf "%.2f", a / b }')
 
-# Peak memory (maximum resident set) at 72 and at 720 passes.
+# Peak memory (maximum resident set) at 72 and at 720 passes, and the page faults of a run:
+# on some virtual machines a fault costs several microseconds, a large share of a run.
 peak() {
   rm -f peak.nc; sync
-  /usr/bin/time -f %M -o peak.kb "$cli" --step-angle "$1" fragment.nc peak.nc
-  cat peak.kb
+  /usr/bin/time -f "%M %R" -o peak.kb "$cli" --step-angle "$1" fragment.nc peak.nc
+  cut -d' ' -f1 peak.kb
+  cut -d' ' -f2 peak.kb >> faults.$1
 }
 peak72=$( (for _ in 1 2 3; do peak 5; done) | median)
 peak720=$( (for _ in 1 2 3; do peak 0.5; done) | median)
+faults72=$(median < faults.5)
 growth=$(awk -v a="$peak72" -v b="$peak720" 'BEGIN { printf "%.1f", (b - a) * 100 / a }')
 
 echo "fragment:    $lines lines; output $output_lines lines, $size bytes"
@@ -57,6 +60,7 @@ echo "conversion:  median $convert_ms ms over $reps runs ($cli fragment.nc out.n
 echo "cp:          median $copy_ms ms over $reps runs (cp out.nc copy.nc)"
 echo "ratio:       $ratio (target at most 1.3)"
 echo "peak memory: $peak72 KB at 72 passes, $peak720 KB at 720 passes: $growth% (target within 10%)"
+echo "page faults: $faults72 in a run at 72 passes"
 
 verdict=0
 awk -v r="$ratio" 'BEGIN { exit !(r <= 1.3) }' || { echo "MISSED: conversion time"; verdict=3; }
