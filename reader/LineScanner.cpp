@@ -1,6 +1,7 @@
 #include "reader/LineScanner.h"
 
 #include <cstring>
+#include <string_view>
 #include <string>
 
 #include "reader/WordHandlers.h"
@@ -15,30 +16,28 @@ namespace {
 // file's own unless a word earlier on the line has upper-cased the rest of it.
 void ReadComment(TScanContext &Scan) {
   TWordCursor &Rest = Scan.Rest;
-  TGCodeDefinition &Item = Scan.Program.emplace_back();
+  TGCodeDefinition &Item = AppendItem(Scan);
   Item.IsComment = true;
-  const std::string_view Text = RealText(Rest);
-  const void *Close = std::memchr(Text.data(), ')', Text.size());
-  if (!Close) {
+  const std::size_t Close = Rest.Line.substr(0, Rest.End).find(')', Rest.Pos);
+  const std::size_t Stop = Close == std::string_view::npos ? Rest.End : Close + 1;
+  Item.Text.reserve(Stop - Rest.Pos + 1);
+  for (std::size_t I = Rest.Pos; I < Stop; ++I) Item.Text.push_back(CharAt(Rest, I));
+  if (Close == std::string_view::npos) {
     // Unclosed: the rest of the line becomes the comment, closed here so that every comment
     // the output carries is closed; the line ends with it.
-    Item.Text.reserve(Text.size() + 1);
-    Item.Text.assign(Text);
     Item.Text.push_back(')');
     Rest.Pos = Rest.End;
     Rest.VirtualBlanks = 0;
     return;
   }
-  const std::size_t Length = static_cast<const char *>(Close) - Text.data() + 1;
-  Item.Text.assign(Text.substr(0, Length));
-  Rest.Pos += Length;
+  Rest.Pos = Stop;
   Trim(Rest);
 }
 
 void ReadFeedWord(TScanContext &Scan) {
   TReaderState &State = Scan.State;
   const double Feed = Scan.WordValue * State.UnitScale();
-  TGCodeDefinition &Item = Scan.Program.emplace_back();
+  TGCodeDefinition &Item = AppendItem(Scan);
   Item.Text = "F";
   Item.PriorFeed = State.ModalFeed;
   Item.Feed = Feed;
@@ -105,33 +104,17 @@ void ReadGroup(TScanContext &Scan) {
   }
 }
 
-// Keeps room for the items still to come, projected from the items per line so far, so that
-// a large program is laid out once instead of being copied at every doubling.
-void MakeRoom(TParsedProgram &Program, std::size_t LinesRead, std::size_t LineCount) {
-  const std::size_t Size = Program.size();
-  if (Program.capacity() - Size >= 64) return;
-  const double PerLine = LinesRead > 0 ? static_cast<double>(Size) / static_cast<double>(LinesRead) : 1.0;
-  const double Projected = PerLine * static_cast<double>(LineCount - LinesRead) * 1.05 + 1024.0;
-  std::size_t Wanted = Size + Size / 2 + 64;
-  if (Projected < 1e12 && Size + static_cast<std::size_t>(Projected) > Wanted)
-    Wanted = Size + static_cast<std::size_t>(Projected);
-  Program.reserve(Wanted);
-}
-
 } // namespace
 
 void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
                  TReaderState &State, TWindowOperations &Window) {
-  // A first guess small enough for a file of blank lines; MakeRoom projects the rest.
-  Program.reserve(Program.size() + (Lines.Count() < 65536 ? Lines.Count() : 65536));
-  TScanContext Scan{Program, Problems, State, {}, 0.0};
-  for (std::size_t LineIndex = 0; LineIndex < Lines.Count(); ++LineIndex) {
+  TScanContext Scan{Program, Problems, State, Lines.Count(), 0, {}, 0.0};
+  for (std::size_t &LineIndex = Scan.LineIndex; LineIndex < Lines.Count(); ++LineIndex) {
     if (LineIndex % 1000 == 0) {
       Window.SetStatus("Line " + std::to_string(LineIndex) + " of " + std::to_string(Lines.Count()));
       if (LineIndex % 10000 != 0) Window.RefreshStatus();
       else Window.RefreshWindow();
     }
-    MakeRoom(Program, LineIndex, Lines.Count());
     StartLine(Scan.Rest, Lines[LineIndex]);
     while (!IsEmpty(Scan.Rest)) ReadGroup(Scan);
   }

@@ -10,20 +10,18 @@ bool IsTrimmed(char C) { return static_cast<unsigned char>(C) <= 32; }
 
 } // namespace
 
+bool StartsWith(const TWordCursor &Rest, std::string_view Prefix) {
+  if (Rest.End - Rest.Pos < Prefix.size()) return false;
+  for (std::size_t I = 0; I < Prefix.size(); ++I)
+    if (CharAt(Rest, Rest.Pos + I) != Prefix[I]) return false;
+  return true;
+}
+
 void Trim(TWordCursor &Rest) {
   while (Rest.Pos < Rest.End && IsTrimmed(Rest.Line[Rest.Pos])) ++Rest.Pos;
   // Appended blanks are trailing whatever lies before them, or leading when nothing does.
   Rest.VirtualBlanks = 0;
   while (Rest.End > Rest.Pos && IsTrimmed(Rest.Line[Rest.End - 1])) --Rest.End;
-}
-
-void UpperCase(TWordCursor &Rest) {
-  const std::size_t Stop = Rest.UpperFrom < Rest.End ? Rest.UpperFrom : Rest.End;
-  for (std::size_t I = Rest.Pos; I < Stop; ++I) {
-    char &C = Rest.Line[I];
-    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
-  }
-  if (Rest.Pos < Rest.UpperFrom) Rest.UpperFrom = Rest.Pos;
 }
 
 void DropFirstChar(TWordCursor &Rest) {
@@ -64,8 +62,13 @@ std::string_view CutFirstToken(TWordCursor &Rest) {
   return {};
 }
 
-std::string RestText(const TWordCursor &Rest) {
-  return std::string(RealText(Rest)) + std::string(Rest.VirtualBlanks, ' ');
+std::string RealText(const TWordCursor &Rest) {
+  std::string Text;
+  Text.reserve(Rest.End - Rest.Pos);
+  for (std::size_t I = Rest.Pos; I < Rest.End; ++I) Text.push_back(CharAt(Rest, I));
+  return Text;
 }
+
+std::string RestText(const TWordCursor &Rest) { return RealText(Rest) + std::string(Rest.VirtualBlanks, ' '); }
 
 } // namespace tornaline

@@ -16,11 +16,16 @@ struct TScanContext {
   TParsedProgram &Program;
   TProblemList &Problems;
   TReaderState &State;
-  TWordCursor Rest;        // the unread rest of the line
-  double WordValue = 0.0;  // the number written after the opening letter
+  std::size_t LineCount = 0; // the number of input lines
+  std::size_t LineIndex = 0; // the line being read, from 0
+  TWordCursor Rest;          // the unread rest of that line
+  double WordValue = 0.0;    // the number written after the opening letter
 };
 
-// Appends a new item with Text "G" (or the given letter) and Number = WordValue.
+// Appends a new item with every field at its initial value.
+TGCodeDefinition &AppendItem(TScanContext &Scan);
+
+// Appends a new item with Text = Letter and Number = WordValue.
 TGCodeDefinition &AppendWordItem(TScanContext &Scan, char Letter);
 
 // One argument word taken off the front of Rest: its letter ('G' for a "G53") and value text.

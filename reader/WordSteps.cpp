@@ -2,8 +2,34 @@
 
 namespace tornaline {
 
+namespace {
+
+// Makes room for the items still to come, projected from the items per share of the input
+// read so far, so that a large program is laid out about once instead of being copied at
+// every doubling. A projection made early is held to 16 times the items so far.
+void MakeRoom(TScanContext &Scan) {
+  const std::size_t Size = Scan.Program.size();
+  const double LineShare = Scan.Rest.Line.empty() ? 1.0 : static_cast<double>(Scan.Rest.Pos) / Scan.Rest.Line.size();
+  const double Progress = (static_cast<double>(Scan.LineIndex) + LineShare) / static_cast<double>(Scan.LineCount);
+  std::size_t Wanted = Size + Size / 2 + 64;
+  if (Progress > 0.0) {
+    const double Projected = static_cast<double>(Size) / Progress * 1.05 + 1024.0;
+    const double Limit = static_cast<double>(Size) * 16.0 + 65536.0;
+    const double Chosen = Projected < Limit ? Projected : Limit;
+    if (Chosen > static_cast<double>(Wanted)) Wanted = static_cast<std::size_t>(Chosen);
+  }
+  Scan.Program.reserve(Wanted);
+}
+
+} // namespace
+
+TGCodeDefinition &AppendItem(TScanContext &Scan) {
+  if (Scan.Program.size() == Scan.Program.capacity()) MakeRoom(Scan);
+  return Scan.Program.emplace_back();
+}
+
 TGCodeDefinition &AppendWordItem(TScanContext &Scan, char Letter) {
-  TGCodeDefinition &Item = Scan.Program.emplace_back();
+  TGCodeDefinition &Item = AppendItem(Scan);
   Item.Text.assign(1, Letter);
   Item.Number = Scan.WordValue;
   return Item;

@@ -35,5 +35,20 @@ TEST(WordValue, EqualsTextToValueToTheLastBit) {
   }
 }
 
+// The reader reads values from the file's bytes, before upper-casing: that must not matter.
+TEST(WordValue, ReadsTheSameInEitherLetterCase) {
+  std::mt19937 Random(5);
+  const std::string Alphabet = "0123456789.-+eExXaAzZ";
+  std::uniform_int_distribution<int> Pick(0, static_cast<int>(Alphabet.size()) - 1), Length(0, 12);
+  for (int Round = 0; Round < 100000; ++Round) {
+    std::string Text;
+    for (int I = Length(Random); I > 0; --I) Text.push_back(Alphabet[Pick(Random)]);
+    std::string Upper = Text;
+    for (char &C : Upper)
+      if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 32);
+    ASSERT_TRUE(SameBits(WordValueOf(Text), TextToValue(Upper, 0.0))) << "[" << Text << "]";
+  }
+}
+
 } // namespace
 } // namespace tornaline
