@@ -35,46 +35,63 @@ def convert(cli, fixture, folder):
     # 2: written, with problems of the input reported (plane changes, rotations ...).
     if run.returncode not in (0, 2) or not os.path.isfile(target):
         fail("tornaline-cli exit %d: %s" % (run.returncode, run.stderr.decode("latin-1").strip()))
-    with open(target, "rb") as handle:
-        return target, handle.read()
+    return target
 
 
-def interpreter_errors(rs274, program, tool_table, folder):
-    """The error lines of rs274 (message, then the offending line), empty when it accepts."""
+def interpret(rs274, program, tool_table, folder):
+    """rs274's canonical commands and its error lines (message, then the offending line)."""
     shutil.copy(tool_table, os.path.join(folder, "tool.tbl"))
-    run = subprocess.run([rs274, "-g", "-t", "tool.tbl", program], cwd=folder, stdin=subprocess.DEVNULL,
-                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    canonical = os.path.join(folder, "canonical.txt")
+    # Into a file, not a pipe: rs274 runs about twice as slow through a pipe.
+    with open(canonical, "wb") as out:
+        run = subprocess.run([rs274, "-g", "-t", "tool.tbl", program], cwd=folder, stdin=subprocess.DEVNULL,
+                             stdout=out, stderr=subprocess.PIPE)
     # rs274 announces itself with "executing" on stderr; anything else there is an error.
-    lines = [line.rstrip("\r") for line in run.stderr.decode("latin-1").split("\n")]
-    lines = [line for line in lines if line.strip() not in ("", "executing")]
-    if run.returncode != 0 and not lines:
-        lines = ["rs274 exit status %d" % run.returncode]
-    return lines
+    errors = [line.rstrip("\r") for line in run.stderr.decode("latin-1").split("\n")]
+    errors = [line for line in errors if line.strip() not in ("", "executing")]
+    if run.returncode != 0 and not errors:
+        errors = ["rs274 exit status %d" % run.returncode]
+    with open(canonical, "rb") as handle:
+        return handle.read().decode("latin-1").splitlines(), errors
 
 
-WORD = re.compile(r"([A-Z])([-+]?[0-9]*\.?[0-9]+)")
+COMMAND = re.compile(r"\b(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED|SET_G92_OFFSET|SET_G5X_OFFSET)\(([^)]*)\)")
 
 
-def unsafe_turns(text):
-    """Lines where A turns while the tool is not at the clearance plane, or a turn shares its
-    line with another axis."""
+def a_turns(canonical):
+    """The number of motions that turn A, and those among them that are not a rapid from and
+    to the clearance plane, in machine Z. The interpreter gives positions in the program's
+    coordinates and the offsets apart; their sum is where the tool really is, so an offset
+    that a pass leaves in force shows as a turn at the wrong height."""
+    offset_g92 = 0.0
+    offset_g5x = 0.0
     z = None
     a = None
+    turns = 0
     found = []
-    for number, line in enumerate(text.decode("latin-1").split("\r\n"), 1):
-        code = line.split("(")[0].upper()
-        words = dict(WORD.findall(code))
-        if "Z" in words:
-            z = float(words["Z"])
-        if "A" in words:
-            angle = float(words["A"])
-            if angle != a:
-                if z != CLEARANCE:
-                    found.append("line %d: A%s with Z at %s" % (number, words["A"], z))
-                if "X" in words or "Y" in words or "Z" in words:
-                    found.append("line %d: A turns together with another axis: %s" % (number, line))
-            a = angle
-    return found
+    for line in canonical:
+        match = COMMAND.search(line)
+        if not match:
+            continue
+        kind, args = match.group(1), [float(v) for v in match.group(2).split(",")]
+        if kind == "SET_G92_OFFSET":
+            offset_g92 = args[2]
+            continue
+        if kind == "SET_G5X_OFFSET":
+            offset_g5x = args[3]
+            continue
+        if kind == "ARC_FEED":
+            # In the XZ plane the first coordinate of an arc's end is Z; A follows the axis end.
+            end_z, end_a = args[0], args[6]
+        else:
+            end_z, end_a = args[2], args[3]
+        end_z = round(end_z + offset_g92 + offset_g5x, 4)
+        if a is not None and end_a != a:
+            turns += 1
+            if kind != "STRAIGHT_TRAVERSE" or z != CLEARANCE or end_z != CLEARANCE:
+                found.append("%s: A turns from %s to %s between Z %s and Z %s" % (line.strip(), a, end_a, z, end_z))
+        z, a = end_z, end_a
+    return turns, found
 
 
 def main(argv):
@@ -87,15 +104,15 @@ def main(argv):
         print("SKIPPED: rs274 not found; install the Debian package linuxcnc-uspace (make test does)")
         return SKIPPED
     with tempfile.TemporaryDirectory(prefix="tornaline-rs274.") as folder:
-        program, text = convert(cli, fixture, folder)
-        if b"(Forwards Pass at angle" not in text:
-            fail("the conversion holds no pass")
-        errors = interpreter_errors(rs274, program, tool_table, folder)
+        program = convert(cli, fixture, folder)
+        canonical, errors = interpret(rs274, program, tool_table, folder)
         if errors:
             fail("rs274 refuses the conversion of %s:\n  %s" % (os.path.basename(fixture), "\n  ".join(errors)))
-        turns = unsafe_turns(text)
-        if turns:
-            fail("the A axis turns away from the clearance plane:\n  " + "\n  ".join(turns[:5]))
+        turns, unsafe = a_turns(canonical)
+        if turns == 0:
+            fail("the interpreter's commands never turn A")
+        if unsafe:
+            fail("the A axis turns away from the clearance plane:\n  " + "\n  ".join(unsafe[:5]))
     print("OK: rs274 accepts the conversion of %s" % os.path.basename(fixture))
     return 0
 
