@@ -91,7 +91,7 @@ private slots:
     for (const QString &Name : QDir(Scratch.path()).entryList(QDir::Files)) QFile::remove(InScratch(Name));
   }
 
-  void components_data() {
+  void Components_data() {
     QTest::addColumn<QString>("ClassName");
     QTest::addColumn<QString>("Text");
     QTest::addColumn<QString>("Hint");
@@ -124,7 +124,7 @@ private slots:
     QTest::newRow("SaveDialog1") << "tornaline::TFileDialog" << "G Code Output Filename" << "";
   }
 
-  void components() {
+  void Components() {
     QFETCH(QString, ClassName);
     QFETCH(QString, Text);
     QFETCH(QString, Hint);
@@ -138,7 +138,7 @@ private slots:
     if (const auto *Widget = qobject_cast<const QWidget *>(Component)) QCOMPARE(Widget->toolTip(), Hint);
   }
 
-  void windowLooksAsBuilt() {
+  void WindowLooksAsBuilt() {
     QCOMPARE(Form->objectName(), QStringLiteral("ProfileForm"));
     QCOMPARE(Form->windowTitle(), QStringLiteral("Tornaline Development Program"));
     QVERIFY(Form->Label6->font().underline());
@@ -156,7 +156,7 @@ private slots:
     QCOMPARE(Form->SaveDialog1->Setup.InitialDir, QString());
   }
 
-  void tabOrder() {
+  void TabOrder() {
     QStringList Order;
     QWidget *Widget = Form->Edit1;
     do {
@@ -167,7 +167,7 @@ private slots:
                                  "ProfileButton", "HelpButton", "CloseButton", "Edit5", "Header", "Footer"}));
   }
 
-  void runShowsEachStageWithTheInputsLocked_data() {
+  void RunShowsEachStageWithTheInputsLocked_data() {
     QTest::addColumn<int>("MotionLines");
     QTest::addColumn<QStringList>("Painted");
     QTest::newRow("three lines") << 3
@@ -182,7 +182,7 @@ private slots:
                                                "Clearing Memory|off", "Finished|off", "Finished|on"};
   }
 
-  void runShowsEachStageWithTheInputsLocked() {
+  void RunShowsEachStageWithTheInputsLocked() {
     QFETCH(int, MotionLines);
     QFETCH(QStringList, Painted);
     WriteWhole(InScratch("vase.nc"), Fragment(MotionLines));
@@ -204,7 +204,7 @@ private slots:
     QVERIFY(Output.endsWith("(Footer)\r\nM2\r\n"));
   }
 
-  void runFromTheKeyboardKeepsTheFocus() {
+  void RunFromTheKeyboardKeepsTheFocus() {
     WriteWhole(InScratch("in.nc"), Fragment(3));
     Form->Edit1->setText(InScratch("in.nc"));
     Form->Edit2->setText(InScratch("out.nc"));
@@ -216,7 +216,7 @@ private slots:
     QCOMPARE(QApplication::focusWidget(), Form->ProfileButton);
   }
 
-  void problemReportIsShownOnce() {
+  void ProblemReportIsShownOnce() {
     WriteWhole(InScratch("flat.nc"), "(no motion at all)\nG21\n");
     Form->Edit1->setText(InScratch("flat.nc"));
     Form->Edit2->setText(InScratch("flat Profile.nc"));
@@ -233,7 +233,7 @@ private slots:
     QVERIFY(AllInputsEnabled(*Form));
   }
 
-  void refusalShowsItsMessage_data() {
+  void RefusalShowsItsMessage_data() {
     QTest::addColumn<QString>("Input");
     QTest::addColumn<QString>("Output");
     QTest::addColumn<QString>("Step");
@@ -249,7 +249,7 @@ private slots:
                                       "Please delete file or change converted file name";
   }
 
-  void refusalShowsItsMessage() {
+  void RefusalShowsItsMessage() {
     QFETCH(QString, Input);
     QFETCH(QString, Output);
     QFETCH(QString, Step);
@@ -270,7 +270,7 @@ private slots:
     QVERIFY(!QFile::exists(InScratch("out.nc")));
   }
 
-  void failedRunGoesToTheStandardErrorReport() {
+  void FailedRunGoesToTheStandardErrorReport() {
     WriteWhole(InScratch("in.nc"), Fragment(3));
     const QString Unreachable = InScratch("no such folder/out.nc");
     Form->Edit1->setText(InScratch("in.nc"));
@@ -290,7 +290,7 @@ private slots:
     QCOMPARE(Dialogs->Messages.size(), std::size_t(1));
   }
 
-  void realMessageBoxHasStopIconAndOneButton() {
+  void RealMessageBoxHasStopIconAndOneButton() {
     Dialogs.reset(); // Qt's own message box this time
     QString Caption, Text;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
@@ -312,7 +312,7 @@ private slots:
     Dialogs = std::make_unique<TStubDialogs>();
   }
 
-  void browseForTheInput_data() {
+  void BrowseForTheInput_data() {
     QTest::addColumn<QString>("Chosen"); // empty: cancelled
     QTest::addColumn<QString>("Edit1");
     QTest::addColumn<QString>("Edit2");
@@ -330,7 +330,7 @@ private slots:
     QTest::newRow("cancelled") << "" << "/old/in.nc" << "/old/out.nc" << "/old/open" << "/old/save";
   }
 
-  void browseForTheInput() {
+  void BrowseForTheInput() {
     QFETCH(QString, Chosen);
     QFETCH(QString, Edit1);
     QFETCH(QString, Edit2);
@@ -353,7 +353,7 @@ private slots:
     QCOMPARE(Form->SaveDialog1->Setup.InitialDir, SaveFolder);
   }
 
-  void browseForTheOutput_data() {
+  void BrowseForTheOutput_data() {
     QTest::addColumn<QString>("Chosen"); // empty: cancelled
     QTest::addColumn<QString>("Edit2");
     QTest::addColumn<QString>("SaveFolder");
@@ -362,7 +362,7 @@ private slots:
     QTest::newRow("cancelled") << "" << "/old/out.nc" << "/old/save";
   }
 
-  void browseForTheOutput() {
+  void BrowseForTheOutput() {
     QFETCH(QString, Chosen);
     QFETCH(QString, Edit2);
     QFETCH(QString, SaveFolder);
@@ -383,7 +383,7 @@ private slots:
     QCOMPARE(Form->SaveDialog1->Setup.InitialDir, SaveFolder);
   }
 
-  void realSaveDialogAddsTheDefaultExtension() {
+  void RealSaveDialogAddsTheDefaultExtension() {
     Dialogs.reset(); // Qt's own file dialog this time
     Form->SaveDialog1->Setup.InitialDir = Scratch.path();
     QStringList Filters;
@@ -403,13 +403,13 @@ private slots:
     Dialogs = std::make_unique<TStubDialogs>();
   }
 
-  void helpOpensTheDocumentBesideTheProgram_data() {
+  void HelpOpensTheDocumentBesideTheProgram_data() {
     QTest::addColumn<bool>("Present");
     QTest::newRow("present") << true;
     QTest::newRow("missing: nothing happens") << false;
   }
 
-  void helpOpensTheDocumentBesideTheProgram() {
+  void HelpOpensTheDocumentBesideTheProgram() {
     QFETCH(bool, Present);
     const QString Help = InScratch("Tornaline Help.pdf");
     if (Present) WriteWhole(Help, "%PDF-1.4\n");
@@ -418,13 +418,13 @@ private slots:
     QVERIFY(Dialogs->Messages.empty());
   }
 
-  void helpDocumentIsBuiltBesideTheProgram() {
+  void HelpDocumentIsBuiltBesideTheProgram() {
     const QByteArray Pdf = ReadWhole(QStringLiteral(TORNALINE_PROGRAM_FOLDER "/Tornaline Help.pdf"));
     QVERIFY(Pdf.startsWith("%PDF-"));
     QVERIFY(Pdf.trimmed().endsWith("%%EOF"));
   }
 
-  void closeButtonClosesTheWindow() {
+  void CloseButtonClosesTheWindow() {
     QTest::mouseClick(Form->CloseButton, Qt::LeftButton);
     QVERIFY(!Form->isVisible());
   }

@@ -33,7 +33,7 @@ private slots:
   }
   void cleanup() { Dialogs.reset(); }
 
-  void firstStartWithoutAFile() {
+  void FirstStartWithoutAFile() {
     auto Form = Open();
     QCOMPARE(Fields(*Form), QStringList({"360", "5", "10.0", "", "M2", Scratch.path()}));
     Form.reset();
@@ -42,7 +42,7 @@ private slots:
     QVERIFY(Dialogs->Messages.empty());
   }
 
-  void handEditedFile_data() {
+  void HandEditedFile_data() {
     QTest::addColumn<QByteArray>("File");
     QTest::addColumn<QStringList>("Read");
     QTest::addColumn<QByteArray>("Written");
@@ -64,7 +64,7 @@ private slots:
                       "[GCode]\nFooter=\nHeader=\n");
   }
 
-  void handEditedFile() {
+  void HandEditedFile() {
     QFETCH(QByteArray, File);
     QFETCH(QStringList, Read);
     QFETCH(QByteArray, Written);
@@ -75,7 +75,7 @@ private slots:
     QCOMPARE(ReadWhole(SettingsPath()), Written);
   }
 
-  void typedHeaderIsWrittenWithItsBlanksAndReadBackWithout() {
+  void TypedHeaderIsWrittenWithItsBlanksAndReadBackWithout() {
     auto Form = Open();
     Form->Header->setText("  G90  ");
     Form.reset();
@@ -83,7 +83,7 @@ private slots:
     QCOMPARE(Open()->Header->text(), QStringLiteral("G90"));
   }
 
-  void chosenInputFolderOpensTheDialogNextTime() {
+  void ChosenInputFolderOpensTheDialogNextTime() {
     auto Form = Open();
     Dialogs->Answers = {"/srv/cnc/part.nc"};
     QTest::mouseClick(Form->OriginalGCodeButton, Qt::LeftButton);
@@ -98,7 +98,7 @@ private slots:
     QCOMPARE(Dialogs->Setups.back().InitialDir, QString());
   }
 
-  void unwritableFileIsReportedAndLeftAsItWas() {
+  void UnwritableFileIsReportedAndLeftAsItWas() {
     WriteWhole(Scratch.filePath("plain file"), "not a folder");
     const QString Path = Scratch.filePath("plain file/Data.ini");
     auto Form = std::make_unique<TProfileForm>(TProgramPlaces{Scratch.path(), Path});

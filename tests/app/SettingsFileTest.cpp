@@ -22,7 +22,7 @@ class SettingsFileTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void readsAValue_data() {
+  void ReadsAValue_data() {
     QTest::addColumn<QByteArray>("File");
     QTest::addColumn<QString>("Section");
     QTest::addColumn<QString>("Key");
@@ -48,7 +48,7 @@ private slots:
     QTest::newRow("no file") << QByteArray() << "GCode" << "Header" << "default";
   }
 
-  void readsAValue() {
+  void ReadsAValue() {
     QFETCH(QByteArray, File);
     QFETCH(QString, Section);
     QFETCH(QString, Key);
@@ -56,7 +56,7 @@ private slots:
     QCOMPARE(IniValue(IniOf(File), Section, Key, "default"), Expected);
   }
 
-  void cutsLongValues_data() {
+  void CutsLongValues_data() {
     QTest::addColumn<QString>("Stored");
     QTest::addColumn<QString>("Read");
     QTest::newRow("2047 kept") << QString(2047, u'x') << QString(2047, u'x');
@@ -65,13 +65,13 @@ private slots:
     QTest::newRow("characters, not bytes") << QString(3000, QChar(0xB0)) << QString(2047, QChar(0xB0));
   }
 
-  void cutsLongValues() {
+  void CutsLongValues() {
     QFETCH(QString, Stored);
     QFETCH(QString, Read);
     QCOMPARE(IniValue(IniOf("[GCode]\nHeader=" + Stored.toUtf8() + "\n"), "GCode", "Header", ""), Read);
   }
 
-  void writesAValue_data() {
+  void WritesAValue_data() {
     QTest::addColumn<QByteArray>("Before");
     QTest::addColumn<QString>("Section");
     QTest::addColumn<QString>("Key");
@@ -93,7 +93,7 @@ private slots:
                                             << QByteArray("[GCode]\r\nHeader=\r\nFooter=M30\r\n");
   }
 
-  void writesAValue() {
+  void WritesAValue() {
     QFETCH(QByteArray, Before);
     QFETCH(QString, Section);
     QFETCH(QString, Key);
@@ -108,7 +108,7 @@ private slots:
     QCOMPARE(ReadWhole(Path), After);
   }
 
-  void unwritableFileIsAnError() {
+  void UnwritableFileIsAnError() {
     QTemporaryDir Scratch;
     WriteWhole(Scratch.filePath("plain file"), "not a folder");
     const QString Path = Scratch.filePath("plain file/Data.ini");
@@ -120,7 +120,7 @@ private slots:
     }
   }
 
-  void settingsDefaults() {
+  void SettingsDefaults() {
     const TSettings Settings = ReadSettings("/nonexistent/Data.ini", "/opt/tornaline");
     QCOMPARE(Settings.TotalAngle, QStringLiteral("360"));
     QCOMPARE(Settings.StepAngle, QStringLiteral("5"));
@@ -130,7 +130,7 @@ private slots:
     QCOMPARE(Settings.InitialDir, QStringLiteral("/opt/tornaline"));
   }
 
-  void settingsFilePlace_data() {
+  void SettingsFilePlace_data() {
     QTest::addColumn<bool>("Writable");
     QTest::addColumn<QString>("XdgConfigHome");
     QTest::addColumn<QString>("Expected");
@@ -140,14 +140,14 @@ private slots:
     QTest::newRow("relative XDG folder ignored") << false << "cfg" << "/home/pat/.config/tornaline/Data.ini";
   }
 
-  void settingsFilePlace() {
+  void SettingsFilePlace() {
     QFETCH(bool, Writable);
     QFETCH(QString, XdgConfigHome);
     QFETCH(QString, Expected);
     QCOMPARE(SettingsFilePath("/opt/tornaline", Writable, XdgConfigHome, "/home/pat"), Expected);
   }
 
-  void settingsFileBesideAProgramInTheRoot() {
+  void SettingsFileBesideAProgramInTheRoot() {
     QCOMPARE(SettingsFilePath("/", true, "", "/home/pat"), QStringLiteral("/Data.ini"));
   }
 };
