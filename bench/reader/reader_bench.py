@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Reader benchmark: times the reading of a 1,000,000-line profile fragment.
+
+Side by side, as whole processes, in one run (alternating, best of --repeat):
+  - tornaline-cli --total-angle 0 FILE OUT   (loads and reads the file, writes no pass)
+  - node parse_with_gcode_parser.js FILE     (cncjs's gcode-parser, parseFileSync)
+and, in process, the reader alone (read_only.cpp) on the same lines and on the same words
+run together into one line, to show that a long line reads in linear time.
+
+Usage: bench/reader/reader_bench.py [--build DIR] [--repeat N] [--lines N]
+Needs: python3, node and npm, g++, /usr/bin/time (Debian package "time"); the build folder
+must hold tornaline-cli and libtornaline_engine.a. Generated files go to bench/work/reader/.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+WORK = os.path.join(ROOT, "bench", "work", "reader")
+
+
+def run(cmd, **kw):
+    return subprocess.run(cmd, check=True, capture_output=True, text=True, **kw)
+
+
+def timed(cmd, env=None):
+    """Runs cmd under /usr/bin/time -v: (wall seconds, peak RSS in kB, stdout)."""
+    full_env = dict(os.environ, **(env or {}))
+    result = subprocess.run(["/usr/bin/time", "-v"] + cmd, capture_output=True, text=True, env=full_env)
+    if result.returncode not in (0, 2):
+        sys.exit("failed: %s\n%s" % (" ".join(cmd), result.stderr[-2000:]))
+    wall = re.search(r"Elapsed \(wall clock\) time \(h:mm:ss or m:ss\): (\S+)", result.stderr).group(1)
+    seconds = 0.0
+    for part in wall.split(":"):
+        seconds = seconds * 60 + float(part)
+    rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", result.stderr).group(1))
+    return seconds, rss, result.stdout
+
+
+def read_only_figures(binary, path):
+    out = run([binary, path]).stdout
+    return {k: float(v) for k, v in (line.split() for line in out.splitlines())}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--lines", type=int, default=1000000)
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    cli = os.path.join(build, "tornaline-cli")
+    engine = os.path.join(build, "libtornaline_engine.a")
+    for needed in (cli, engine, "/usr/bin/time"):
+        if not os.path.exists(needed):
+            sys.exit("missing %s (build first; /usr/bin/time is the Debian package \"time\")" % needed)
+
+    if not os.path.exists(os.path.join(HERE, "node_modules", "gcode-parser")):
+        run(["npm", "install", "--no-audit", "--no-fund"], cwd=HERE)
+
+    os.makedirs(WORK, exist_ok=True)
+    profile = os.path.join(WORK, "profile-%d.nc" % args.lines)
+    one_line = os.path.join(WORK, "profile-%d-one-line.nc" % args.lines)
+    if not os.path.exists(profile):
+        run([sys.executable, os.path.join(HERE, "make_profile.py"), profile, str(args.lines)])
+    if not os.path.exists(one_line):
+        run([sys.executable, os.path.join(HERE, "make_profile.py"), one_line, str(args.lines), "--one-line"])
+
+    read_only = os.path.join(WORK, "read_only")
+    run(["g++", "-O2", "-std=c++20", "-I", ROOT, os.path.join(HERE, "read_only.cpp"), engine, "-o", read_only])
+
+    # Large allocations on 2 MB pages: on machines where each page fault is dear (virtual
+    # machines), most of the reading time goes into faulting in the items' 4 kB pages.
+    huge_pages = {"GLIBC_TUNABLES": "glibc.malloc.hugetlb=1"}
+    output = os.path.join(WORK, "out.nc")
+    ours, ours_huge, theirs = [], [], []
+    for _ in range(args.repeat):
+        for results, env in ((ours, None), (ours_huge, huge_pages)):
+            if os.path.exists(output):
+                os.remove(output)
+            results.append(timed([cli, "--total-angle", "0", profile, output], env))
+        theirs.append(timed(["node", os.path.join(HERE, "parse_with_gcode_parser.js"), profile]))
+    os.remove(output)
+    our_time, our_rss, _ = min(ours)
+    huge_time, huge_rss, _ = min(ours_huge)
+    their_time, their_rss, their_out = min(theirs)
+
+    lines = read_only_figures(read_only, profile)
+    long_line = min((read_only_figures(read_only, one_line) for _ in range(args.repeat)),
+                    key=lambda f: f["read_seconds"])
+    short_lines = min([lines] + [read_only_figures(read_only, profile) for _ in range(args.repeat - 1)],
+                      key=lambda f: f["read_seconds"])
+    items_mb = (lines["item_bytes"] + lines["text_bytes"]) / 1e6
+    count = args.lines
+
+    print("file: %s (%d lines, %.1f MB)" % (profile, count, os.path.getsize(profile) / 1e6))
+    print("gcode-parser returned %s lines" % their_out.strip())
+    print()
+    print("%-44s %10s %14s %12s" % ("whole process, best of %d" % args.repeat, "seconds", "lines/s", "peak RSS MB"))
+    print("%-44s %10.3f %14.0f %12.1f" % ("tornaline-cli --total-angle 0", our_time, count / our_time, our_rss * 1024 / 1e6))
+    print("%-44s %10.3f %14.0f %12.1f" % ("  the same, GLIBC_TUNABLES=glibc.malloc.hugetlb=1", huge_time,
+                                          count / huge_time, huge_rss * 1024 / 1e6))
+    print("%-44s %10.3f %14.0f %12.1f" % ("node + gcode-parser (parseFileSync)", their_time, count / their_time,
+                                          their_rss * 1024 / 1e6))
+    print("ratio (gcode-parser time / tornaline-cli time): %.1f (%.1f with 2 MB pages)"
+          % (their_time / our_time, their_time / huge_time))
+    print()
+    print("parsed items: %d x %d bytes + %d bytes of comment text = %.1f MB; peak RSS / items = %.2f"
+          % (lines["items"], lines["item_size"], lines["text_bytes"], items_mb, our_rss * 1024 / 1e6 / items_mb))
+    print("reader alone, %d short lines: %.3f s (%.0f lines/s); into memory already faulted in: %.3f s (%.0f lines/s)"
+          % (count, short_lines["read_seconds"], count / short_lines["read_seconds"],
+             short_lines["warm_read_seconds"], count / short_lines["warm_read_seconds"]))
+    print("reader alone, the same words on one line: %.3f s; into memory already faulted in: %.3f s (%d items)" % (
+        long_line["read_seconds"], long_line["warm_read_seconds"], long_line["items"]))
+
+
+if __name__ == "__main__":
+    main()
