@@ -145,6 +145,23 @@ TEST(LineScanner, ShowsTheLineCountEveryThousandLinesAndRepaintsTheWindowEveryTe
   EXPECT_EQ(Calls[41], "refresh");
 }
 
+// The item array grows while a line is read: a long line must give what its words give on
+// lines of their own.
+TEST(LineScanner, ReadsTheWordsOfOneLongLineAsOnLinesOfTheirOwn) {
+  std::string OneLine, ManyLines;
+  for (int I = 1; I <= 30000; ++I) {
+    const std::string N = std::to_string(I);
+    const std::string Words = "G1 X" + N + " Y" + std::to_string(I % 7) + " (c" + N + ") S" + N;
+    OneLine += Words + " ";
+    ManyLines += Words + "\n";
+  }
+  TReading Long, Short;
+  Read(OneLine, Long);
+  Read(ManyLines, Short);
+  EXPECT_EQ(Long.Program.size(), 90000u);
+  EXPECT_EQ(Long.Items(), Short.Items());
+}
+
 // Random bytes, weighted towards what G-code holds: every line must end, and no group can
 // make more than one item per byte of its line.
 TEST(LineScanner, ReadsAnyBytesWithoutCrashingOrStalling) {
