@@ -1,0 +1,36 @@
+#include "run/InputPreview.h"
+
+#include "reader/LineScanner.h"
+#include "reader/ReaderState.h"
+#include "run/InputLines.h"
+#include "run/TextNumbers.h"
+
+namespace tornaline {
+
+namespace {
+
+class TNoWindow : public TWindowOperations {
+public:
+  void ShowMessageBox(const std::string &, const std::string &) override {}
+  void SetStatus(const std::string &) override {}
+  void RefreshWindow() override {}
+  void RefreshStatus() override {}
+  void SetInputsEnabled(bool) override {}
+};
+
+} // namespace
+
+TInputPreview PreviewInput(const TRunFields &Fields) {
+  TInputPreview Preview;
+  TInputLines Lines;
+  LoadLines(Fields.Edit1, Lines);
+  TReaderState State;
+  TNoWindow Window;
+  ReadProgram(Lines, Preview.Program, Preview.Problems, State, Window);
+  const TJobSettings Settings{TextToValue(Fields.Edit3, 360.0), TextToValue(Fields.Edit4, 5.0),
+                              TextToValue(Fields.Edit5, 0.0), Fields.Header, Fields.Footer};
+  Preview.Summary = SummariseJob(Preview.Program, Settings);
+  return Preview;
+}
+
+} // namespace tornaline

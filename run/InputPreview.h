@@ -1,0 +1,28 @@
+#pragma once
+// Reads an input file the way a run would, without writing anything: the parsed program, the
+// problems, the findings of the input check and the summary of the job the fields would give.
+// The window's preview and `tornaline-cli --check` stand on it.
+#include <optional>
+#include <string>
+
+#include "generator/JobSummary.h"
+#include "reader/GCodeDefinition.h"
+#include "run/ConversionRun.h"
+#include "run/InputCheck.h"
+#include "run/ProblemReport.h"
+
+namespace tornaline {
+
+struct TInputPreview {
+  std::optional<std::string> Refusal; // a number field the run would refuse, with its message
+  TParsedProgram Program;
+  TProblemList Problems;
+  TFindings Findings;
+  TJobSummary Summary;
+};
+
+// Reads Fields.Edit1 with the number fields, header and footer of Fields (Edit2 is not used).
+// Raises TRunError "Cannot open file <path>" when the input cannot be read.
+TInputPreview PreviewInput(const TRunFields &Fields);
+
+} // namespace tornaline
