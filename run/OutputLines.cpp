@@ -2,9 +2,6 @@
 
 #include "run/OutputFile.h"
 
-#include <cstdint>
-#include <sys/mman.h>
-
 namespace tornaline {
 
 namespace {
@@ -29,15 +26,7 @@ void TOutputLines::AddText(std::string_view Text) {
   FlushIfFull();
 }
 
-void TOutputLines::Reserve(std::size_t Bytes) {
-  Buffer.reserve(Buffer.size() + Bytes);
-  // A large text is backed by huge pages where the system offers them: one fault per 2 MB
-  // instead of one per 4 KB, which on some virtual machines is most of the cost of a run.
-  constexpr std::uintptr_t HugePage = std::uintptr_t(1) << 21;
-  const auto Begin = (reinterpret_cast<std::uintptr_t>(Buffer.data() + Buffer.size()) + HugePage - 1) & ~(HugePage - 1);
-  const auto End = reinterpret_cast<std::uintptr_t>(Buffer.data() + Buffer.capacity()) & ~(HugePage - 1);
-  if (End > Begin) ::madvise(reinterpret_cast<void *>(Begin), End - Begin, MADV_HUGEPAGE);
-}
+void TOutputLines::Reserve(std::size_t Bytes) { Buffer.reserve(Buffer.size() + Bytes); }
 
 void TOutputLines::StreamTo(TOutputFile &Target) {
   File = &Target;
