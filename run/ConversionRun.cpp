@@ -64,9 +64,7 @@ std::string DefaultOutputName(const std::string &InputPath) {
   return (HasExtension ? InputPath.substr(0, Dot) : InputPath) + " Profile.nc";
 }
 
-std::optional<std::string> RefusalOf(const TRunFields &Fields) {
-  if (Fields.Edit1.empty() || Fields.Edit2.empty()) return "Need two file names\n\nConversion Aborted.";
-  if (LowerCase(Fields.Edit1) == LowerCase(Fields.Edit2)) return "Both file names the same\n\nConversion Aborted.";
+std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields) {
   if (Fields.Edit3.empty()) return "Please enter a value for\nthe angle to be profiled\n\nConversion Aborted.";
   if (Fields.Edit4.empty() || TextToValue(Fields.Edit4, 0.0) == 0.0)
     return "Please enter a value for\nthe angle subtended by a segment around an arc\n\nConversion Aborted.";
@@ -79,8 +77,14 @@ std::optional<std::string> RefusalOf(const TRunFields &Fields) {
   if (CountPasses(TotalAngle, StepAngle, MaxPasses) > MaxPasses)
     return "The angular step is too small: it gives\nmore than " + std::to_string(MaxPasses) +
            " passes\n\nConversion Aborted.";
-  const bool InputExists = FileExists(Fields.Edit1);
-  if (!InputExists) return "The input file does not exist.\n\nPlease check";
+  return std::nullopt;
+}
+
+std::optional<std::string> RefusalOf(const TRunFields &Fields) {
+  if (Fields.Edit1.empty() || Fields.Edit2.empty()) return "Need two file names\n\nConversion Aborted.";
+  if (LowerCase(Fields.Edit1) == LowerCase(Fields.Edit2)) return "Both file names the same\n\nConversion Aborted.";
+  if (auto Refusal = NumberFieldRefusal(Fields)) return Refusal;
+  if (!FileExists(Fields.Edit1)) return "The input file does not exist.\n\nPlease check";
   if (FileExists(Fields.Edit2))
     return "An existing converted file will get overwritten.\n\nPlease delete file or change converted file name";
   return std::nullopt;

@@ -40,6 +40,9 @@ constexpr std::size_t MaxPasses = 36000;
 // The first check that refuses the fields, with its message; nothing when all pass.
 std::optional<std::string> RefusalOf(const TRunFields &Fields);
 
+// The checks of the angle fields alone (total, step, the step's sign, the number of passes).
+std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields);
+
 // The six comment lines at the top of every output.
 std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, double ZAxisClearance);
 

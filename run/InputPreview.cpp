@@ -22,6 +22,7 @@ public:
 
 TInputPreview PreviewInput(const TRunFields &Fields) {
   TInputPreview Preview;
+  Preview.Refusal = NumberFieldRefusal(Fields);
   TInputLines Lines;
   LoadLines(Fields.Edit1, Lines);
   TReaderState State;
