@@ -147,8 +147,10 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
 
     if (!Problems.empty()) {
       Window.SetStatus("Unknown Codes encountered, please check file");
-      Result = {TRunOutcome::FinishedWithProblems, ProblemReportText(Problems), Problems};
-      Window.ShowMessageBox(Result.Message, WarningCaption);
+      Result.Outcome = TRunOutcome::FinishedWithProblems;
+      Result.Message = ProblemReportText(Problems);
+      Result.Problems = Problems;
+      Window.ShowProblemReport(Result.Message, FindingsText(Result.Findings));
       Problems.clear();
     } else {
       Window.SetStatus("Finished");

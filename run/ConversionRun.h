@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "run/InputCheck.h"
 #include "run/ProblemReport.h"
 #include "run/WindowOperations.h"
 
@@ -32,6 +33,7 @@ struct TRunResult {
   TRunOutcome Outcome = TRunOutcome::Finished;
   std::string Message;   // the refusal, or the problem report
   TProblemList Problems; // what the report lists
+  TFindings Findings;    // what the input check found while reading
 };
 
 // More passes than any real job needs (a step of 0.01 degree all the way round).

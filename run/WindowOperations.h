@@ -19,6 +19,13 @@ public:
   // Enables or disables the twelve inputs: ProfileButton, OriginalGCodeButton, NewGCodeButton,
   // HelpButton, CloseButton, Edit1 ... Edit5, Header, Footer, in this order.
   virtual void SetInputsEnabled(bool Enabled) = 0;
+
+  // The problem report at the end of a run. Details lists what the input check found, for a
+  // window that can show more than the report itself; by default the report alone is shown.
+  virtual void ShowProblemReport(const std::string &Text, const std::string &Details) {
+    (void)Details;
+    ShowMessageBox(Text, "Warning");
+  }
 };
 
 } // namespace tornaline
