@@ -4,7 +4,7 @@
 BUILD      ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DEPS  = cmake make g++ pkg-config libgtest-dev libgmock-dev libcli11-dev qt6-base-dev libgl-dev
-TEST_DEPS   = linuxcnc-uspace python3
+TEST_DEPS   = linuxcnc-uspace python3 desktop-file-utils xvfb xauth
 RUN_DEPS    = libqt6widgets6 qt6-qpa-plugins
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
