@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "generator/OffsetLine.h"
 #include "generator/PassLine.h"
 #include "run/TextNumbers.h"
 #include "run/Truncation.h"
@@ -61,10 +62,7 @@ void ForwardGLine(const TGCodeDefinition &Item, double &ForwardEndZ, std::string
     return;
   case 52:
   case 92:
-    // The code keeps its fraction: a G92.1 item is written as G92.1.
-    Line = "G" + GeneralText(Item.Number);
-    if (XDiffers) AppendFixed(Line, " X", Item.EndX);
-    if (YDiffers) AppendFixed(Line, " Z", Item.EndY);
+    OffsetLine(Item.EndX, Item.EndY, XDiffers, YDiffers, Line);
     return;
   case 61:
     Line = "G61";

@@ -4,9 +4,8 @@ namespace tornaline {
 
 std::size_t CountPasses(double TotalAngle, double StepAngle, std::size_t Limit) {
   std::size_t Passes = 0;
-  for (double PassAngle = 0.0; PassAngle < TotalAngle; PassAngle = StepAngle + PassAngle)
-    if (++Passes > Limit) break;
-  return Passes;
+  const bool Ends = ForEachPassAngle(TotalAngle, StepAngle, [&](double, bool) { return ++Passes <= Limit; });
+  return Ends && Passes <= Limit ? Passes : Limit + 1;
 }
 
 } // namespace tornaline

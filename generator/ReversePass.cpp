@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "generator/OffsetLine.h"
 #include "generator/PassLine.h"
 #include "run/TextNumbers.h"
 #include "run/Truncation.h"
@@ -61,9 +62,7 @@ bool ReverseGLine(const TGCodeDefinition &Item, std::string &Line) {
     return false;
   case 52:
   case 92:
-    Line = "G" + GeneralText(Item.Number);
-    if (XDiffers) AppendFixed(Line, " X", Item.StartX);
-    if (YDiffers) AppendFixed(Line, " Z", Item.StartY);
+    OffsetLine(Item.StartX, Item.StartY, XDiffers, YDiffers, Line);
     return false;
   case 61:
   case 64:

@@ -154,6 +154,49 @@ TEST(GenerateProfile, ReversePassPlungesWhereTheForwardPassEnded) {
   EXPECT_EQ(*(Reverse + 2), "G1 Z7.0000");
 }
 
+struct TOffsetCase {
+  const char *Name;
+  TParsedProgram Offsets; // G52 and G92 items placed after the start item
+  std::string ForwardClearance;
+};
+
+TLines ClearanceLines(const TLines &Lines) {
+  TLines Found;
+  for (std::size_t I = 0; I + 1 < Lines.size(); ++I)
+    if (Lines[I] == "(Go to clearance plane)") Found.push_back(Lines[I + 1]);
+  return Found;
+}
+
+// A Z offset left in force by a forward pass moves its clearance line by that offset, so the
+// A axis turns at the clearance plane on the machine; a reverse pass ends with no offset.
+TEST(GenerateProfile, ForwardClearanceLineAllowsForTheZOffsetLeftInForce) {
+  const TGCodeDefinition G92Y40 = {.StartX = 0, .StartY = 0, .EndX = 0, .EndY = 40, .Text = "G", .Number = 92};
+  const TGCodeDefinition G52X2Y5 = {.StartX = 0, .StartY = 40, .EndX = 2, .EndY = 5, .Text = "G", .Number = 52};
+  const TGCodeDefinition G52X1 = {.StartX = 2, .StartY = 5, .EndX = 1, .EndY = 5, .Text = "G", .Number = 52};
+  const TGCodeDefinition G92Y0 = {.StartX = 0, .StartY = 40, .EndX = 0, .EndY = 0, .Text = "G", .Number = 92};
+  const TGCodeDefinition G52YMinus = {.StartX = 0, .StartY = 0, .EndX = 0, .EndY = -2.5, .Text = "G", .Number = 52};
+  const TOffsetCase Cases[] = {
+      {"no offset item", {}, "G0 Z30.0000"},
+      {"G92 Y40", {G92Y40}, "G0 Z-10.0000"},
+      {"the last offset item counts", {G92Y40, G52X2Y5}, "G0 Z25.0000"},
+      {"an item that changes only X keeps the Y offset", {G92Y40, G52X2Y5, G52X1}, "G0 Z25.0000"},
+      {"an offset set back to 0", {G92Y40, G92Y0}, "G0 Z30.0000"},
+      {"a negative offset", {G52YMinus}, "G0 Z32.5000"},
+  };
+  for (const TOffsetCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TParsedProgram Program = ThreeLineProfile;
+    Program.insert(Program.begin() + 2, Case.Offsets.begin(), Case.Offsets.end());
+    const TLines Lines = Generate(Program, 12, 5, 30).Lines;
+    // Set-up, forward at 0, reverse at 5, forward at 10.
+    EXPECT_EQ(ClearanceLines(Lines), (TLines{"G0 Z30.0000", Case.ForwardClearance, "G0 Z30.0000", Case.ForwardClearance}));
+    // The reverse pass plunges in the frame the forward pass ended in: its plunge is unchanged.
+    const auto Reverse = std::find(Lines.begin(), Lines.end(), "(Reverse Pass at angle 5.0000 )");
+    ASSERT_NE(Reverse, Lines.end());
+    EXPECT_EQ(*(Reverse + 2), "G1 Z5.0000");
+  }
+}
+
 struct TAngleCase {
   double TotalAngle;
   double StepAngle;

@@ -1,0 +1,87 @@
+#include "generator/OutputLayout.h"
+
+#include "generator/ForwardPass.h"
+#include "generator/ReversePass.h"
+#include "run/TextNumbers.h"
+#include "run/Truncation.h"
+
+namespace tornaline {
+
+namespace {
+
+// Room enough for the lines of most items: reserved pages that stay unwritten cost nothing,
+// while growing a large text step by step would write twice its size.
+std::size_t BlockEstimate(const TParsedProgram &Program) { return 64 * Program.size() + 256; }
+
+std::string ClearanceLine(double ZAxisClearance) { return "G0 Z" + FixedText(4, ZAxisClearance); }
+
+} // namespace
+
+std::optional<std::size_t> FindStartItem(const TParsedProgram &Program) {
+  for (std::size_t Index = 0; Index < Program.size(); ++Index) {
+    const TGCodeDefinition &Item = Program[Index];
+    if (!Item.IsComment && Item.Text == "G" && !(Item.Number >= 4.0) && Item.EndY != Item.StartY) return Index;
+  }
+  return std::nullopt;
+}
+
+void WriteSetUpBlock(TOutputLines &Output, const std::string &Header, double ZAxisClearance) {
+  if (!Header.empty()) {
+    Output.Add("(Header)");
+    Output.Add(Header);
+  }
+  Output.Add("(XZ Plane, Metric, Cutter Comp. off, Tool len. comp. off, Vel mode, Abs. Trans., Abs. Arc Crs)");
+  Output.Add("G18 G21 G40 G49 G64 G90 G90.1");
+  Output.Add("(Go to clearance plane)");
+  Output.Add(ClearanceLine(ZAxisClearance));
+}
+
+void WriteStartPoint(TOutputLines &Output, const TGCodeDefinition &StartItem) {
+  Output.Add("(Go to start point)");
+  Output.Add("G0 X" + FixedText(4, StartItem.StartX) + " Y0");
+}
+
+void WritePassHeader(TOutputLines &Output, double PassAngle, bool Forward) {
+  const std::string Angle = FixedText(4, PassAngle);
+  Output.Add((Forward ? "(Forwards Pass at angle " : "(Reverse Pass at angle ") + Angle + " )");
+  Output.Add("G0 A" + Angle);
+}
+
+double ForwardEndOffsetZ(const TParsedProgram &Program) {
+  for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item)
+    if (!Item->IsComment && Item->Text == "G") {
+      const std::int32_t Code = TruncateToInt(Item->Number);
+      if (Code == 52 || Code == 92) return Item->EndY;
+    }
+  return 0.0;
+}
+
+void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double ZAxisClearance,
+                       TOutputLines &Block, double &ForwardEndZ) {
+  Block.Reserve(BlockEstimate(Program));
+  Block.Add("G1 Z" + FixedText(4, StartItem.StartY));
+  WriteForwardPass(Program, Block, ForwardEndZ);
+  Block.Add("(Go to clearance plane)");
+  // With a Z offset d left in force, Z clearance - d is the clearance plane on the machine:
+  // the A axis must only turn there.
+  const double EndOffsetZ = ForwardEndOffsetZ(Program);
+  Block.Add(ClearanceLine(EndOffsetZ != 0.0 ? ZAxisClearance - EndOffsetZ : ZAxisClearance));
+}
+
+void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double ZAxisClearance,
+                       TOutputLines &Block) {
+  // Every reverse pass plunges to where the forward pass before it ended, in its frame; it
+  // ends in the frame before the first item, where the offsets are 0.
+  Block.Reserve(BlockEstimate(Program));
+  Block.Add("G1 Z" + FixedText(4, ForwardEndZ));
+  WriteReversePass(Program, Block);
+  Block.Add("(Go to clearance plane)");
+  Block.Add(ClearanceLine(ZAxisClearance));
+}
+
+void WriteFooterBlock(TOutputLines &Output, const std::string &Footer) {
+  Output.Add("(Footer)");
+  Output.Add(Footer);
+}
+
+} // namespace tornaline
