@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace tornaline {
 
@@ -158,7 +159,43 @@ std::string LeftChars(std::string_view Text, long long N) {
   return std::string(Text.substr(0, static_cast<std::size_t>(N)));
 }
 
+namespace {
+
+// FixedText(4, Value) worked out in integers: the text's length in Out (24 bytes), or 0 where
+// this cannot decide and the digit string must. Scaled = |Value| x 10^5 lies within 0.0055 of
+// the 18-digit form times 10^5 for |Value| below 10^11 (half a unit of the 18th digit, plus
+// half a unit of the 64-bit product), so both floors give the same kept value unless Scaled is
+// that close to an integer ending in 5, the one place where the fifth decimal tips the fourth.
+std::size_t FourDecimalsByInteger(double Value, char *Out) {
+  if constexpr (std::numeric_limits<long double>::digits < 64) return 0;
+  const double Magnitude = std::fabs(Value);
+  if (!(Magnitude < 1e11)) return 0; // also not-a-number
+  const long double Scaled = static_cast<long double>(Magnitude) * 100000.0L;
+  const auto Floor = static_cast<std::uint64_t>(Scaled);
+  const long double Fraction = Scaled - static_cast<long double>(Floor);
+  if (Fraction < 0.01L && Floor % 10 == 5) return 0;
+  if (Fraction > 0.99L && Floor % 10 == 4) return 0;
+  const std::uint64_t Kept = (Floor + 5) / 10; // ten-thousandths, half away from zero
+  char *P = Out;
+  if (Value < 0 && Kept != 0) *P++ = '-';
+  P = std::to_chars(P, Out + 20, Kept / 10000).ptr;
+  unsigned Decimals = static_cast<unsigned>(Kept % 10000);
+  P[0] = '.';
+  for (int D = 4; D >= 1; --D, Decimals /= 10) P[D] = static_cast<char>('0' + Decimals % 10);
+  return static_cast<std::size_t>(P + 5 - Out);
+}
+
+} // namespace
+
 std::string FixedText(int Decimals, double Value) {
+  if (Decimals == 4) {
+    char Text[24];
+    if (const std::size_t Length = FourDecimalsByInteger(Value, Text)) return std::string(Text, Length);
+  }
+  return FixedTextByDigits(Decimals, Value);
+}
+
+std::string FixedTextByDigits(int Decimals, double Value) {
   if (std::isnan(Value)) return "NAN";
   if (std::isinf(Value)) return "INF";
   TDecimalForm Form;
