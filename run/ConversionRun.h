@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "run/ConversionOptions.h"
 #include "run/InputCheck.h"
 #include "run/ProblemReport.h"
 #include "run/WindowOperations.h"
@@ -21,6 +22,8 @@ struct TRunFields {
   std::string Edit5;  // Z of the clearance plane, mm
   std::string Header; // one line near the top of the output
   std::string Footer; // one line at its end
+  TReading Reading = rdExact;
+  TDialect Dialect = dlLinuxCnc;
 };
 
 enum class TRunOutcome : std::uint8_t {
