@@ -1,10 +1,142 @@
 #include "generator/JobSummary.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "generator/HeaderFeed.h"
+#include "generator/OutputLayout.h"
+#include "generator/PassAngles.h"
+#include "generator/ToolTravel.h"
+#include "run/ConversionRun.h"
+#include "run/OutputLines.h"
+
 namespace tornaline {
 
-// Placeholder until the summary is worked out: no motion, nothing to say.
-TJobSummary SummariseJob(const TParsedProgram &, const TJobSettings &) { return {}; }
+namespace {
 
-std::string SummaryText(const TJobSummary &) { return {}; }
+std::uint64_t LineBreaks(std::string_view Text) {
+  return static_cast<std::uint64_t>(std::count(Text.begin(), Text.end(), '\n'));
+}
+
+// Rapids run at the fastest feed of the program, and never slower than the reader's own.
+double RapidFeed(const TParsedProgram &Program) {
+  double Feed = 2300.0;
+  for (const TGCodeDefinition &Item : Program) Feed = std::max(Feed, Item.Feed);
+  return Feed;
+}
+
+// The lines written once whatever the angles: comment header, set-up, start point, footer.
+void CountFixedLines(const TJobSettings &Settings, const TGCodeDefinition *StartItem, TJobSummary &Summary) {
+  TOutputLines Fixed;
+  for (int Line = 1; Line <= 6; ++Line)
+    Fixed.Add(CommentHeaderLine(Line, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance));
+  WriteSetUpBlock(Fixed, Settings.Header, Settings.ZAxisClearance);
+  if (StartItem) WriteStartPoint(Fixed, *StartItem);
+  WriteFooterBlock(Fixed, Settings.Footer);
+  Summary.OutputLines += LineBreaks(Fixed.Text());
+  Summary.OutputBytes += Fixed.Size();
+}
+
+// A block of pass lines, formatted once, with its line count and the time it took last from
+// a given tool state: from the third pass on the tool starts each block as it did before.
+struct TPassBlock {
+  TOutputLines Lines;
+  std::uint64_t LineCount = 0;
+  bool Timed = false;
+  TToolState Before, After;
+  double Seconds = 0.0;
+};
+
+double BlockSeconds(TPassBlock &Block, double Rapid, TToolState &Tool) {
+  if (!Block.Timed || !(Block.Before == Tool)) {
+    Block.Before = Tool;
+    Block.Seconds = FollowLines(Block.Lines.Text(), Rapid, Tool);
+    Block.After = Tool;
+    Block.Timed = true;
+  }
+  Tool = Block.After;
+  return Block.Seconds;
+}
+
+// The text without its last line: a forward block without its rise to the clearance plane.
+std::string_view WithoutLastLine(std::string_view Text) {
+  if (Text.size() < 2) return {};
+  const std::size_t Break = Text.rfind('\n', Text.size() - 2);
+  return Break == std::string_view::npos ? std::string_view() : Text.substr(0, Break + 1);
+}
+
+void SetExtent(const TPassBlock &Forward, const TGCodeDefinition &StartItem, double ZAxisClearance,
+               TJobSummary &Summary) {
+  TToolState Tool{.X = StartItem.StartX, .Z = ZAxisClearance};
+  TExtent Extent;
+  FollowLines(WithoutLastLine(Forward.Lines.Text()), RapidFeed({}), Tool, &Extent);
+  Summary.MinX = Extent.MinX;
+  Summary.MaxX = Extent.MaxX;
+  Summary.MinZ = Extent.MinZ;
+  Summary.MaxZ = Extent.MaxZ;
+}
+
+void AddPasses(const TParsedProgram &Program, const TGCodeDefinition &StartItem, const TJobSettings &Settings,
+                 TPassBlock &Forward, double ForwardEndZ, TJobSummary &Summary) {
+  const double Rapid = RapidFeed(Program);
+  TToolState Tool{.X = StartItem.StartX, .Z = Settings.ZAxisClearance,
+                  .Feed = HeaderFeed(Settings.Header).value_or(0.0)};
+  TPassBlock Reverse;
+  double PreviousAngle = 0.0;
+  std::size_t Passes = 0;
+  const bool Ends = ForEachPassAngle(Settings.TotalAngle, Settings.StepAngle, [&](double Angle, bool IsForward) {
+    if (++Passes > MaxPasses) return false;
+    if (Passes == 1) Summary.FirstAngle = Angle;
+    Summary.LastAngle = Angle;
+    ++(IsForward ? Summary.ForwardPasses : Summary.ReversePasses);
+
+    TOutputLines Header;
+    WritePassHeader(Header, Angle, IsForward);
+    Summary.OutputLines += LineBreaks(Header.Text());
+    Summary.OutputBytes += Header.Size();
+    // Degrees at the rapid rate: a fair guess, the rotary axis having a rate of its own.
+    Summary.MachineSeconds += 60.0 * std::fabs(Angle - PreviousAngle) / Rapid;
+    PreviousAngle = Angle;
+
+    if (!IsForward && Reverse.Lines.Size() == 0) {
+      WriteReverseBlock(Program, ForwardEndZ, Settings.ZAxisClearance, Reverse.Lines);
+      Reverse.LineCount = LineBreaks(Reverse.Lines.Text());
+    }
+    TPassBlock &Block = IsForward ? Forward : Reverse;
+    Summary.OutputLines += Block.LineCount;
+    Summary.OutputBytes += Block.Lines.Size();
+    Summary.MachineSeconds += BlockSeconds(Block, Rapid, Tool);
+    return true;
+  });
+  if (!Ends || Passes > MaxPasses) {
+    Summary.TooManyPasses = true;
+    Summary.ForwardPasses = Summary.ReversePasses = 0;
+    Summary.FirstAngle = Summary.LastAngle = 0.0;
+    Summary.OutputLines = Summary.OutputBytes = 0;
+    Summary.MachineSeconds = 0.0;
+  }
+}
+
+} // namespace
+
+TJobSummary SummariseJob(const TParsedProgram &Program, const TJobSettings &Settings) {
+  TJobSummary Summary;
+  const auto StartIndex = FindStartItem(Program);
+  const TGCodeDefinition *StartItem = StartIndex ? &Program[*StartIndex] : nullptr;
+  CountFixedLines(Settings, StartItem, Summary);
+  if (!StartItem) return Summary;
+
+  Summary.HasMotion = true;
+  Summary.StartX = StartItem->StartX;
+  Summary.StartZ = StartItem->StartY;
+  TPassBlock Forward;
+  double ForwardEndZ = 0.0;
+  WriteForwardBlock(Program, *StartItem, Settings.ZAxisClearance, Forward.Lines, ForwardEndZ);
+  Forward.LineCount = LineBreaks(Forward.Lines.Text());
+  SetExtent(Forward, *StartItem, Settings.ZAxisClearance, Summary);
+  AddPasses(Program, *StartItem, Settings, Forward, ForwardEndZ, Summary);
+  return Summary;
+}
 
 } // namespace tornaline

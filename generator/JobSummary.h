@@ -3,9 +3,11 @@
 // angles, size of the output, the profile's extent, the start point and the machine time.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "reader/GCodeDefinition.h"
+#include "run/InputCheck.h"
 
 namespace tornaline {
 
@@ -19,6 +21,9 @@ struct TJobSettings {
 
 struct TJobSummary {
   bool HasMotion = false;          // a start item exists, so passes are written
+  bool TooManyPasses = false;      // the step never brings A to the total within the passes a
+                                   // run allows: the run refuses it, and no figure below but
+                                   // the extent and the start point is worked out
   std::size_t ForwardPasses = 0;
   std::size_t ReversePasses = 0;
   double FirstAngle = 0.0;         // A of the first and last pass
@@ -34,7 +39,13 @@ struct TJobSummary {
 // Works out the summary without writing anything.
 TJobSummary SummariseJob(const TParsedProgram &Program, const TJobSettings &Settings);
 
-// "72 passes, A 0 to 355, 7.2 million lines, 209 MB, about 3 h 40 min".
+// "72 passes, A 0 to 355, 7.2 million lines, 209 MB, about 3 h 40 min", then the profile's
+// extent and start point.
 std::string SummaryText(const TJobSummary &Summary);
+
+// The output's first feed move is the plunge of the first pass: without an F word in the
+// header no feed is in force there, and controllers refuse it. Nothing when the header sets a
+// feed or no pass is written. The finding has line 0: it concerns the output.
+std::optional<TFinding> OutputFeedFinding(const TParsedProgram &Program, const TJobSettings &Settings);
 
 } // namespace tornaline

@@ -1,0 +1,140 @@
+#include "generator/ToolTravel.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+namespace tornaline {
+
+namespace {
+
+constexpr double FullTurn = 2.0 * std::numbers::pi;
+
+// The words of one output line that matter to the tool's travel.
+struct TLineWords {
+  int Code = -1;             // G code of the line, -1 for none
+  bool MachineCoords = false; // G53
+  bool HasX = false, HasZ = false, HasFeed = false;
+  double X = 0.0, Z = 0.0, I = 0.0, K = 0.0, P = 0.0, Feed = 0.0;
+};
+
+// Reads "G1 F250.0000 X20.0000 Z5.0000 G53": letters each followed by a number, one blank
+// between words. A comment line reads as no words.
+TLineWords ReadLineWords(std::string_view Line) {
+  TLineWords Words;
+  if (Line.empty() || Line.front() == '(') return Words;
+  std::size_t Pos = 0;
+  while (Pos < Line.size()) {
+    const char Letter = Line[Pos++];
+    double Value = 0.0;
+    const auto [End, Error] = std::from_chars(Line.data() + Pos, Line.data() + Line.size(), Value);
+    Pos = static_cast<std::size_t>(End - Line.data());
+    while (Pos < Line.size() && Line[Pos] == ' ') ++Pos;
+    if (Error != std::errc()) continue;
+    switch (Letter) {
+    case 'G':
+      if (Value == 53.0) Words.MachineCoords = true;
+      else if (Words.Code < 0) Words.Code = static_cast<int>(Value);
+      break;
+    case 'F': Words.HasFeed = true; Words.Feed = Value; break;
+    case 'X': Words.HasX = true; Words.X = Value; break;
+    case 'Z': Words.HasZ = true; Words.Z = Value; break;
+    case 'I': Words.I = Value; break;
+    case 'K': Words.K = Value; break;
+    case 'P': Words.P = Value; break;
+    }
+  }
+  return Words;
+}
+
+// Angle from 0 to below a full turn.
+double Normalised(double Angle) {
+  Angle = std::fmod(Angle, FullTurn);
+  return Angle < 0.0 ? Angle + FullTurn : Angle;
+}
+
+// Length of an arc in output X and Z from (X0, Z0) to (X1, Z1) about (CX, CZ), and its
+// axis extremes into Extent. Output G3 turns clockwise with X drawn across and Z up (G18 sees
+// the plane from +Y, a mirror image); start equal to end is a full circle. Unequal radii
+// make a spiral whose radius changes evenly along the turn.
+double ArcLength(bool Clockwise, double X0, double Z0, double X1, double Z1, double CX, double CZ,
+                 TExtent *Extent) {
+  const double R0 = std::hypot(X0 - CX, Z0 - CZ);
+  const double R1 = std::hypot(X1 - CX, Z1 - CZ);
+  const double A0 = std::atan2(Z0 - CZ, X0 - CX);
+  const double A1 = std::atan2(Z1 - CZ, X1 - CX);
+  // Ends a rounding error apart (an offset added to each) still make a full circle.
+  const bool Closed = std::hypot(X1 - X0, Z1 - Z0) < 1e-7;
+  const double Sweep = Closed ? FullTurn : Clockwise ? Normalised(A0 - A1) : Normalised(A1 - A0);
+  if (Extent) {
+    for (int Quarter = 0; Quarter < 4; ++Quarter) {
+      const double Axis = Quarter * std::numbers::pi / 2.0;
+      const double Along = Clockwise ? Normalised(A0 - Axis) : Normalised(Axis - A0);
+      if (Along > Sweep) continue;
+      const double R = R0 + (R1 - R0) * (Along / Sweep);
+      Extent->Add(CX + R * std::cos(Axis), CZ + R * std::sin(Axis));
+    }
+  }
+  return Sweep * (R0 + R1) / 2.0;
+}
+
+double Minutes(double Length, double Feed) { return Length / (Feed > 0.0 ? Feed : UnsetFeed); }
+
+} // namespace
+
+void TExtent::Add(double X, double Z) {
+  if (Empty) {
+    MinX = MaxX = X;
+    MinZ = MaxZ = Z;
+    Empty = false;
+    return;
+  }
+  MinX = std::fmin(MinX, X);
+  MaxX = std::fmax(MaxX, X);
+  MinZ = std::fmin(MinZ, Z);
+  MaxZ = std::fmax(MaxZ, Z);
+}
+
+double FollowLines(std::string_view Lines, double RapidFeed, TToolState &Tool, TExtent *Extent) {
+  double Seconds = 0.0;
+  while (!Lines.empty()) {
+    const std::size_t Break = Lines.find("\r\n");
+    const std::string_view Line = Lines.substr(0, Break);
+    Lines.remove_prefix(Break == std::string_view::npos ? Lines.size() : Break + 2);
+
+    const TLineWords Words = ReadLineWords(Line);
+    if (Words.HasFeed) Tool.Feed = Words.Feed;
+    if (Words.Code == 4) {
+      Seconds += Words.P;
+      continue;
+    }
+    if (Words.Code == 52) {
+      // The tool stands still; the frame moves under it.
+      if (Words.HasX) Tool.OffsetX = Words.X;
+      if (Words.HasZ) Tool.OffsetZ = Words.Z;
+      continue;
+    }
+    if (Words.Code < 0 || Words.Code > 3) continue;
+
+    // Where the line takes the tool: a word in the program's frame (G53: the machine's),
+    // an axis without a word stays where it is.
+    const double OffsetX = Words.MachineCoords ? 0.0 : Tool.OffsetX;
+    const double OffsetZ = Words.MachineCoords ? 0.0 : Tool.OffsetZ;
+    const double X = Words.HasX ? Words.X + OffsetX : Tool.X;
+    const double Z = Words.HasZ ? Words.Z + OffsetZ : Tool.Z;
+    double Length = 0.0;
+    if (Words.Code <= 1) {
+      Length = std::hypot(X - Tool.X, Z - Tool.Z);
+    } else {
+      // Arc centres are absolute, in the same frame as the end point.
+      Length = ArcLength(Words.Code == 3, Tool.X, Tool.Z, X, Z, Words.I + OffsetX, Words.K + OffsetZ, Extent);
+    }
+    Seconds += 60.0 * (Words.Code == 0 ? Length / RapidFeed : Minutes(Length, Tool.Feed));
+    Tool.X = X;
+    Tool.Z = Z;
+    if (Extent) Extent->Add(X, Z);
+  }
+  return Seconds;
+}
+
+} // namespace tornaline

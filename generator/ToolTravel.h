@@ -1,0 +1,33 @@
+#pragma once
+// Following the tool through output lines as a controller would: where each motion line takes
+// it, at what feed, and how long that takes. Reads the lines the generator wrote, so the
+// figures follow the output itself rather than a second account of it.
+#include <string_view>
+
+namespace tornaline {
+
+struct TToolState {
+  double X = 0.0, Z = 0.0;              // on the machine: the program's X and Z plus the offsets
+  double OffsetX = 0.0, OffsetZ = 0.0;  // set by G52 lines
+  double Feed = 0.0;                    // 0 until a line sets one
+  bool operator==(const TToolState &) const = default;
+};
+
+// The box around the points the tool reaches on the machine: in the program's X and Z while
+// no offset is in force, as at the start of every forward pass.
+struct TExtent {
+  bool Empty = true;
+  double MinX = 0.0, MaxX = 0.0, MinZ = 0.0, MaxZ = 0.0;
+  void Add(double X, double Z);
+};
+
+// Feed moves before any F word are counted at the fragment reader's starting feed, mm/min.
+constexpr double UnsetFeed = 100.0;
+
+// Seconds the lines (each ended by CR LF) take from Tool: feed moves and arcs by their length
+// at the feed in force, rapids at RapidFeed, dwells by their P. Tool ends where the lines
+// leave it. Every motion's end point, and the axis extremes of every arc, go into Extent
+// when one is given.
+double FollowLines(std::string_view Lines, double RapidFeed, TToolState &Tool, TExtent *Extent = nullptr);
+
+} // namespace tornaline
