@@ -6,7 +6,7 @@
 namespace tornaline {
 
 void ShowStandardErrorReport(QWidget *Owner, const std::string &Message) {
-  UserDialogs().ShowStopMessage(Owner, QString::fromUtf8(StandardErrorText(Message)), ApplicationTitle);
+  UserDialogs().ShowStopMessage(Owner, QString::fromUtf8(StandardErrorText(Message)), ApplicationTitle, QString());
 }
 
 } // namespace tornaline

@@ -10,7 +10,11 @@
 namespace tornaline {
 
 void TFormWindowOperations::ShowMessageBox(const std::string &Text, const std::string &Caption) {
-  UserDialogs().ShowStopMessage(&Form, QString::fromUtf8(Text), QString::fromUtf8(Caption));
+  UserDialogs().ShowStopMessage(&Form, QString::fromUtf8(Text), QString::fromUtf8(Caption), QString());
+}
+
+void TFormWindowOperations::ShowProblemReport(const std::string &Text, const std::string &Details) {
+  UserDialogs().ShowStopMessage(&Form, QString::fromUtf8(Text), QStringLiteral("Warning"), QString::fromUtf8(Details));
 }
 
 void TFormWindowOperations::SetStatus(const std::string &Text) { Form.Label3->setText(QString::fromUtf8(Text)); }

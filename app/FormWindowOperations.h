@@ -1,6 +1,6 @@
 #pragma once
-// The five operations a conversion run asks of the window, carried out on the Qt form. The
-// run keeps the event loop waiting, so every repaint happens at once, by hand.
+// The operations a conversion run asks of the window, carried out on the Qt form. The run
+// keeps the event loop waiting, so every repaint happens at once, by hand.
 #include "run/WindowOperations.h"
 
 namespace tornaline {
@@ -16,6 +16,8 @@ public:
   void RefreshWindow() override;
   void RefreshStatus() override;
   void SetInputsEnabled(bool Enabled) override;
+  // The report as its own text, with the input check's findings as its detailed text.
+  void ShowProblemReport(const std::string &Text, const std::string &Details) override;
 
 private:
   TProfileForm &Form;

@@ -18,6 +18,7 @@
 #include "app/FileDialog.h"
 #include "app/FormWindowOperations.h"
 #include "app/PathRules.h"
+#include "app/PreviewPanel.h"
 #include "app/SettingsFile.h"
 #include "app/UserDialogs.h"
 #include "run/ConversionRun.h"
@@ -135,8 +136,12 @@ void TProfileForm::CreateComponents() {
                                  QStringLiteral("nc"), QString()},
                                 this);
 
-  QWidget *const TabOrder[] = {Edit1,        OriginalGCodeButton, NewGCodeButton, Edit2,  Edit3,  Edit4,
-                               ProfileButton, HelpButton,         CloseButton,    Edit5, Header, Footer};
+  Preview = new TPreviewPanel([this] { return CurrentFields(); }, this);
+
+  // The preview's one button comes after the fields, so their order stays as it always was.
+  QWidget *const TabOrder[] = {Edit1,         OriginalGCodeButton, NewGCodeButton, Edit2,  Edit3,  Edit4,
+                               ProfileButton, HelpButton,          CloseButton,    Edit5,  Header, Footer,
+                               Preview->FindingsButton};
   for (std::size_t I = 1; I < std::size(TabOrder); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
 }
 
@@ -170,7 +175,7 @@ void TProfileForm::LayOutComponents() {
   Buttons->addStretch(1);
   Buttons->addWidget(HelpButton);
 
-  auto *Form = new QVBoxLayout(this);
+  auto *Form = new QVBoxLayout;
   Form->addLayout(Files);
   Form->addWidget(Label3);
   Form->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
@@ -185,7 +190,13 @@ void TProfileForm::LayOutComponents() {
   Form->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
   Form->addLayout(Buttons);
 
-  resize(qMax(480, sizeHint().width()), sizeHint().height());
+  // The fields keep their own column; the preview takes what the window gains.
+  auto *Window = new QHBoxLayout(this);
+  Window->addLayout(Form, 0);
+  Window->addSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+  Window->addWidget(Preview, 1);
+
+  resize(qMax(900, sizeHint().width()), qMax(440, sizeHint().height()));
   if (const QScreen *Screen = screen())
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), Screen->availableGeometry()));
 }
@@ -199,6 +210,13 @@ void TProfileForm::ConnectHandlers() {
   Connect(ProfileButton, &TProfileForm::ProfileButtonClick);
   Connect(HelpButton, &TProfileForm::HelpButtonClick);
   Connect(CloseButton, &TProfileForm::CloseButtonClick);
+  for (QLineEdit *Field : {Edit1, Edit3, Edit4, Edit5, Header, Footer})
+    connect(Field, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
+}
+
+TRunFields TProfileForm::CurrentFields() const {
+  return {PathText(Edit1),  PathText(Edit2),   FieldText(Edit3), FieldText(Edit4),
+          FieldText(Edit5), FieldText(Header), FieldText(Footer)};
 }
 
 void TProfileForm::FormCreate() {
@@ -239,10 +257,8 @@ void TProfileForm::ProfileButtonClick() {
   const auto RestoreFocus = qScopeGuard([&] {
     if (Focused && !focusWidget()) Focused->setFocus();
   });
-  const TRunFields Fields{PathText(Edit1),   PathText(Edit2),   FieldText(Edit3), FieldText(Edit4),
-                          FieldText(Edit5),  FieldText(Header), FieldText(Footer)};
   TFormWindowOperations Window(*this);
-  ProfileRun(Fields, Window);
+  ProfileRun(CurrentFields(), Window);
 }
 
 void TProfileForm::HelpButtonClick() {

@@ -1,9 +1,11 @@
 #pragma once
 // The window: seven fields, two Browse buttons with their file dialogs, the status line, and
-// the Profile, Help and Close buttons. Each component carries its name as its Qt object name.
+// the Profile, Help and Close buttons; beside them the preview of the profile as read. Each
+// component carries its name as its Qt object name.
 #include <QWidget>
 
 #include "app/ProgramPlaces.h"
+#include "run/ConversionRun.h"
 
 class QFrame;
 class QLabel;
@@ -13,6 +15,7 @@ class QPushButton;
 namespace tornaline {
 
 class TFileDialog;
+class TPreviewPanel;
 
 class TProfileForm : public QWidget {
   Q_OBJECT
@@ -39,6 +42,7 @@ public:
   QFrame *Bevel1;
   TFileDialog *OpenDialog1;
   TFileDialog *SaveDialog1;
+  TPreviewPanel *Preview; // follows Edit1, the number fields, Header and Footer
 
   void FormCreate();
   void FormDestroy();
@@ -52,6 +56,8 @@ private:
   void CreateComponents();
   void LayOutComponents();
   void ConnectHandlers();
+  // The seven fields as a run takes them.
+  TRunFields CurrentFields() const;
 
   TProgramPlaces Places;
 };

@@ -26,9 +26,10 @@ std::optional<QString> ChooseFileWithQt(QWidget *Owner, const TFileDialogSetup &
   return Dialog.selectedFiles().constFirst();
 }
 
-void ShowStopMessageWithQt(QWidget *Owner, const QString &Text, const QString &Caption) {
+void ShowStopMessageWithQt(QWidget *Owner, const QString &Text, const QString &Caption, const QString &Details) {
   QMessageBox Box(QMessageBox::Critical, Caption, Text, QMessageBox::Ok, Owner);
   Box.setTextFormat(Qt::PlainText); // a path with "<" in it is not markup
+  if (!Details.isEmpty()) Box.setDetailedText(Details);
   Box.exec();
 }
 

@@ -28,8 +28,10 @@ struct TFileDialogSetup {
 struct TUserDialogs {
   // The chosen file's full path; nothing when the user cancels.
   std::function<std::optional<QString>(QWidget *Owner, const TFileDialogSetup &Setup)> ChooseFile;
-  // A modal message box with the stop icon and one OK button.
-  std::function<void(QWidget *Owner, const QString &Text, const QString &Caption)> ShowStopMessage;
+  // A modal message box with the stop icon and one OK button; Details, when not empty, is
+  // its detailed text, shown on request below the message.
+  std::function<void(QWidget *Owner, const QString &Text, const QString &Caption, const QString &Details)>
+      ShowStopMessage;
   // Hands a document to the desktop's viewer; what becomes of it is the desktop's affair.
   std::function<void(const QUrl &Document)> OpenDocument;
 };

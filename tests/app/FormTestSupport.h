@@ -19,6 +19,7 @@ struct TShownMessage {
   QString Text;
   QString Caption;
   QWidget *Owner = nullptr;
+  QString Details;
 };
 
 // Stands in for every dialog while it lives: file dialogs answer from Answers (cancelled when
@@ -33,8 +34,9 @@ public:
       Answers.pop_front();
       return Answer;
     };
-    UserDialogs().ShowStopMessage = [this](QWidget *Owner, const QString &Text, const QString &Caption) {
-      Messages.push_back({Text, Caption, Owner});
+    UserDialogs().ShowStopMessage = [this](QWidget *Owner, const QString &Text, const QString &Caption,
+                                           const QString &Details) {
+      Messages.push_back({Text, Caption, Owner, Details});
     };
     UserDialogs().OpenDocument = [this](const QUrl &Document) { Opened.push_back(Document); };
   }

@@ -163,8 +163,10 @@ private slots:
       if (Widget->focusPolicy() & Qt::TabFocus) Order << Widget->objectName();
       Widget = Widget->nextInFocusChain();
     } while (Widget != Form->Edit1);
+    // The preview's button comes after the twelve, which keep their order.
     QCOMPARE(Order, QStringList({"Edit1", "OriginalGCodeButton", "NewGCodeButton", "Edit2", "Edit3", "Edit4",
-                                 "ProfileButton", "HelpButton", "CloseButton", "Edit5", "Header", "Footer"}));
+                                 "ProfileButton", "HelpButton", "CloseButton", "Edit5", "Header", "Footer",
+                                 "FindingsButton"}));
   }
 
   void RunShowsEachStageWithTheInputsLocked_data() {

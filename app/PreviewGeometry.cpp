@@ -1,0 +1,164 @@
+#include "app/PreviewGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "run/Truncation.h"
+
+namespace tornaline {
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+bool Finite(const TGCodeDefinition &Item) {
+  return std::isfinite(Item.StartX) && std::isfinite(Item.StartY) && std::isfinite(Item.EndX) &&
+         std::isfinite(Item.EndY) && std::isfinite(Item.CentreX) && std::isfinite(Item.CentreY);
+}
+
+bool IsItemG(const TGCodeDefinition &Item) { return !Item.IsComment && Item.Text == "G"; }
+
+// The code the passes write the item as: 0 to 3 for motions, anything else otherwise.
+int MotionCode(const TGCodeDefinition &Item) {
+  if (!IsItemG(Item) || !Finite(Item)) return -1;
+  const std::int32_t Code = TruncateToInt(Item.Number);
+  return Code >= 0 && Code <= 3 ? Code : -1;
+}
+
+// The first item the passes start from: a G0 to G3 that changes Y.
+bool IsStartItem(const TGCodeDefinition &Item) {
+  return IsItemG(Item) && !(Item.Number >= 4.0) && Item.EndY != Item.StartY;
+}
+
+// How far an arc's chords may stray from it: small against the whole drawing, so a view of
+// any size shows round arcs, and large enough that a long program of tiny arcs stays small.
+double ChordTolerance(const TParsedProgram &Program) {
+  double MinX = std::numeric_limits<double>::infinity(), MaxX = -MinX, MinZ = MinX, MaxZ = -MinX;
+  for (const TGCodeDefinition &Item : Program) {
+    if (MotionCode(Item) < 0) continue;
+    MinX = std::min({MinX, Item.StartX, Item.EndX});
+    MaxX = std::max({MaxX, Item.StartX, Item.EndX});
+    MinZ = std::min({MinZ, Item.StartY, Item.EndY});
+    MaxZ = std::max({MaxZ, Item.StartY, Item.EndY});
+  }
+  const double Extent = std::max(MaxX - MinX, MaxZ - MinZ);
+  return Extent > 0.0 && std::isfinite(Extent) ? Extent / 2000.0 : 1e-3;
+}
+
+// The points after the arc's start, its end exactly last.
+void AppendArc(const TGCodeDefinition &Item, bool Clockwise, double Tolerance, std::vector<TPreviewPoint> &Points) {
+  const double StartRadius = std::hypot(Item.StartX - Item.CentreX, Item.StartY - Item.CentreY);
+  const double EndRadius = std::hypot(Item.EndX - Item.CentreX, Item.EndY - Item.CentreY);
+  if (StartRadius == 0.0 || EndRadius == 0.0) {
+    // No turn can be read from a centre on the start or the end: the straight way is shown.
+    Points.push_back({Item.EndX, Item.EndY});
+    return;
+  }
+  const double StartAngle = std::atan2(Item.StartY - Item.CentreY, Item.StartX - Item.CentreX);
+  double Sweep = std::atan2(Item.EndY - Item.CentreY, Item.EndX - Item.CentreX) - StartAngle;
+  // Same angle at both ends is a whole turn, as controllers take it.
+  if (Clockwise && Sweep >= 0.0) Sweep -= 2.0 * Pi;
+  if (!Clockwise && Sweep <= 0.0) Sweep += 2.0 * Pi;
+  const double Radius = std::max(StartRadius, EndRadius);
+  double Step = Radius > Tolerance ? 2.0 * std::acos(1.0 - Tolerance / Radius) : Pi / 2.0;
+  Step = std::min(Step, Pi / 16.0);
+  const int Count = static_cast<int>(std::clamp(std::ceil(std::abs(Sweep) / Step), 1.0, 1024.0));
+  for (int I = 1; I < Count; ++I) {
+    const double Share = static_cast<double>(I) / Count;
+    const double Angle = StartAngle + Sweep * Share;
+    const double R = StartRadius + (EndRadius - StartRadius) * Share;
+    Points.push_back({Item.CentreX + R * std::cos(Angle), Item.CentreY + R * std::sin(Angle)});
+  }
+  Points.push_back({Item.EndX, Item.EndY});
+}
+
+bool Same(const TPreviewPoint &A, const TPreviewPoint &B) { return A.X == B.X && A.Z == B.Z; }
+
+TPreviewBox MirroredBox(const std::vector<TPreviewPoint> &Points) {
+  TPreviewBox Box;
+  if (Points.empty()) return Box;
+  Box.Empty = false;
+  Box.MinX = Box.MaxX = Points.front().X;
+  double Height = 0.0;
+  for (const TPreviewPoint &Point : Points) {
+    Box.MinX = std::min(Box.MinX, Point.X);
+    Box.MaxX = std::max(Box.MaxX, Point.X);
+    Height = std::max(Height, std::abs(Point.Z));
+  }
+  Box.MinZ = -Height;
+  Box.MaxZ = Height;
+  return Box;
+}
+
+} // namespace
+
+TPreviewShape PreviewShape(const TParsedProgram &Program) {
+  TPreviewShape Shape;
+  const double Tolerance = ChordTolerance(Program);
+  std::size_t StartIndex = 0;
+  for (const TGCodeDefinition &Item : Program) {
+    const bool First = !Shape.HasStart && IsStartItem(Item);
+    if (First) {
+      Shape.HasStart = true;
+      Shape.Start = {Item.StartX, Item.StartY};
+    }
+    const int Code = MotionCode(Item);
+    if (Code < 0) continue;
+    const TStrokeKind Kind = Code == 0 ? skRapid : skFeed;
+    const TPreviewPoint From{Item.StartX, Item.StartY};
+    const bool Continues = !Shape.Strokes.empty() && Shape.Strokes.back().Kind == Kind &&
+                           Shape.Strokes.back().End == Shape.Points.size() && Same(Shape.Points.back(), From);
+    if (!Continues) {
+      Shape.Strokes.push_back({Shape.Points.size(), Shape.Points.size(), Kind});
+      Shape.Points.push_back(From);
+    }
+    if (First) StartIndex = Shape.Points.size() - 1;
+    if (Code >= 2) AppendArc(Item, Code == 2, Tolerance, Shape.Points);
+    else Shape.Points.push_back({Item.EndX, Item.EndY});
+    Shape.Strokes.back().End = Shape.Points.size();
+  }
+  if (Shape.HasStart) {
+    for (std::size_t I = StartIndex + 1; I < Shape.Points.size(); ++I) {
+      const double DX = Shape.Points[I].X - Shape.Start.X, DZ = Shape.Points[I].Z - Shape.Start.Z;
+      const double Length = std::hypot(DX, DZ);
+      if (Length > 0.0 && std::isfinite(Length)) {
+        Shape.Heading = {DX / Length, DZ / Length};
+        break;
+      }
+    }
+  }
+  Shape.Box = MirroredBox(Shape.Points);
+  return Shape;
+}
+
+TViewMapping FitView(const TPreviewBox &Box, double Width, double Height, double Margin) {
+  const double Across = std::max(Width - 2.0 * Margin, 1.0);
+  const double Up = std::max(Height - 2.0 * Margin, 1.0);
+  TViewMapping Mapping;
+  double CentreX = 0.0, CentreZ = 0.0;
+  if (!Box.Empty) {
+    const double BoxWidth = Box.MaxX - Box.MinX, BoxHeight = Box.MaxZ - Box.MinZ;
+    const double Infinite = std::numeric_limits<double>::infinity();
+    const double Scale = std::min(BoxWidth > 0.0 ? Across / BoxWidth : Infinite,
+                                  BoxHeight > 0.0 ? Up / BoxHeight : Infinite);
+    if (Scale > 0.0 && std::isfinite(Scale)) Mapping.Scale = Scale;
+    CentreX = Box.MinX / 2.0 + Box.MaxX / 2.0;
+    CentreZ = Box.MinZ / 2.0 + Box.MaxZ / 2.0;
+  }
+  Mapping.OriginX = Width / 2.0 - Mapping.Scale * CentreX;
+  Mapping.OriginY = Height / 2.0 + Mapping.Scale * CentreZ;
+  return Mapping;
+}
+
+double ScaleBarLength(const TViewMapping &Mapping, double Pixels) {
+  const double Longest = Pixels / Mapping.Scale;
+  if (!(Longest > 0.0) || !std::isfinite(Longest)) return 0.0;
+  const double Power = std::pow(10.0, std::floor(std::log10(Longest)));
+  for (const double Factor : {5.0, 2.0, 1.0})
+    if (Factor * Power <= Longest) return Factor * Power;
+  return Power;
+}
+
+} // namespace tornaline

@@ -1,0 +1,67 @@
+#pragma once
+// The profile as the preview draws it, in output coordinates (input X across, input Y as the
+// output's Z, up), and the fit of that drawing into a view. No toolkit here: plain numbers.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "reader/GCodeDefinition.h"
+
+namespace tornaline {
+
+struct TPreviewPoint {
+  double X = 0.0;
+  double Z = 0.0;
+};
+
+enum TStrokeKind : std::uint8_t {
+  skFeed,  // G1, G2, G3
+  skRapid, // G0
+};
+
+// Connected motions of one kind: the shape's Points[Begin, End).
+struct TPreviewStroke {
+  std::size_t Begin = 0;
+  std::size_t End = 0;
+  TStrokeKind Kind = skFeed;
+};
+
+struct TPreviewBox {
+  bool Empty = true;
+  double MinX = 0.0, MaxX = 0.0;
+  double MinZ = 0.0, MaxZ = 0.0;
+};
+
+struct TPreviewShape {
+  std::vector<TPreviewPoint> Points;   // every motion, arcs flattened, in program order
+  std::vector<TPreviewStroke> Strokes;
+  bool HasStart = false;               // a motion changes Y, so the passes cut something
+  TPreviewPoint Start;                 // where every forward pass starts
+  TPreviewPoint Heading{1.0, 0.0};     // unit vector: the forward pass's way out of Start
+  TPreviewBox Box;                     // the profile and its mirror image below Z = 0
+};
+
+// The motions of Program (G0 to G3) as the passes write them. Arcs keep their input turn as
+// seen in the X/Y drawing; a centre off the arc's circle gives a spiral from start to end
+// radius, and a start equal to the end a full turn.
+TPreviewShape PreviewShape(const TParsedProgram &Program);
+
+// Profile to screen: X to the right, Z up, one scale for both.
+struct TViewMapping {
+  double Scale = 1.0;   // pixels per mm
+  double OriginX = 0.0; // where the profile's point (0, 0) lies on the screen
+  double OriginY = 0.0;
+};
+
+inline double ScreenX(const TViewMapping &Mapping, double X) { return Mapping.OriginX + Mapping.Scale * X; }
+inline double ScreenY(const TViewMapping &Mapping, double Z) { return Mapping.OriginY - Mapping.Scale * Z; }
+
+// The largest mapping that shows Box whole in a Width by Height view with Margin pixels clear
+// on every side, centred. A box without width or height is fitted by the other extent; an
+// empty box or a single point sits in the centre at one pixel per mm.
+TViewMapping FitView(const TPreviewBox &Box, double Width, double Height, double Margin);
+
+// A round length (1, 2 or 5 times a power of ten, in mm) that spans at most Pixels on the screen.
+double ScaleBarLength(const TViewMapping &Mapping, double Pixels);
+
+} // namespace tornaline

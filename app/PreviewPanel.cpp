@@ -1,0 +1,128 @@
+#include "app/PreviewPanel.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/ProfilePreview.h"
+
+namespace tornaline {
+
+namespace {
+
+// Long enough to span the keys of a word being typed, short enough to feel immediate.
+constexpr int SettleMilliseconds = 300;
+
+// The refusal's first paragraph on one line: nothing is aborted here, the run would refuse.
+QString RefusalLine(const std::string &Refusal) {
+  QString Text = QString::fromUtf8(Refusal);
+  Text = Text.left(Text.indexOf(QStringLiteral("\n\n")));
+  return Text.replace(u'\n', u' ');
+}
+
+QString StatusLine(const TPreviewSource &Source) {
+  switch (Source.Status) {
+  case psNoInput: return QStringLiteral("Choose a G-code fragment to see its profile here.");
+  case psMissing: return QStringLiteral("The input file does not exist.");
+  case psUnreadable: return QString::fromUtf8(Source.Message);
+  case psRead: break;
+  }
+  if (Source.Input.Refusal) return RefusalLine(*Source.Input.Refusal);
+  return QString::fromUtf8(SummaryText(Source.Input.Summary));
+}
+
+} // namespace
+
+TPreviewPanel::TPreviewPanel(std::function<TRunFields()> Fields, QWidget *Parent)
+    : QWidget(Parent), Fields(std::move(Fields)) {
+  setObjectName(QStringLiteral("PreviewPanel"));
+  Drawing = new TProfilePreview(this);
+  SummaryLabel = new QLabel(this);
+  SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
+  SummaryLabel->setWordWrap(true);
+  SummaryLabel->setTextFormat(Qt::PlainText);
+  SummaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  FindingsLabel = new QLabel(this);
+  FindingsLabel->setObjectName(QStringLiteral("FindingsLabel"));
+  FindingsLabel->setWordWrap(true);
+  FindingsLabel->setTextFormat(Qt::PlainText);
+  FindingsButton = new QPushButton(QStringLiteral("Findings..."), this);
+  FindingsButton->setObjectName(QStringLiteral("FindingsButton"));
+  FindingsButton->setToolTip(QStringLiteral("What the reader passed over or read in a way you may not expect"));
+  SettleTimer = new QTimer(this);
+  SettleTimer->setObjectName(QStringLiteral("SettleTimer"));
+  SettleTimer->setSingleShot(true);
+  SettleTimer->setInterval(SettleMilliseconds);
+  InputWatcher = new QFileSystemWatcher(this);
+
+  auto *Findings = new QHBoxLayout;
+  Findings->addWidget(FindingsLabel, 1);
+  Findings->addWidget(FindingsButton);
+  auto *Panel = new QVBoxLayout(this);
+  Panel->setContentsMargins(0, 0, 0, 0);
+  Panel->addWidget(Drawing, 1);
+  Panel->addWidget(SummaryLabel);
+  Panel->addLayout(Findings);
+
+  connect(SettleTimer, &QTimer::timeout, this, &TPreviewPanel::Follow);
+  connect(FindingsButton, &QPushButton::clicked, this, &TPreviewPanel::ShowFindings);
+  // A fragment written again by the CAM program shows without touching the fields.
+  connect(InputWatcher, &QFileSystemWatcher::fileChanged, this, &TPreviewPanel::FieldsChanged);
+  ShowSource();
+}
+
+void TPreviewPanel::FieldsChanged() { SettleTimer->start(); }
+
+void TPreviewPanel::Follow() {
+  SettleTimer->stop();
+  if (FollowFields(Source, this->Fields())) Drawing->SetShape(Source.Shape);
+  else if (Source.Status != psRead) Drawing->SetShape(nullptr);
+  ShowSource();
+  WatchInput();
+}
+
+void TPreviewPanel::ShowSource() {
+  SummaryLabel->setText(StatusLine(Source));
+  const bool Read = Source.Status == psRead;
+  FindingsLabel->setText(Read ? QString::fromUtf8(FindingsTally(Source.Input.Findings)) : QString());
+  FindingsButton->setEnabled(Read && !Source.Input.Findings.empty());
+  if (FindingsList) FindingsList->setPlainText(QString::fromUtf8(FindingsText(Source.Input.Findings)));
+}
+
+void TPreviewPanel::WatchInput() {
+  if (!InputWatcher->files().isEmpty()) InputWatcher->removePaths(InputWatcher->files());
+  if (Source.Status == psRead || Source.Status == psUnreadable)
+    InputWatcher->addPath(QFile::decodeName(QByteArray::fromStdString(Source.Status == psRead ? Source.ReadPath
+                                                                                              : Fields().Edit1)));
+}
+
+void TPreviewPanel::ShowFindings() {
+  if (!FindingsDialog) {
+    FindingsDialog = new QDialog(this);
+    FindingsDialog->setObjectName(QStringLiteral("FindingsDialog"));
+    FindingsDialog->setWindowTitle(QStringLiteral("Findings"));
+    FindingsList = new QPlainTextEdit(FindingsDialog);
+    FindingsList->setObjectName(QStringLiteral("FindingsList"));
+    FindingsList->setReadOnly(true);
+    FindingsList->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto *Buttons = new QDialogButtonBox(QDialogButtonBox::Close, FindingsDialog);
+    connect(Buttons, &QDialogButtonBox::rejected, FindingsDialog, &QDialog::close);
+    auto *Layout = new QVBoxLayout(FindingsDialog);
+    Layout->addWidget(FindingsList);
+    Layout->addWidget(Buttons);
+    FindingsDialog->resize(640, 360);
+  }
+  FindingsList->setPlainText(QString::fromUtf8(FindingsText(Source.Input.Findings)));
+  FindingsDialog->show();
+  FindingsDialog->raise();
+  FindingsDialog->activateWindow();
+}
+
+} // namespace tornaline

@@ -1,0 +1,52 @@
+#pragma once
+// Beside the fields: the profile as read, the job's summary and what the input check found,
+// following the fields as they change. Typing settles for a moment before the file is looked
+// at, and the file is read again only when its path or its modification time changes.
+#include <QWidget>
+#include <functional>
+
+#include "app/PreviewSource.h"
+
+class QDialog;
+class QFileSystemWatcher;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace tornaline {
+
+class TProfilePreview;
+
+class TPreviewPanel : public QWidget {
+  Q_OBJECT
+
+public:
+  // Fields gives the window's fields as they stand when the panel catches up with them.
+  TPreviewPanel(std::function<TRunFields()> Fields, QWidget *Parent = nullptr);
+
+  TProfilePreview *Drawing;
+  QLabel *SummaryLabel;      // the summary, or why there is none
+  QLabel *FindingsLabel;     // how many findings
+  QPushButton *FindingsButton;
+  QTimer *SettleTimer;       // restarted by every change; the panel catches up when it fires
+  TPreviewSource Source;
+
+  // A field changed: catch up once typing has settled.
+  void FieldsChanged();
+  // Catches up with the fields now.
+  void Follow();
+  // The list of findings, in a window of its own.
+  void ShowFindings();
+
+private:
+  void ShowSource();
+  void WatchInput();
+
+  std::function<TRunFields()> Fields;
+  QFileSystemWatcher *InputWatcher;
+  QDialog *FindingsDialog = nullptr;
+  QPlainTextEdit *FindingsList = nullptr;
+};
+
+} // namespace tornaline

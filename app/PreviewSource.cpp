@@ -1,0 +1,75 @@
+#include "app/PreviewSource.h"
+
+#include <exception>
+#include <system_error>
+
+#include "run/TextNumbers.h"
+
+namespace tornaline {
+
+namespace {
+
+void Forget(TPreviewSource &Source, TPreviewStatus Status) {
+  Source.Status = Status;
+  Source.Message.clear();
+  Source.Input = {};
+  Source.LineFindings.clear();
+  Source.Shape = std::make_shared<const TPreviewShape>();
+  Source.ReadPath.clear();
+  Source.ReadTime = {};
+}
+
+// The findings that speak of the job rather than of a line: the fields decide them.
+bool IsJobFinding(const TFinding &Finding) { return Finding.Kind == fkNoMovement || Finding.Kind == fkOutputFeed; }
+
+// The same figures and job findings as a reading with these fields would give.
+void FollowJobFields(TPreviewSource &Source, const TRunFields &Fields) {
+  TInputPreview &Input = Source.Input;
+  const TJobSettings Settings = JobSettingsOf(Fields);
+  Input.Refusal = NumberFieldRefusal(Fields);
+  Input.Summary = SummariseJob(Input.Program, Settings);
+  Input.Findings = Source.LineFindings;
+  if (!Input.Summary.HasMotion) Input.Findings.push_back(NoMovementFinding());
+  if (auto Feed = OutputFeedFinding(Input.Program, Settings)) Input.Findings.push_back(*Feed);
+}
+
+} // namespace
+
+TJobSettings JobSettingsOf(const TRunFields &Fields) {
+  return {TextToValue(Fields.Edit3, 360.0), TextToValue(Fields.Edit4, 5.0), TextToValue(Fields.Edit5, 0.0),
+          Fields.Header, Fields.Footer};
+}
+
+bool FollowFields(TPreviewSource &Source, const TRunFields &Fields) {
+  if (Fields.Edit1.empty()) {
+    Forget(Source, psNoInput);
+    return false;
+  }
+  if (!FileExists(Fields.Edit1)) {
+    Forget(Source, psMissing);
+    return false;
+  }
+  // Taken before the read: a file rewritten while it is read shows a newer time next time.
+  std::error_code Error;
+  const auto Time = std::filesystem::last_write_time(Fields.Edit1, Error);
+  if (Source.Status == psRead && !Error && Source.ReadPath == Fields.Edit1 && Source.ReadTime == Time) {
+    FollowJobFields(Source, Fields);
+    return false;
+  }
+  Forget(Source, psUnreadable); // the old program goes before the new one is read
+  try {
+    Source.Input = Source.ReadInput(Fields);
+    Source.Shape = std::make_shared<const TPreviewShape>(PreviewShape(Source.Input.Program));
+    for (const TFinding &Finding : Source.Input.Findings)
+      if (!IsJobFinding(Finding)) Source.LineFindings.push_back(Finding);
+    Source.Status = psRead;
+    Source.ReadPath = Fields.Edit1;
+    Source.ReadTime = Time;
+  } catch (const std::exception &Failure) {
+    Forget(Source, psUnreadable);
+    Source.Message = Failure.what();
+  }
+  return true;
+}
+
+} // namespace tornaline

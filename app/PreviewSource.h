@@ -1,0 +1,45 @@
+#pragma once
+// What the preview shows for the fields as they stand. The input is read again only when its
+// path or its modification time changes; the angle fields, the header and the footer change
+// the summary alone, worked out again on the program already read.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/PreviewGeometry.h"
+#include "run/ConversionRun.h"
+#include "run/InputPreview.h"
+
+namespace tornaline {
+
+enum TPreviewStatus : std::uint8_t {
+  psNoInput,    // the input field is empty
+  psMissing,    // no file by that name (or a folder)
+  psUnreadable, // the file is there but cannot be read; Message says why
+  psRead,       // Input and Shape hold the reading
+};
+
+struct TPreviewSource {
+  // Reads the input the way a run would; the tests count the reads through it.
+  std::function<TInputPreview(const TRunFields &Fields)> ReadInput = PreviewInput;
+
+  TPreviewStatus Status = psNoInput;
+  std::string Message;
+  TInputPreview Input; // the last reading; Refusal, Summary and the job's findings follow the fields
+  TFindings LineFindings; // the reading's findings about lines of the file
+  std::shared_ptr<const TPreviewShape> Shape = std::make_shared<const TPreviewShape>();
+
+  // What the last reading came from.
+  std::string ReadPath;
+  std::filesystem::file_time_type ReadTime{};
+};
+
+// Brings Source up to date with Fields; true when the file was read again.
+bool FollowFields(TPreviewSource &Source, const TRunFields &Fields);
+
+// The values a run takes from the fields (an empty clearance field counts as 0).
+TJobSettings JobSettingsOf(const TRunFields &Fields);
+
+} // namespace tornaline

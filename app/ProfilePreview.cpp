@@ -1,0 +1,132 @@
+#include "app/ProfilePreview.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace tornaline {
+
+namespace {
+
+// Room around the drawing for the start marker, the pen and the scale bar.
+constexpr double Margin = 22.0;
+
+// Adds Point unless it lies within half a pixel of the last one: a long program draws as
+// fast as a short one of the same look.
+void AppendVisible(QPolygonF &Line, const QPointF &Point) {
+  if (Line.isEmpty() || std::abs(Point.x() - Line.back().x()) + std::abs(Point.y() - Line.back().y()) >= 0.5)
+    Line << Point;
+}
+
+QPolygonF ScreenLine(const TPreviewShape &Shape, const TPreviewStroke &Stroke, const TViewMapping &Mapping,
+                     double Mirror) {
+  QPolygonF Line;
+  for (std::size_t I = Stroke.Begin; I < Stroke.End; ++I) {
+    const TPreviewPoint &Point = Shape.Points[I];
+    AppendVisible(Line, {ScreenX(Mapping, Point.X), ScreenY(Mapping, Mirror * Point.Z)});
+  }
+  const TPreviewPoint &Last = Shape.Points[Stroke.End - 1];
+  const QPointF End(ScreenX(Mapping, Last.X), ScreenY(Mapping, Mirror * Last.Z));
+  if (Line.back() != End) Line.back() = End;
+  return Line;
+}
+
+QString LengthText(double Millimetres) {
+  return Millimetres >= 1000.0 ? QString::number(Millimetres / 1000.0, 'g', 6) + QStringLiteral(" m")
+                               : QString::number(Millimetres, 'g', 6) + QStringLiteral(" mm");
+}
+
+void DrawArrow(QPainter &Painter, const QPointF &From, const QPointF &Way, double Length) {
+  const QPointF Tip = From + Way * Length;
+  const QPointF Side(-Way.y(), Way.x());
+  Painter.drawLine(From, Tip - Way * 6.0);
+  Painter.drawPolygon(QPolygonF{Tip, Tip - Way * 9.0 + Side * 4.5, Tip - Way * 9.0 - Side * 4.5});
+}
+
+} // namespace
+
+TProfilePreview::TProfilePreview(QWidget *Parent)
+    : QWidget(Parent), Drawn(std::make_shared<const TPreviewShape>()) {
+  setObjectName(QStringLiteral("ProfilePreview"));
+  setFocusPolicy(Qt::NoFocus);
+  setAccessibleName(QStringLiteral("Profile preview"));
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void TProfilePreview::SetShape(std::shared_ptr<const TPreviewShape> Shape) {
+  Drawn = Shape ? std::move(Shape) : std::make_shared<const TPreviewShape>();
+  Paths = {};
+  update();
+}
+
+TViewMapping TProfilePreview::Mapping() const { return FitView(Drawn->Box, width(), height(), Margin); }
+
+void TProfilePreview::UpdatePaths() {
+  if (Paths.Size == size()) return;
+  Paths = {};
+  Paths.Size = size();
+  const TViewMapping View = Mapping();
+  const TPreviewShape &Shape = *Drawn;
+  for (const TPreviewStroke &Stroke : Shape.Strokes) {
+    (Stroke.Kind == skRapid ? Paths.Rapids : Paths.Feeds).push_back(ScreenLine(Shape, Stroke, View, 1.0));
+    Paths.Mirrored.push_back(ScreenLine(Shape, Stroke, View, -1.0));
+  }
+  // The profile out and its mirror image back: the part the passes leave when Z 0 is the axis.
+  for (const TPreviewPoint &Point : Shape.Points)
+    AppendVisible(Paths.Part, {ScreenX(View, Point.X), ScreenY(View, Point.Z)});
+  for (auto Point = Shape.Points.rbegin(); Point != Shape.Points.rend(); ++Point)
+    AppendVisible(Paths.Part, {ScreenX(View, Point->X), ScreenY(View, -Point->Z)});
+}
+
+void TProfilePreview::paintEvent(QPaintEvent *) {
+  QPainter Painter(this);
+  Painter.fillRect(rect(), palette().base());
+  Painter.setPen(palette().mid().color());
+  Painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  if (Drawn->Points.empty()) {
+    Painter.setPen(palette().placeholderText().color());
+    Painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("No profile to draw"));
+    return;
+  }
+  UpdatePaths();
+  const TViewMapping View = Mapping();
+  Painter.setRenderHint(QPainter::Antialiasing);
+
+  Painter.setPen(Qt::NoPen);
+  Painter.setBrush(PreviewPartColour);
+  Painter.drawPolygon(Paths.Part, Qt::WindingFill);
+
+  // The rotary axis.
+  const double AxisY = ScreenY(View, 0.0);
+  Painter.setPen(QPen(palette().mid().color(), 1.0, Qt::DashDotLine));
+  Painter.drawLine(QPointF(1.0, AxisY), QPointF(width() - 1.0, AxisY));
+
+  Painter.setBrush(Qt::NoBrush);
+  Painter.setPen(QPen(PreviewMirrorColour, 1.0));
+  for (const QPolygonF &Line : Paths.Mirrored) Painter.drawPolyline(Line);
+  Painter.setPen(QPen(PreviewRapidColour, 1.5, Qt::DashLine));
+  for (const QPolygonF &Line : Paths.Rapids) Painter.drawPolyline(Line);
+  Painter.setPen(QPen(PreviewFeedColour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  for (const QPolygonF &Line : Paths.Feeds) Painter.drawPolyline(Line);
+
+  if (Drawn->HasStart) {
+    const QPointF Start(ScreenX(View, Drawn->Start.X), ScreenY(View, Drawn->Start.Z));
+    Painter.setPen(QPen(PreviewStartColour, 2.0));
+    Painter.setBrush(PreviewStartColour);
+    Painter.drawEllipse(Start, 4.0, 4.0);
+    DrawArrow(Painter, Start, QPointF(Drawn->Heading.X, -Drawn->Heading.Z), 30.0);
+  }
+
+  // A scale bar, so a half-millimetre part and a two-metre one are told apart at a glance.
+  const double Bar = ScaleBarLength(View, width() / 4.0);
+  if (Bar > 0.0) {
+    const double Left = 8.0, Base = height() - 8.0, Right = Left + Bar * View.Scale;
+    Painter.setPen(QPen(palette().text().color(), 1.0));
+    Painter.drawLine(QPointF(Left, Base), QPointF(Right, Base));
+    Painter.drawLine(QPointF(Left, Base - 3.0), QPointF(Left, Base + 3.0));
+    Painter.drawLine(QPointF(Right, Base - 3.0), QPointF(Right, Base + 3.0));
+    Painter.drawText(QPointF(Right + 5.0, Base + 4.0), LengthText(Bar));
+  }
+}
+
+} // namespace tornaline

@@ -1,0 +1,51 @@
+#pragma once
+// The drawing of the profile as read, in output coordinates: X across, Z up, rapids dashed,
+// the start point with the forward pass's direction, and below the axis line Z = 0 the mirror
+// image that closes the silhouette of the turned part. It takes no focus.
+#include <QColor>
+#include <QPolygonF>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "app/PreviewGeometry.h"
+
+namespace tornaline {
+
+inline const QColor PreviewFeedColour(0x1f, 0x4e, 0xa8);
+inline const QColor PreviewRapidColour(0xd0, 0x60, 0x20);
+inline const QColor PreviewPartColour(0xec, 0xd9, 0xb8);
+inline const QColor PreviewMirrorColour(0xa8, 0x8a, 0x5c);
+inline const QColor PreviewStartColour(0x1a, 0x8f, 0x3a);
+
+class TProfilePreview : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TProfilePreview(QWidget *Parent = nullptr);
+
+  void SetShape(std::shared_ptr<const TPreviewShape> Shape);
+  const TPreviewShape &Shape() const { return *Drawn; }
+  // Where the profile lies on the widget at its present size.
+  TViewMapping Mapping() const;
+
+  QSize sizeHint() const override { return {440, 300}; }
+  QSize minimumSizeHint() const override { return {200, 140}; }
+
+protected:
+  void paintEvent(QPaintEvent *Event) override;
+
+private:
+  // The strokes on the screen, points closer than a pixel merged, kept for one widget size.
+  struct TScreenPaths {
+    QSize Size;
+    std::vector<QPolygonF> Feeds, Rapids, Mirrored;
+    QPolygonF Part;
+  };
+  void UpdatePaths();
+
+  std::shared_ptr<const TPreviewShape> Drawn;
+  TScreenPaths Paths;
+};
+
+} // namespace tornaline
