@@ -2,6 +2,8 @@
 //   exit 0  written
 //   exit 1  refused or failed (message on stderr, no output file)
 //   exit 2  written, with problems (the problem report on stderr)
+// With --check it reads the input only and writes no file: the findings of the input check and
+// the summary of the job on stdout; exit 0 without findings, 2 with, 1 refused or failed.
 #include <CLI/CLI.hpp>
 
 #include <csignal>
@@ -11,7 +13,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "generator/JobSummary.h"
 #include "run/ConversionRun.h"
+#include "run/InputCheck.h"
+#include "run/InputPreview.h"
 #include "run/RunError.h"
 #include "run/WindowOperations.h"
 
@@ -50,11 +55,34 @@ private:
   bool Shown = false;
 };
 
+// Reads the input as a run would and prints what it found, without writing anything.
+int CheckInput(const TRunFields &Fields) {
+  if (const auto Refusal = NumberFieldRefusal(Fields)) {
+    std::cerr << *Refusal << '\n';
+    return 1;
+  }
+  if (!FileExists(Fields.Edit1)) {
+    std::cerr << "The input file does not exist.\n\nPlease check\n";
+    return 1;
+  }
+  try {
+    const TInputPreview Preview = PreviewInput(Fields);
+    std::cout << FindingsText(Preview.Findings) << FindingsTally(Preview.Findings) << '\n';
+    const std::string Summary = SummaryText(Preview.Summary);
+    if (!Summary.empty()) std::cout << Summary << (Summary.back() == '\n' ? "" : "\n");
+    return Preview.Findings.empty() ? 0 : 2;
+  } catch (const std::exception &Error) {
+    std::cerr << StandardErrorText(Error.what()) << '\n';
+    return 1;
+  }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
   TRunFields Fields{"", "", "360", "5", "10.0", "", "M2"};
   bool Verbose = false;
+  bool Check = false;
 
   CLI::App App{"Tornaline: turns a 2D profile fragment into a G-code program that cuts it again and again\n"
                "around a rotary A axis (input X -> output X, input Y -> output Z).",
@@ -65,10 +93,17 @@ int main(int argc, char **argv) {
   App.add_option("--clearance", Fields.Edit5, "Z of the clearance plane, mm")->capture_default_str();
   App.add_option("--header", Fields.Header, "One G-code line near the top of the output (for example F300)");
   App.add_option("--footer", Fields.Footer, "One G-code line at the end of the output")->capture_default_str();
-  App.add_flag("--verbose", Verbose, "Print the status texts on stderr");
+  App.add_flag("--verbose", Verbose, "Print the status texts, and what the input check found, on stderr");
+  auto *CheckFlag = App.add_flag("--check", Check,
+                                 "Read INPUT only and write no file: print what the reader passed over or read in a "
+                                 "way you may not expect, then a summary of the job");
   App.add_option("INPUT", Fields.Edit1, "The G-code fragment that traces the profile")->required();
-  App.add_option("OUTPUT", Fields.Edit2, "The program to write (default: INPUT with \" Profile.nc\")");
+  auto *OutputOption =
+      App.add_option("OUTPUT", Fields.Edit2, "The program to write (default: INPUT with \" Profile.nc\")");
+  CheckFlag->excludes(OutputOption);
   CLI11_PARSE(App, argc, argv);
+
+  if (Check) return CheckInput(Fields);
 
   if (Fields.Edit2.empty()) Fields.Edit2 = DefaultOutputName(Fields.Edit1);
   // Past a file size limit a write should fail like a full disk, not kill the process
@@ -85,8 +120,10 @@ int main(int argc, char **argv) {
       return 1;
     case TRunOutcome::FinishedWithProblems:
       std::cerr << Result.Message;
+      if (Verbose) std::cerr << FindingsText(Result.Findings);
       return 2;
     case TRunOutcome::Finished:
+      if (Verbose) std::cerr << FindingsText(Result.Findings);
       return 0;
     }
   } catch (const TRunError &Error) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <string>
 
+#include "reader/ReadingCheck.h"
 #include "reader/WordHandlers.h"
 #include "reader/WordValue.h"
 #include "run/Truncation.h"
@@ -47,6 +48,7 @@ void ReadFeedWord(TScanContext &Scan) {
 
 void DispatchGWord(TScanContext &Scan) {
   const int Code = TruncateToInt(Scan.WordValue);
+  if (Scan.Check) CheckGWord(Scan, Code);
   switch (Code) {
   case 0: case 1: LinearMotion(Scan); break;
   case 2: case 3: ArcMotion(Scan); break;
@@ -79,6 +81,7 @@ void ReadGroup(TScanContext &Scan) {
   TWordCursor &Rest = Scan.Rest;
   Trim(Rest);
   AppendBlank(Rest);
+  Scan.GroupStart = Rest.Pos;
   if (FirstChar(Rest) == '(') {
     ReadComment(Scan);
     return;
@@ -89,8 +92,12 @@ void ReadGroup(TScanContext &Scan) {
   // A letter with no number has the number 0; "G 1" still reads 1, but only the first blank
   // goes, so the 1 also stays behind to be read again as a group of its own.
   const std::string_view ValueText = CutFirstToken(Rest);
-  if (!HasHandler(Letter)) return; // X, Y, digits ...: dropped without a trace
+  if (!HasHandler(Letter)) { // X, Y, digits ...: dropped without a trace
+    if (Scan.Check) CheckGroup(Scan, Letter, ValueText);
+    return;
+  }
   Scan.WordValue = WordValueOf(ValueText);
+  if (Scan.Check) CheckGroup(Scan, Letter, ValueText);
   switch (Letter) {
   case 'F': ReadFeedWord(Scan); break;
   case 'G': DispatchGWord(Scan); break;
@@ -104,11 +111,7 @@ void ReadGroup(TScanContext &Scan) {
   }
 }
 
-} // namespace
-
-void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
-                 TReaderState &State, TWindowOperations &Window) {
-  TScanContext Scan{Program, Problems, State, Lines.Count(), 0, {}, 0.0};
+void ReadLines(const TInputLines &Lines, TScanContext &Scan, TWindowOperations &Window) {
   for (std::size_t &LineIndex = Scan.LineIndex; LineIndex < Lines.Count(); ++LineIndex) {
     if (LineIndex % 1000 == 0) {
       Window.SetStatus("Line " + std::to_string(LineIndex) + " of " + std::to_string(Lines.Count()));
@@ -116,8 +119,27 @@ void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList
       else Window.RefreshWindow();
     }
     StartLine(Scan.Rest, Lines[LineIndex]);
+    if (Scan.Check) BeginLineCheck(*Scan.Check, Lines[LineIndex], LineIndex);
     while (!IsEmpty(Scan.Rest)) ReadGroup(Scan);
+    if (Scan.Check) EndLineCheck(*Scan.Check);
   }
+}
+
+} // namespace
+
+void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
+                 TReaderState &State, TWindowOperations &Window) {
+  TScanContext Scan{Program, Problems, State, Lines.Count(), 0, {}, 0.0};
+  ReadLines(Lines, Scan, Window);
+}
+
+void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
+                 TReaderState &State, TWindowOperations &Window, TFindings &Findings) {
+  TReadingCheck Check(Findings);
+  TScanContext Scan{Program, Problems, State, Lines.Count(), 0, {}, 0.0};
+  Scan.Check = &Check;
+  ReadLines(Lines, Scan, Window);
+  EndReadingCheck(Check);
 }
 
 } // namespace tornaline

@@ -3,6 +3,7 @@
 // hands every group to the handler of its letter.
 #include "reader/GCodeDefinition.h"
 #include "reader/ReaderState.h"
+#include "run/InputCheck.h"
 #include "run/InputLines.h"
 #include "run/ProblemReport.h"
 #include "run/WindowOperations.h"
@@ -13,5 +14,10 @@ namespace tornaline {
 // the caller) and recording problems. Shows "Line n of m" every thousand lines.
 void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
                  TReaderState &State, TWindowOperations &Window);
+
+// The same reading, item for item, that also gathers the input check's findings, in line
+// order (reader/ReadingCheck.h).
+void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
+                 TReaderState &State, TWindowOperations &Window, TFindings &Findings);
 
 } // namespace tornaline

@@ -1,5 +1,6 @@
 // Distance and arc-centre modes, M codes and the N, P, R, S and T words. None of these takes
 // argument words: each uses its own number alone.
+#include "reader/ReadingCheck.h"
 #include "reader/WordHandlers.h"
 #include "run/Truncation.h"
 
@@ -21,6 +22,7 @@ void AbsoluteMode(TScanContext &Scan) {
   if (Scan.WordValue == 90.1) {
     Item.StartX = CentreModeCode(State.IncrementalCentres);
     State.IncrementalCentres = false;
+    if (Scan.Check) NoteCentreMode(Scan);
   } else {
     Item.StartX = DistanceModeCode(State.Incremental);
     State.Incremental = false;
@@ -33,6 +35,7 @@ void IncrementalMode(TScanContext &Scan) {
   if (Scan.WordValue == 91.1) {
     Item.StartX = CentreModeCode(State.IncrementalCentres);
     State.IncrementalCentres = true;
+    if (Scan.Check) NoteCentreMode(Scan);
   } else {
     Item.StartX = DistanceModeCode(State.Incremental);
     State.Incremental = true;
@@ -42,6 +45,7 @@ void IncrementalMode(TScanContext &Scan) {
 void MWord(TScanContext &Scan) {
   TReaderState &State = Scan.State;
   const int Code = TruncateToInt(Scan.WordValue);
+  if (Scan.Check) CheckMWord(Scan, Code);
   switch (Code) {
   case 0: case 1: case 2: case 30: case 47: case 48: case 49: case 60:
     AppendWordItem(Scan, 'M');

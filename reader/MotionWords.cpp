@@ -1,5 +1,6 @@
 // G0 and G1 as linear motions, G2 and G3 as arcs. Every argument value is scaled to
 // millimetres; a motion's items hold absolute positions whatever the distance mode.
+#include "reader/ReadingCheck.h"
 #include "reader/WordHandlers.h"
 #include "reader/WordValue.h"
 
@@ -63,7 +64,12 @@ void LinearMotion(TScanContext &Scan) {
   bool FeedGiven = false, G53Given = false;
 
   TArgumentWord Word;
-  while (TakeArgumentWord(Scan.Rest, "ABCXYZF", true, Word)) {
+  for (std::size_t WordStart = Scan.Rest.Pos; TakeArgumentWord(Scan.Rest, "ABCXYZF", true, Word);
+       WordStart = Scan.Rest.Pos) {
+    if (Scan.Check) {
+      if (Word.Letter == 'A' || Word.Letter == 'B' || Word.Letter == 'C') NoteRotaryWord(Scan, WordStart, Word);
+      else CheckArgumentWord(Scan, WordStart, Word);
+    }
     switch (Word.Letter) {
     // Rotary words cannot be carried around the A axis: reported, never applied.
     case 'A': Scan.Problems.push_back(etAAxis); break;
@@ -82,6 +88,7 @@ void LinearMotion(TScanContext &Scan) {
     // motion word and its first argument (the scanner does not trim there).
     Trim(Scan.Rest);
   }
+  if (Scan.Check) CheckCutOff(Scan, "XYZABC", "the move does not take them, and they are passed over");
 
   if (End.X != State.CurrentX || End.Y != State.CurrentY) {
     // The machine's position before the first move is unknown: that move starts where it ends.
@@ -109,7 +116,9 @@ void ArcMotion(TScanContext &Scan) {
   // No R word here: an arc has no radius form, so an R ends the arc's words and becomes an
   // R item of its own behind the arc. I, J, K are X, Y, Z whatever the plane.
   TArgumentWord Word;
-  while (TakeArgumentWord(Scan.Rest, "ABCXYZFIJK", true, Word)) {
+  for (std::size_t WordStart = Scan.Rest.Pos; TakeArgumentWord(Scan.Rest, "ABCXYZFIJK", true, Word);
+       WordStart = Scan.Rest.Pos) {
+    if (Scan.Check) CheckArgumentWord(Scan, WordStart, Word);
     if (Word.Letter == 'G') {
       G53Given = true;
     } else {
@@ -130,6 +139,10 @@ void ArcMotion(TScanContext &Scan) {
       }
     }
     Trim(Scan.Rest);
+  }
+  if (Scan.Check) {
+    CheckCutOff(Scan, "XYZABCIJK", "the arc does not take them, and they are passed over");
+    NoteArcEnd(Scan);
   }
 
   // Zero-size arcs and arcs without centre words are stored as they come.

@@ -1,6 +1,7 @@
 // G codes that set the machine up rather than move it: dwell, planes, units, compensation
 // and path mode. The output program fixes its own plane, units and compensation, so little
 // of these is kept.
+#include "reader/ReadingCheck.h"
 #include "reader/WordHandlers.h"
 #include "reader/WordValue.h"
 
@@ -10,10 +11,13 @@ void Dwell(TScanContext &Scan) {
   double Seconds = 0.0;
   TArgumentWord Word;
   // The last P counts. Trimming after each lets several blanks stand between P words.
-  while (TakeArgumentWord(Scan.Rest, "P", false, Word)) {
+  for (std::size_t WordStart = Scan.Rest.Pos; TakeArgumentWord(Scan.Rest, "P", false, Word);
+       WordStart = Scan.Rest.Pos) {
+    if (Scan.Check) CheckArgumentWord(Scan, WordStart, Word);
     Seconds = WordValueOf(Word.ValueText); // whatever unit P means, never scaled
     Trim(Scan.Rest);
   }
+  if (Scan.Check) CheckCutOff(Scan, "P", "the dwell gets no time, and the P is written back as a line of its own");
   AppendWordItem(Scan, 'G').StartX = Seconds;
 }
 

@@ -3,6 +3,7 @@
 // and a rotation is reported.
 #include <array>
 
+#include "reader/ReadingCheck.h"
 #include "reader/WordHandlers.h"
 #include "reader/WordValue.h"
 
@@ -36,10 +37,14 @@ void AppendTransformItem(TScanContext &Scan, const TAxisValues &Before, const TA
 
 // Axis words give the new value of their axis as written: factors and offsets are never
 // scaled to millimetres. No trimming, so two blanks end the words.
-TAxisValues ReadAxisWords(TScanContext &Scan, TAxisValues Values) {
+TAxisValues ReadAxisWords(TScanContext &Scan, TAxisValues Values, const char *CutOffConsequence) {
   TArgumentWord Word;
-  while (TakeArgumentWord(Scan.Rest, AxisLetters, false, Word))
+  for (std::size_t WordStart = Scan.Rest.Pos; TakeArgumentWord(Scan.Rest, AxisLetters, false, Word);
+       WordStart = Scan.Rest.Pos) {
+    if (Scan.Check) CheckArgumentWord(Scan, WordStart, Word);
     Values[AxisLetters.find(Word.Letter)] = WordValueOf(Word.ValueText);
+  }
+  if (Scan.Check) CheckCutOff(Scan, AxisLetters, CutOffConsequence);
   return Values;
 }
 
@@ -53,7 +58,7 @@ void CancelScaling(TScanContext &Scan) {
 
 void Scaling(TScanContext &Scan) {
   const TAxisValues Before = Scales(Scan.State);
-  const TAxisValues After = ReadAxisWords(Scan, Before);
+  const TAxisValues After = ReadAxisWords(Scan, Before, "the scaling does not take them, and they are passed over");
   AppendTransformItem(Scan, Before, After);
   SetScales(Scan.State, After);
 }
@@ -62,17 +67,21 @@ void Scaling(TScanContext &Scan) {
 // words, record offsets that do not change.
 void CoordinateOffset(TScanContext &Scan) {
   const TAxisValues Before = Offsets(Scan.State);
-  const TAxisValues After = ReadAxisWords(Scan, Before);
+  const TAxisValues After = ReadAxisWords(Scan, Before, "the offset does not take them, and they are passed over");
   AppendTransformItem(Scan, Before, After);
   SetOffsets(Scan.State, After);
 }
 
-void WorkCoordinates(TScanContext &Scan) { SkipArgumentWords(Scan.Rest, "P"); }
+void WorkCoordinates(TScanContext &Scan) {
+  SkipArgumentWords(Scan.Rest, "P");
+  if (Scan.Check) NoteGroup(Scan, fkWorkOffset, "a work offset: passed over; the profile is read in the coordinates the file writes");
+}
 
 // The profile is read as written; the rotation can only be reported.
 void Rotation(TScanContext &Scan) {
   Scan.Problems.push_back(etRotation);
   SkipArgumentWords(Scan.Rest, "ABRI");
+  if (Scan.Check) NoteGroup(Scan, fkRotation, "a coordinate rotation: not applied; the profile is read as the file writes it");
 }
 
 } // namespace tornaline

@@ -11,6 +11,8 @@
 
 namespace tornaline {
 
+struct TReadingCheck;
+
 // What the scanner shares with the handlers while it reads one group.
 struct TScanContext {
   TParsedProgram &Program;
@@ -20,6 +22,8 @@ struct TScanContext {
   std::size_t LineIndex = 0; // the line being read, from 0
   TWordCursor Rest;          // the unread rest of that line
   double WordValue = 0.0;    // the number written after the opening letter
+  std::size_t GroupStart = 0;     // the column where the current group's opening word starts
+  TReadingCheck *Check = nullptr; // set when findings are asked for (reader/ReadingCheck.h)
 };
 
 // Appends a new item with every field at its initial value.

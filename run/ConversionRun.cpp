@@ -1,10 +1,12 @@
 #include "run/ConversionRun.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <sys/stat.h>
 
 #include "generator/GenerateProfile.h"
+#include "generator/JobSummary.h"
 #include "generator/PassAngles.h"
 #include "reader/GCodeDefinition.h"
 #include "reader/LineScanner.h"
@@ -107,7 +109,7 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
   if (const auto Refusal = RefusalOf(Fields)) {
     Window.ShowMessageBox(*Refusal, WarningCaption);
     Window.SetStatus("Conversion Aborted");
-    return {TRunOutcome::Refused, *Refusal, {}};
+    return {TRunOutcome::Refused, *Refusal, {}, {}};
   }
 
   TRunResult Result;
@@ -127,7 +129,7 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     for (int Line = 1; Line <= 6; ++Line)
       OutputLines->Add(CommentHeaderLine(Line, TotalAngle, StepAngle, ZAxisClearance));
 
-    ReadProgram(*InputLines, *Program, Problems, *State, Window);
+    ReadProgram(*InputLines, *Program, Problems, *State, Window, Result.Findings);
 
     // The output streams into a temporary file beside the real one as it is generated.
     TOutputFile OutputFile(Fields.Edit2);
@@ -136,6 +138,12 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
       GenerateProfile(*Program, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
                       Fields.Footer);
     }
+
+    // What concerns the job as a whole follows the findings of the lines.
+    if (std::find(Problems.begin(), Problems.end(), etNoMovement) != Problems.end())
+      Result.Findings.push_back(NoMovementFinding());
+    const TJobSettings Settings{TotalAngle, StepAngle, ZAxisClearance, Fields.Header, Fields.Footer};
+    if (auto Feed = OutputFeedFinding(*Program, Settings)) Result.Findings.push_back(*Feed);
 
     ShowStage(Window, "Saving File");
     OutputLines->Flush();

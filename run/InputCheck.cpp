@@ -1,5 +1,7 @@
 #include "run/InputCheck.h"
 
+#include <utility>
+
 namespace tornaline {
 
 std::string FindingText(const TFinding &Finding) {
@@ -12,6 +14,55 @@ std::string FindingText(const TFinding &Finding) {
 std::string FindingsText(const TFindings &Findings) {
   std::string Text;
   for (const TFinding &Finding : Findings) Text += FindingText(Finding) + "\n";
+  return Text;
+}
+
+TFinding NoMovementFinding() {
+  return TFinding{0, "", "no G0, G1, G2 or G3 moves in Y: there is no profile to cut, and the output holds no pass",
+                  fkNoMovement};
+}
+
+const char *FindingKindName(TFindingKind Kind) {
+  switch (Kind) {
+  case fkAxisWordsPassedOver: return "axis words passed over";
+  case fkWordsCutOff: return "words cut off by a blank or a tab";
+  case fkBlankInWord: return "blank inside a word";
+  case fkWordsRunTogether: return "word not read as written";
+  case fkArcRadius: return "arc given by R";
+  case fkAbsoluteCentres: return "arc centres read as absolute";
+  case fkUnknownGCode: return "unknown G code";
+  case fkUnknownMCode: return "unknown M code";
+  case fkUnknownWords: return "unknown words";
+  case fkProgramWord: return "O word";
+  case fkToolChange: return "tool change";
+  case fkWorkOffset: return "work offset";
+  case fkRotation: return "rotation";
+  case fkPlane: return "plane other than XY";
+  case fkRotaryAxis: return "rotary axis words";
+  case fkPercentLine: return "\"%\" line";
+  case fkDollarLine: return "\"$\" line";
+  case fkSemicolonComment: return "\";\" comment";
+  case fkJoinedComment: return "comment joined to a word";
+  case fkOutputFeed: return "no feed before the first feed move";
+  case fkNoMovement: return "no movement";
+  }
+  return "other";
+}
+
+std::string FindingsTally(const TFindings &Findings) {
+  if (Findings.empty()) return "No findings";
+  std::vector<std::pair<TFindingKind, std::size_t>> Counts;
+  for (const TFinding &Finding : Findings) {
+    auto It = Counts.begin();
+    while (It != Counts.end() && It->first != Finding.Kind) ++It;
+    if (It == Counts.end()) Counts.emplace_back(Finding.Kind, 1);
+    else ++It->second;
+  }
+  std::string Text = std::to_string(Findings.size()) + (Findings.size() == 1 ? " finding: " : " findings: ");
+  for (std::size_t I = 0; I < Counts.size(); ++I) {
+    if (I > 0) Text += ", ";
+    Text += std::string(FindingKindName(Counts[I].first)) + " (" + std::to_string(Counts[I].second) + ")";
+  }
   return Text;
 }
 

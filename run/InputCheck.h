@@ -2,15 +2,42 @@
 // What the reader passed over or read in a way the user may not expect. Gathered while the
 // file is read, never changing what is read: the user sees it before the cutter turns.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace tornaline {
 
+// What a finding is about; the sentence says it to the user, the kind lets findings be counted.
+enum TFindingKind : std::uint8_t {
+  fkAxisWordsPassedOver, // X, Y, Z, I, J, K, A, B, C opening a group: no motion takes them
+  fkWordsCutOff,         // argument words cut off from their word by a second blank or a tab
+  fkBlankInWord,         // "G 1": a blank between a letter and its number
+  fkWordsRunTogether,    // a value text that is no plain number: "G1X2", "G1<tab>X5", "X[1+2]"
+  fkArcRadius,           // an R word on an arc line
+  fkAbsoluteCentres,     // I and J read as absolute centres in a file that never says which
+  fkUnknownGCode,
+  fkUnknownMCode,
+  fkUnknownWords,        // letters and signs no handler takes: D, H, Q, #, [ ...
+  fkProgramWord,         // O words: program numbers, subprograms, loops, conditions
+  fkToolChange,          // M6
+  fkWorkOffset,          // G59
+  fkRotation,            // G68
+  fkPlane,               // G18, G19
+  fkRotaryAxis,          // A, B, C words on a G0 or G1
+  fkPercentLine,         // a line that starts with "%"
+  fkDollarLine,          // a line that starts with "$"
+  fkSemicolonComment,    // ";" and the text behind it, which the reader reads as words
+  fkJoinedComment,       // a "(" inside a word: the comment is read as words
+  fkOutputFeed,          // the output's first feed move comes before any F word
+  fkNoMovement,          // no motion moves in Y: nothing to cut
+};
+
 struct TFinding {
   std::size_t Line = 0; // 1-based input line; 0 when it concerns the whole job
   std::string Words;    // the words concerned, as the file writes them
   std::string Sentence; // one plain sentence
+  TFindingKind Kind = fkUnknownWords;
 };
 
 using TFindings = std::vector<TFinding>;
@@ -21,5 +48,15 @@ std::string FindingText(const TFinding &Finding);
 
 // One finding per line, each ended by a line break.
 std::string FindingsText(const TFindings &Findings);
+
+// The finding of a file none of whose motions moves in Y: no pass is written.
+TFinding NoMovementFinding();
+
+// A short name for a kind of finding, as a count reads it: "axis words passed over".
+const char *FindingKindName(TFindingKind Kind);
+
+// "No findings", "1 finding: unknown G code (1)" or "12 findings: axis words passed over (9),
+// unknown G code (3)", kinds in the order they are first met. One line, no line break.
+std::string FindingsTally(const TFindings &Findings);
 
 } // namespace tornaline

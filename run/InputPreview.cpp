@@ -27,10 +27,13 @@ TInputPreview PreviewInput(const TRunFields &Fields) {
   LoadLines(Fields.Edit1, Lines);
   TReaderState State;
   TNoWindow Window;
-  ReadProgram(Lines, Preview.Program, Preview.Problems, State, Window);
+  ReadProgram(Lines, Preview.Program, Preview.Problems, State, Window, Preview.Findings);
   const TJobSettings Settings{TextToValue(Fields.Edit3, 360.0), TextToValue(Fields.Edit4, 5.0),
                               TextToValue(Fields.Edit5, 0.0), Fields.Header, Fields.Footer};
   Preview.Summary = SummariseJob(Preview.Program, Settings);
+  // Findings about the job as a whole come after those of the lines.
+  if (!Preview.Summary.HasMotion) Preview.Findings.push_back(NoMovementFinding());
+  if (auto Feed = OutputFeedFinding(Preview.Program, Settings)) Preview.Findings.push_back(*Feed);
   return Preview;
 }
 

@@ -22,7 +22,9 @@ struct TInputPreview {
 };
 
 // Reads Fields.Edit1 with the number fields, header and footer of Fields (Edit2 is not used).
-// Raises TRunError "Cannot open file <path>" when the input cannot be read.
+// The findings are the reader's, then those about the job: no movement, no feed in force at
+// the output's first feed move. Raises TRunError "Cannot open file <path>" when the input
+// cannot be read.
 TInputPreview PreviewInput(const TRunFields &Fields);
 
 } // namespace tornaline

@@ -92,7 +92,8 @@ TEST(Cli, AnUnwritableOutputFolderGivesCannotCreateAndNoFile) {
 TEST(Cli, VerbosePrintsTheStatusTexts) {
   test::TScratchFolder Folder;
   test::WriteFile(Folder.Path("in.nc"), Motion);
-  const auto Result = RunCli({"--verbose", Folder.Path("in.nc"), Folder.Path("out.nc")});
+  // With a feed in the header the input check finds nothing to print beside the status texts.
+  const auto Result = RunCli({"--verbose", "--header", "F300", Folder.Path("in.nc"), Folder.Path("out.nc")});
   EXPECT_EQ(Result.ExitStatus, 0);
   EXPECT_EQ(Result.Stderr, "Opening File\nRunning through the file\nLine 0 of 3\nSaving File\nClearing Memory\nFinished\n");
 }

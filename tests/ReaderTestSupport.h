@@ -8,7 +8,9 @@
 //   feed=PriorFeed>Feed   centre=CentreX,CentreY,CentreZ   G53 (MachineCoords)
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -16,8 +18,10 @@
 #include "reader/GCodeDefinition.h"
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"
+#include "run/InputCheck.h"
 #include "run/InputLines.h"
 #include "run/ProblemReport.h"
+#include "run/RunError.h"
 #include "support/TestSupport.h"
 
 namespace tornaline::test {
@@ -91,6 +95,7 @@ struct TReading {
   TProblemList Problems;
   TReaderState State;
   TRecordingWindow Window;
+  TFindings Findings; // of the second reading, which gathers them
 
   std::vector<std::string> Items() const {
     std::vector<std::string> Texts;
@@ -99,11 +104,48 @@ struct TReading {
   }
 };
 
-// Reads Text as a whole input file (its line breaks split it) with a fresh state.
+// True when the two items hold the same bytes: every double bit for bit, texts and flags.
+inline bool SameItem(const TGCodeDefinition &A, const TGCodeDefinition &B) {
+  const double TGCodeDefinition::*Numbers[] = {
+      &TGCodeDefinition::StartA, &TGCodeDefinition::StartB,  &TGCodeDefinition::StartC,  &TGCodeDefinition::StartX,
+      &TGCodeDefinition::StartY, &TGCodeDefinition::StartZ,  &TGCodeDefinition::PriorFeed, &TGCodeDefinition::EndA,
+      &TGCodeDefinition::EndB,   &TGCodeDefinition::EndC,    &TGCodeDefinition::EndX,    &TGCodeDefinition::EndY,
+      &TGCodeDefinition::EndZ,   &TGCodeDefinition::Feed,    &TGCodeDefinition::CentreX, &TGCodeDefinition::CentreY,
+      &TGCodeDefinition::CentreZ, &TGCodeDefinition::Number};
+  for (auto Field : Numbers)
+    if (std::bit_cast<std::uint64_t>(A.*Field) != std::bit_cast<std::uint64_t>(B.*Field)) return false;
+  return A.Text == B.Text && A.MachineCoords == B.MachineCoords && A.IsComment == B.IsComment;
+}
+
+// Reads Text as a whole input file (its line breaks split it) with a fresh state, and reads it
+// again gathering the input check's findings into Reading.Findings: the second reading must
+// give the same items, problems, state and window calls, and stop with the same error.
 inline void Read(const std::string &Text, TReading &Reading) {
   TInputLines Lines;
   Lines.SetText(Text);
-  ReadProgram(Lines, Reading.Program, Reading.Problems, Reading.State, Reading.Window);
+  TParsedProgram Program;
+  TProblemList Problems;
+  TReaderState State;
+  TRecordingWindow Window;
+  std::string CheckedError, PlainError;
+  try {
+    ReadProgram(Lines, Program, Problems, State, Window, Reading.Findings);
+  } catch (const std::exception &Error) {
+    CheckedError = Error.what();
+  }
+  try {
+    ReadProgram(Lines, Reading.Program, Reading.Problems, Reading.State, Reading.Window);
+  } catch (const std::exception &Error) {
+    PlainError = Error.what();
+  }
+  EXPECT_EQ(CheckedError, PlainError) << "reading with findings stopped otherwise";
+  EXPECT_EQ(Program.size(), Reading.Program.size()) << "reading with findings gave other items";
+  for (std::size_t I = 0; I < Program.size() && I < Reading.Program.size(); ++I)
+    EXPECT_TRUE(SameItem(Program[I], Reading.Program[I])) << "item " << I << " differs when findings are gathered";
+  EXPECT_EQ(Problems, Reading.Problems);
+  EXPECT_EQ(StateChanges(State), StateChanges(Reading.State));
+  EXPECT_EQ(Window.Calls, Reading.Window.Calls);
+  if (!PlainError.empty()) throw TRunError(PlainError);
 }
 
 // One row of a reading table: the input, the items it must give and the problems it must record.

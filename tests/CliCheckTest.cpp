@@ -1,0 +1,105 @@
+// tornaline-cli --check: reads the input as a run would, writes no file, prints the findings
+// and the job's summary; and a conversion with --verbose prints the findings too.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+using namespace tornaline;
+using test::RunCli;
+
+namespace {
+
+const std::string Clean = "G0 X0 Y10\r\nG1 X20 Y5 F250\r\nG1 X40 Y5\r\n";
+const std::string Modal = "G0 X0 Y10\nG1 X20 Y5 F250\n   X40    Y5\nG54\n";
+
+std::vector<std::string> LinesOf(const std::string &Text) {
+  std::vector<std::string> Lines;
+  std::size_t Start = 0;
+  for (std::size_t End; (End = Text.find('\n', Start)) != std::string::npos; Start = End + 1)
+    Lines.push_back(Text.substr(Start, End - Start));
+  return Lines;
+}
+
+TEST(CliCheck, ACleanInputExitsZeroAndWritesNothing) {
+  test::TScratchFolder Folder;
+  test::WriteFile(Folder.Path("in.nc"), Clean);
+  const auto Result = RunCli({"--check", "--header", "F300", Folder.Path("in.nc")});
+  EXPECT_EQ(Result.ExitStatus, 0) << Result.Stdout << Result.Stderr;
+  EXPECT_EQ(Result.Stderr, "");
+  const auto Lines = LinesOf(Result.Stdout);
+  ASSERT_FALSE(Lines.empty());
+  EXPECT_EQ(Lines[0], "No findings"); // then the summary of the job
+  EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"in.nc"});
+}
+
+TEST(CliCheck, FindingsArePrintedOneALineAndExitTwo) {
+  test::TScratchFolder Folder;
+  test::WriteFile(Folder.Path("in.nc"), Modal);
+  const auto Result = RunCli({"--check", Folder.Path("in.nc")});
+  EXPECT_EQ(Result.ExitStatus, 2) << Result.Stderr;
+  EXPECT_EQ(Result.Stderr, "");
+  const auto Lines = LinesOf(Result.Stdout);
+  ASSERT_GE(Lines.size(), 5u);
+  EXPECT_EQ(Lines[0], "3: X40 Y5: no G0, G1, G2 or G3 on this line: the reader does not carry a motion over from an "
+                      "earlier line");
+  EXPECT_EQ(Lines[1], "4: G54: a G code the reader does not know: passed over");
+  // No feed in the header: the output's first feed move has none in force.
+  EXPECT_EQ(Lines[2].rfind("G1 Z10.0000: the output's first feed move comes before any F word", 0), 0u) << Lines[2];
+  EXPECT_EQ(Lines[3], "3 findings: axis words passed over (1), unknown G code (1), no feed before the first feed move (1)");
+  EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"in.nc"});
+}
+
+TEST(CliCheck, RefusesLikeARunWithExitOne) {
+  struct TRow {
+    std::vector<std::string> Arguments; // "IN" stands for the input's path
+    const char *Message;
+  };
+  const TRow Rows[] = {
+      {{"--check", "--step-angle", "0", "IN"},
+       "Please enter a value for\nthe angle subtended by a segment around an arc\n\nConversion Aborted.\n"},
+      {{"--check", "--total-angle", "", "IN"}, "Please enter a value for\nthe angle to be profiled\n\nConversion Aborted.\n"},
+      {{"--check", "MISSING"}, "The input file does not exist.\n\nPlease check\n"},
+      {{"--check", "FOLDER"}, "The input file does not exist.\n\nPlease check\n"},
+  };
+  for (const auto &Row : Rows) {
+    test::TScratchFolder Folder;
+    test::WriteFile(Folder.Path("in.nc"), Clean);
+    std::vector<std::string> Arguments;
+    for (const auto &A : Row.Arguments)
+      Arguments.push_back(A == "IN" ? Folder.Path("in.nc") : A == "MISSING" ? Folder.Path("none.nc")
+                                                         : A == "FOLDER" ? Folder.Root() : A);
+    const auto Result = RunCli(Arguments);
+    EXPECT_EQ(Result.ExitStatus, 1) << Row.Message;
+    EXPECT_EQ(Result.Stderr, Row.Message);
+    EXPECT_EQ(Result.Stdout, "");
+    EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"in.nc"});
+  }
+}
+
+TEST(CliCheck, TakesNoOutputPath) {
+  test::TScratchFolder Folder;
+  test::WriteFile(Folder.Path("in.nc"), Clean);
+  const auto Result = RunCli({"--check", Folder.Path("in.nc"), Folder.Path("out.nc")});
+  EXPECT_NE(Result.ExitStatus, 0);
+  EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"in.nc"});
+}
+
+TEST(CliCheck, VerboseConversionPrintsTheFindingsAfterTheStatusTexts) {
+  test::TScratchFolder Folder;
+  test::WriteFile(Folder.Path("in.nc"), Modal);
+  const auto Result = RunCli({"--verbose", "--header", "F300", Folder.Path("in.nc"), Folder.Path("out.nc")});
+  EXPECT_EQ(Result.ExitStatus, 0);
+  EXPECT_EQ(Result.Stderr, "Opening File\nRunning through the file\nLine 0 of 4\nSaving File\nClearing Memory\nFinished\n"
+                           "3: X40 Y5: no G0, G1, G2 or G3 on this line: the reader does not carry a motion over from "
+                           "an earlier line\n"
+                           "4: G54: a G code the reader does not know: passed over\n");
+  // Without --verbose the same conversion says nothing.
+  const auto Quiet = RunCli({"--header", "F300", Folder.Path("in.nc"), Folder.Path("again.nc")});
+  EXPECT_EQ(Quiet.ExitStatus, 0);
+  EXPECT_EQ(Quiet.Stderr, "");
+}
+
+} // namespace
