@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "run/LargeMemory.h"
+
 namespace tornaline {
 
 struct TGCodeDefinition {
@@ -34,6 +36,7 @@ struct TGCodeDefinition {
   bool IsComment = false;
 };
 
-using TParsedProgram = std::vector<TGCodeDefinition>;
+// A million items are 184 MB: they live on huge pages where the system offers them.
+using TParsedProgram = std::vector<TGCodeDefinition, TLargeAllocator<TGCodeDefinition>>;
 
 } // namespace tornaline

@@ -1,5 +1,6 @@
 #include "run/OutputLines.h"
 
+#include "run/LargeMemory.h"
 #include "run/OutputFile.h"
 
 namespace tornaline {
@@ -26,7 +27,11 @@ void TOutputLines::AddText(std::string_view Text) {
   FlushIfFull();
 }
 
-void TOutputLines::Reserve(std::size_t Bytes) { Buffer.reserve(Buffer.size() + Bytes); }
+void TOutputLines::Reserve(std::size_t Bytes) {
+  Buffer.reserve(Buffer.size() + Bytes);
+  // A pass block is written once and sent many times: fewer, larger page faults while it is.
+  PreferHugePages(Buffer.data() + Buffer.size(), Buffer.capacity() - Buffer.size());
+}
 
 void TOutputLines::StreamTo(TOutputFile &Target) {
   File = &Target;
