@@ -98,6 +98,7 @@ TPreviewShape PreviewShape(const TParsedProgram &Program) {
   TPreviewShape Shape;
   const double Tolerance = ChordTolerance(Program);
   std::size_t StartIndex = 0;
+  bool StartDrawn = false;
   for (const TGCodeDefinition &Item : Program) {
     const bool First = !Shape.HasStart && IsStartItem(Item);
     if (First) {
@@ -114,12 +115,15 @@ TPreviewShape PreviewShape(const TParsedProgram &Program) {
       Shape.Strokes.push_back({Shape.Points.size(), Shape.Points.size(), Kind});
       Shape.Points.push_back(From);
     }
-    if (First) StartIndex = Shape.Points.size() - 1;
+    if (First) {
+      StartIndex = Shape.Points.size() - 1;
+      StartDrawn = true;
+    }
     if (Code >= 2) AppendArc(Item, Code == 2, Tolerance, Shape.Points);
     else Shape.Points.push_back({Item.EndX, Item.EndY});
     Shape.Strokes.back().End = Shape.Points.size();
   }
-  if (Shape.HasStart) {
+  if (StartDrawn) {
     for (std::size_t I = StartIndex + 1; I < Shape.Points.size(); ++I) {
       const double DX = Shape.Points[I].X - Shape.Start.X, DZ = Shape.Points[I].Z - Shape.Start.Z;
       const double Length = std::hypot(DX, DZ);

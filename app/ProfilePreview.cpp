@@ -102,7 +102,7 @@ void TProfilePreview::paintEvent(QPaintEvent *) {
   Painter.drawLine(QPointF(1.0, AxisY), QPointF(width() - 1.0, AxisY));
 
   Painter.setBrush(Qt::NoBrush);
-  Painter.setPen(QPen(PreviewMirrorColour, 1.0));
+  Painter.setPen(QPen(PreviewMirrorColour, 1.5));
   for (const QPolygonF &Line : Paths.Mirrored) Painter.drawPolyline(Line);
   Painter.setPen(QPen(PreviewRapidColour, 1.5, Qt::DashLine));
   for (const QPolygonF &Line : Paths.Rapids) Painter.drawPolyline(Line);

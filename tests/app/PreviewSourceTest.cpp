@@ -1,0 +1,189 @@
+// What the preview keeps between changes of the fields: the file is read again only when its
+// path or its modification time changes, while the angle fields and the header change the
+// summary and the findings about the job at once.
+#include <QtTest>
+#include <filesystem>
+#include <functional>
+
+#include "FormTestSupport.h"
+#include "app/PreviewSource.h"
+#include "run/RunError.h"
+
+using namespace tornaline;
+using namespace tornaline::test;
+
+namespace {
+
+// Two lines that cut: the first plunge has no feed unless the header gives one.
+const QByteArray Profile = "G0 X0 Y10\nG1 X20 Y5 F250\nG1 X40 Y5\n";
+
+bool HasFinding(const TPreviewSource &Source, TFindingKind Kind) {
+  for (const TFinding &Finding : Source.Input.Findings)
+    if (Finding.Kind == Kind) return true;
+  return false;
+}
+
+} // namespace
+
+class PreviewSourceTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir Scratch;
+
+  std::string InScratch(const char *Name) const { return QFile::encodeName(Scratch.filePath(Name)).toStdString(); }
+
+private slots:
+  void ReadsAgainOnlyWhenPathOrTimeChanges() {
+    WriteWhole(Scratch.filePath("a.nc"), Profile);
+    WriteWhole(Scratch.filePath("b.nc"), "G0 X0 Y0\nG1 X5 Y5 F100\n");
+    const auto Touch = [this](const char *Name) {
+      const std::string Path = InScratch(Name);
+      std::filesystem::last_write_time(Path, std::filesystem::last_write_time(Path) + std::chrono::seconds(2));
+    };
+    TPreviewSource Source;
+    int Reads = 0;
+    Source.ReadInput = [&Reads](const TRunFields &Fields) {
+      ++Reads;
+      return PreviewInput(Fields);
+    };
+    TRunFields Fields{InScratch("a.nc"), "", "360", "5", "10", "", "M2"};
+
+    struct TStep {
+      const char *What;
+      std::function<void()> Change;
+      int Reads;              // reads so far
+      TPreviewStatus Status;
+      std::size_t Passes;     // forward and reverse
+    };
+    const TStep Steps[] = {
+        {"first look", [] {}, 1, psRead, 72},
+        {"nothing changed", [] {}, 1, psRead, 72},
+        {"total angle", [&] { Fields.Edit3 = "10"; }, 1, psRead, 2},
+        {"step", [&] { Fields.Edit4 = "1"; }, 1, psRead, 10},
+        {"clearance, header, footer, output", [&] { Fields.Edit5 = "25"; Fields.Header = "F300";
+                                                    Fields.Footer = "M30"; Fields.Edit2 = "x.nc"; }, 1, psRead, 10},
+        {"file written again", [&] { Touch("a.nc"); }, 2, psRead, 10},
+        {"another file", [&] { Fields.Edit1 = InScratch("b.nc"); }, 3, psRead, 10},
+        {"the first again", [&] { Fields.Edit1 = InScratch("a.nc"); }, 4, psRead, 10},
+        {"a name typed halfway", [&] { Fields.Edit1 = InScratch("a."); }, 4, psMissing, 0},
+        {"a folder", [&] { Fields.Edit1 = QFile::encodeName(Scratch.path()).toStdString(); }, 4, psMissing, 0},
+        {"no name", [&] { Fields.Edit1.clear(); }, 4, psNoInput, 0},
+        {"back to the first", [&] { Fields.Edit1 = InScratch("a.nc"); }, 5, psRead, 10},
+    };
+    for (const TStep &Step : Steps) {
+      Step.Change();
+      FollowFields(Source, Fields);
+      const QByteArray Context = Step.What;
+      QVERIFY2(Reads == Step.Reads, Context);
+      QVERIFY2(Source.Status == Step.Status, Context);
+      QVERIFY2(Source.Input.Summary.ForwardPasses + Source.Input.Summary.ReversePasses == Step.Passes, Context);
+      QVERIFY2((Source.Shape->Points.size() > 0) == (Step.Status == psRead), Context);
+    }
+  }
+
+  void FieldsDecideTheJobsFindings_data() {
+    QTest::addColumn<QString>("Header");
+    QTest::addColumn<QString>("Total");
+    QTest::addColumn<bool>("FeedFinding");
+    QTest::newRow("no feed in the header") << "" << "360" << true;
+    QTest::newRow("a feed in the header") << "F300" << "360" << false;
+    QTest::newRow("no pass at all") << "" << "0" << false;
+  }
+
+  // Read once with an empty header; each row then changes only the fields.
+  void FieldsDecideTheJobsFindings() {
+    QFETCH(QString, Header);
+    QFETCH(QString, Total);
+    QFETCH(bool, FeedFinding);
+    WriteWhole(Scratch.filePath("a.nc"), Profile);
+    TPreviewSource Source;
+    int Reads = 0;
+    Source.ReadInput = [&Reads](const TRunFields &Fields) {
+      ++Reads;
+      return PreviewInput(Fields);
+    };
+    TRunFields Fields{InScratch("a.nc"), "", "360", "5", "10", "", "M2"};
+    FollowFields(Source, Fields);
+    QVERIFY(HasFinding(Source, fkOutputFeed));
+    const std::size_t LineFindings = Source.LineFindings.size();
+
+    Fields.Header = Header.toStdString();
+    Fields.Edit3 = Total.toStdString();
+    FollowFields(Source, Fields);
+    QCOMPARE(Reads, 1);
+    QCOMPARE(HasFinding(Source, fkOutputFeed), FeedFinding);
+    QCOMPARE(Source.Input.Findings.size(), LineFindings + FeedFinding);
+    // What the same fields give when the file is read with them.
+    QCOMPARE(QString::fromStdString(FindingsText(Source.Input.Findings)),
+             QString::fromStdString(FindingsText(PreviewInput(Fields).Findings)));
+  }
+
+  void NoMovementFollowsTheReading() {
+    WriteWhole(Scratch.filePath("flat.nc"), "G0 X0 Y5\nG1 X10 Y5 F100\n");
+    TPreviewSource Source;
+    TRunFields Fields{InScratch("flat.nc"), "", "360", "5", "10", "F300", "M2"};
+    FollowFields(Source, Fields);
+    QVERIFY(HasFinding(Source, fkNoMovement));
+    Fields.Edit3 = "90";
+    FollowFields(Source, Fields);
+    QCOMPARE(std::count_if(Source.Input.Findings.begin(), Source.Input.Findings.end(),
+                           [](const TFinding &Finding) { return Finding.Kind == fkNoMovement; }),
+             1);
+  }
+
+  void RefusedFieldKeepsTheDrawing_data() {
+    QTest::addColumn<QString>("Total");
+    QTest::addColumn<QString>("Step");
+    QTest::addColumn<QString>("Refusal");
+    QTest::newRow("no total") << "" << "5" << "Please enter a value for\nthe angle to be profiled\n\nConversion Aborted.";
+    QTest::newRow("step 0") << "360" << "0"
+                            << "Please enter a value for\nthe angle subtended by a segment around an arc\n\n"
+                               "Conversion Aborted.";
+    QTest::newRow("a negative step") << "360" << "-5"
+                                     << "The angular step must be positive\nwhen the angle to be profiled is "
+                                        "positive\n\nConversion Aborted.";
+    QTest::newRow("fine") << "360" << "5" << "";
+  }
+
+  void RefusedFieldKeepsTheDrawing() {
+    QFETCH(QString, Total);
+    QFETCH(QString, Step);
+    QFETCH(QString, Refusal);
+    WriteWhole(Scratch.filePath("a.nc"), Profile);
+    TPreviewSource Source;
+    TRunFields Fields{InScratch("a.nc"), "", "360", "5", "10", "", "M2"};
+    FollowFields(Source, Fields);
+    Fields.Edit3 = Total.toStdString();
+    Fields.Edit4 = Step.toStdString();
+    FollowFields(Source, Fields);
+    QCOMPARE(QString::fromStdString(Source.Input.Refusal.value_or("")), Refusal);
+    QCOMPARE(Source.Status, psRead);
+    QVERIFY(!Source.Shape->Points.empty());
+  }
+
+  void FailedReadIsTriedAgain() {
+    WriteWhole(Scratch.filePath("a.nc"), Profile);
+    TPreviewSource Source;
+    int Reads = 0;
+    bool Fail = true;
+    Source.ReadInput = [&](const TRunFields &Fields) {
+      ++Reads;
+      if (Fail) throw TRunError("Cannot open file " + Fields.Edit1);
+      return PreviewInput(Fields);
+    };
+    const TRunFields Fields{InScratch("a.nc"), "", "360", "5", "10", "", "M2"};
+    FollowFields(Source, Fields);
+    QCOMPARE(Source.Status, psUnreadable);
+    QCOMPARE(QString::fromStdString(Source.Message), QString::fromStdString("Cannot open file " + Fields.Edit1));
+    QVERIFY(Source.Shape->Points.empty());
+    // Rights given back change no modification time: the next look tries again.
+    Fail = false;
+    FollowFields(Source, Fields);
+    QCOMPARE(Reads, 2);
+    QCOMPARE(Source.Status, psRead);
+    QVERIFY(Source.Message.empty());
+  }
+};
+
+QTEST_MAIN(PreviewSourceTest)
+#include "PreviewSourceTest.moc"
