@@ -59,6 +59,19 @@ std::string_view WordAt(std::string_view Line, std::size_t Start, std::string_vi
   return Line.substr(Start, End - Start);
 }
 
+// An optional sign and digits with at most one point: what nearly every word holds, and
+// always the number it looks like.
+bool IsPlainNumber(std::string_view Text) {
+  std::size_t I = !Text.empty() && (Text[0] == '-' || Text[0] == '+') ? 1 : 0;
+  bool Digit = false, Point = false;
+  for (; I < Text.size(); ++I) {
+    if (IsDigit(Text[I])) Digit = true;
+    else if (Text[I] == '.' && !Point) Point = true;
+    else return false;
+  }
+  return Digit;
+}
+
 // Why a value text is not the plain number it looks like.
 const char *OddValueReason(std::string_view Text) {
   if (Text.find('\t') != std::string_view::npos) return "a tab does not separate words";
@@ -159,6 +172,7 @@ const char *const GluedProblem = "the comment joined to its number is read as pa
 // value is not read; Clause follows "read as G12" (", a G code the reader does not know").
 bool CheckWordText(TReadingCheck &Check, std::size_t Start, std::string_view Word, char Letter,
                    std::string_view Value, double ReadValue, const char *Clause = "") {
+  if (IsPlainNumber(Value)) return false; // nearly every word: nothing to read twice
   const std::string_view Line = Check.Line;
   // A "(" inside a word never opens a comment; when the comment goes on past the word, the
   // reader reads its text as words.
@@ -346,13 +360,15 @@ void CheckMWord(TScanContext &Scan, int Code) {
 void CheckArgumentWord(TScanContext &Scan, std::size_t WordStart, const TArgumentWord &Word) {
   if (Word.Letter == 'G') return; // G53, whose number is not read
   TReadingCheck &Check = *Scan.Check;
-  const std::string_view Line = Check.Line;
-  const std::string_view Text = WordAt(Line, WordStart, Word.ValueText);
   if (Word.Letter == 'I' || Word.Letter == 'J') Check.ArcHasCentre = true;
-  CheckWordText(Check, WordStart, Text, Word.Letter, Word.ValueText, WordValueOf(Word.ValueText));
+  const std::string_view Line = Check.Line;
+  const bool BlankBehindLetter = WordStart + 1 < Line.size() && Line[WordStart + 1] == ' ';
+  const bool Plain = IsPlainNumber(Word.ValueText);
+  if (Plain && !BlankBehindLetter) return; // nearly every word
+  const std::string_view Text = WordAt(Line, WordStart, Word.ValueText);
+  if (!Plain) CheckWordText(Check, WordStart, Text, Word.Letter, Word.ValueText, WordValueOf(Word.ValueText));
   // "X 5": the 5 is read, and read again where the next argument word should begin.
-  if (WordStart + 1 < Line.size() && Line[WordStart + 1] == ' ' && !Word.ValueText.empty() &&
-      !Trimmed(Line.substr(WordStart + Text.size())).empty()) {
+  if (BlankBehindLetter && !Word.ValueText.empty() && !Trimmed(Line.substr(WordStart + Text.size())).empty()) {
     AddFinding(Check, WordStart, fkBlankInWord, std::string(Text),
                "a blank between a letter and its number: the number is read again as a word of its own, and the "
                "words behind it are passed over");
