@@ -277,8 +277,14 @@ void CheckGroup(TScanContext &Scan, int Letter, std::string_view ValueText) {
                      : "an arc given by its radius: the reader takes no R on an arc, so the arc's centre becomes "
                        "its start point and the R is written back as a line of its own");
     [[fallthrough]];
-  case 'F': case 'N': case 'P': case 'S': case 'T':
+  case 'F': case 'N': case 'S': case 'T':
     CheckWordText(Check, Start, Word, Upper, ValueText, Scan.WordValue);
+    return;
+  case 'P':
+    // "G64 P0.01": a P that opens a group becomes a line "P..." of its own in the output.
+    if (!CheckWordText(Check, Start, Word, Upper, ValueText, Scan.WordValue) && Start >= Check.ExplainedTo)
+      AddFinding(Check, Start, fkLonePWord, std::string(Word),
+                 "a P word that no G4 takes: it is written back as a line of its own, which controllers refuse");
     return;
   case 'O': {
     // Behind an O word stand words such as "sub", "call" or "if", read as words of their own.

@@ -29,6 +29,7 @@ const char *FindingKindName(TFindingKind Kind) {
   case fkBlankInWord: return "blank inside a word";
   case fkWordsRunTogether: return "word not read as written";
   case fkArcRadius: return "arc given by R";
+  case fkLonePWord: return "P word written alone";
   case fkAbsoluteCentres: return "arc centres read as absolute";
   case fkUnknownGCode: return "unknown G code";
   case fkUnknownMCode: return "unknown M code";
@@ -45,6 +46,7 @@ const char *FindingKindName(TFindingKind Kind) {
   case fkJoinedComment: return "comment joined to a word";
   case fkOutputFeed: return "no feed before the first feed move";
   case fkNoMovement: return "no movement";
+  case fkLeftOutForController: return "lines left out for the controller";
   }
   return "other";
 }

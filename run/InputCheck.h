@@ -15,6 +15,7 @@ enum TFindingKind : std::uint8_t {
   fkBlankInWord,         // "G 1": a blank between a letter and its number
   fkWordsRunTogether,    // a value text that is no plain number: "G1X2", "G1<tab>X5", "X[1+2]"
   fkArcRadius,           // an R word on an arc line
+  fkLonePWord,           // a P word no G4 takes, written back as a line of its own
   fkAbsoluteCentres,     // I and J read as absolute centres in a file that never says which
   fkUnknownGCode,
   fkUnknownMCode,
@@ -31,6 +32,7 @@ enum TFindingKind : std::uint8_t {
   fkJoinedComment,       // a "(" inside a word: the comment is read as words
   fkOutputFeed,          // the output's first feed move comes before any F word
   fkNoMovement,          // no motion moves in Y: nothing to cut
+  fkLeftOutForController, // lines of a kind the chosen controllers refuse, left out of the output
 };
 
 struct TFinding {

@@ -151,6 +151,8 @@ TEST(InputCheck, CodesAndLinesTheReaderPassesOver) {
       {"T1 M6\nM06", {"1: M6: a tool change: passed over; the output is cut with one tool",
                       "2: M06: a tool change: passed over; the output is cut with one tool"}},
       {"M10 M3", {"1: M10: an M code the reader does not know: passed over"}},
+      {"G64 P0.01\nG4 P1 P2", {"1: P0.01: a P word that no G4 takes: it is written back as a line of its own, which "
+                              "controllers refuse"}},
       {"G59 P2 X5", {"1: G59 P2: a work offset: passed over; the profile is read in the coordinates the file writes",
                      "1: X5: " + NoMotion}},
       {"G68 A0 B0 R45", {"1: G68 A0 B0 R45: a coordinate rotation: not applied; the profile is read as the file "
