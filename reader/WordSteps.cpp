@@ -1,14 +1,26 @@
 #include "reader/WordHandlers.h"
 
+#include <new>
+
 namespace tornaline {
 
 namespace {
 
 // Makes room for the items still to come, projected from the items per share of the input
 // read so far, so that a large program is laid out about once instead of being copied at
-// every doubling. A projection made early is held to 16 times the items so far.
+// every doubling. A projection made early is held to 16 times the items so far. The first
+// room is an item a line and a twentieth more, what most programs need: room never written
+// to costs address space only.
 void MakeRoom(TScanContext &Scan) {
   const std::size_t Size = Scan.Program.size();
+  if (Size == 0) {
+    try {
+      Scan.Program.reserve(Scan.LineCount + Scan.LineCount / 20 + 64);
+      return;
+    } catch (const std::bad_alloc &) {
+      // Too much address space at once: grow by projection instead.
+    }
+  }
   const double LineShare = Scan.Rest.Line.empty() ? 1.0 : static_cast<double>(Scan.Rest.Pos) / Scan.Rest.Line.size();
   const double Progress = (static_cast<double>(Scan.LineIndex) + LineShare) / static_cast<double>(Scan.LineCount);
   std::size_t Wanted = Size + Size / 2 + 64;
