@@ -30,7 +30,7 @@ void ForEachBreak(const char *Text, std::size_t Length, TVisit Visit) {
     if (LineFeed < Return) {
       Visit(LineFeed + 1);
       LineFeed = Find(Text, LineFeed + 1, Length, '\n');
-    } else if (Return + 1 == LineFeed) {
+    } else if (Return + 1 == LineFeed && LineFeed < Length) {
       Visit(LineFeed + 1);
       Return = Find(Text, LineFeed + 1, Length, '\r');
       LineFeed = Find(Text, LineFeed + 1, Length, '\n');

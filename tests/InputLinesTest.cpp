@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include "run/InputLines.h"
@@ -36,8 +39,42 @@ TEST(InputLines, SplitsAtEveryKindOfLineBreak) {
       {"\n", {""}},
       {std::string("G1 X1\nG1\0 X2\nG1 X3", 17), {"G1 X1", "G1"}}, // a NUL ends the text
       {"\xB0\xE9\n", {"\xB0\xE9"}},                // 8-bit bytes are kept
+      {"a\r", {"a"}},                              // a lone CR at the very end
+      {"\r", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\r\r\nb", {"a", "", "b"}},                // a lone CR, then a CR LF
   };
   for (const auto &C : Cases) EXPECT_EQ(Split(C.Text), C.Expected);
+}
+
+// The plain reading of the line rules, byte by byte, to hold the fast splitting against.
+std::vector<std::string> SplitByteByByte(const std::string &Text) {
+  std::vector<std::string> Lines;
+  std::string Line;
+  bool Open = false;
+  for (std::size_t I = 0; I < Text.size() && Text[I] != '\0'; ++I) {
+    if (Text[I] == '\r' || Text[I] == '\n') {
+      Lines.push_back(Line);
+      Line.clear();
+      Open = false;
+      if (Text[I] == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
+    } else {
+      Line.push_back(Text[I]);
+      Open = true;
+    }
+  }
+  if (Open) Lines.push_back(Line);
+  return Lines;
+}
+
+TEST(InputLines, SplitsAnyMixOfBreaksAsTheRulesSay) {
+  std::mt19937 Random(20261215);
+  const char Bytes[] = {'a', ' ', '\r', '\n', '\r', '\n', 'X'};
+  for (int Round = 0; Round < 20000; ++Round) {
+    std::string Text(Random() % 40, ' ');
+    for (char &C : Text) C = Bytes[Random() % sizeof Bytes];
+    ASSERT_EQ(Split(Text), SplitByteByByte(Text)) << "text of " << Text.size() << " bytes, round " << Round;
+  }
 }
 
 TEST(InputLines, LoadReadsTheWholeFile) {
@@ -49,6 +86,22 @@ TEST(InputLines, LoadReadsTheWholeFile) {
   LoadLines(Folder.Path("big.nc"), Lines);
   ASSERT_EQ(Lines.Count(), 100000u);
   EXPECT_EQ(Lines[99999], "G1 X99999");
+}
+
+// A pipe has no size to lay the buffer out by: the text must still arrive whole.
+TEST(InputLines, LoadReadsAPipe) {
+  test::TScratchFolder Folder;
+  const std::string Path = Folder.Path("pipe.nc");
+  ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0);
+  std::string Text;
+  for (int I = 0; I < 50000; ++I) Text += "G1 X" + std::to_string(I) + "\n";
+  std::thread Writer([&] { test::WriteFile(Path, Text); });
+  TInputLines Lines;
+  LoadLines(Path, Lines);
+  Writer.join();
+  ASSERT_EQ(Lines.Count(), 50000u);
+  EXPECT_EQ(Lines[0], "G1 X0");
+  EXPECT_EQ(Lines[49999], "G1 X49999");
 }
 
 TEST(InputLines, UnreadablePathsRaiseCannotOpen) {
