@@ -179,9 +179,12 @@ std::size_t FourDecimalsByInteger(double Value, char *Out) {
   char *P = Out;
   if (Value < 0 && Kept != 0) *P++ = '-';
   P = std::to_chars(P, Out + 20, Kept / 10000).ptr;
-  unsigned Decimals = static_cast<unsigned>(Kept % 10000);
+  const auto Decimals = static_cast<unsigned>(Kept % 10000);
   P[0] = '.';
-  for (int D = 4; D >= 1; --D, Decimals /= 10) P[D] = static_cast<char>('0' + Decimals % 10);
+  P[1] = static_cast<char>('0' + Decimals / 1000);
+  P[2] = static_cast<char>('0' + Decimals / 100 % 10);
+  P[3] = static_cast<char>('0' + Decimals / 10 % 10);
+  P[4] = static_cast<char>('0' + Decimals % 10);
   return static_cast<std::size_t>(P + 5 - Out);
 }
 
