@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -93,6 +94,13 @@ int main(int argc, char **argv) {
   App.add_option("--clearance", Fields.Edit5, "Z of the clearance plane, mm")->capture_default_str();
   App.add_option("--header", Fields.Header, "One G-code line near the top of the output (for example F300)");
   App.add_option("--footer", Fields.Footer, "One G-code line at the end of the output")->capture_default_str();
+  const std::map<std::string, TDialect> Dialects{{"linuxcnc", dlLinuxCnc}, {"grbl", dlGrbl}};
+  App.add_option("--dialect", Fields.Dialect,
+                 "The controllers the output is written for: linuxcnc (LinuxCNC, Mach: absolute arc centres, G64) "
+                 "or grbl (grblHAL, FluidNC: relative arc centres; G61, G64, G50 to G52, G92, M48, M49 and lone P "
+                 "and R lines left out)")
+      ->transform(CLI::CheckedTransformer(Dialects, CLI::ignore_case))
+      ->default_str("linuxcnc");
   App.add_flag("--verbose", Verbose, "Print the status texts, and what the input check found, on stderr");
   auto *CheckFlag = App.add_flag("--check", Check,
                                  "Read INPUT only and write no file: print what the reader passed over or read in a "

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "generator/Dialect.h"
 #include "generator/OffsetLine.h"
 #include "generator/PassLine.h"
 #include "run/TextNumbers.h"
@@ -13,7 +14,7 @@ namespace {
 
 // The line of a G item into Line, left empty when it writes none; a motion line moves
 // ForwardEndZ.
-void ForwardGLine(const TGCodeDefinition &Item, double &ForwardEndZ, std::string &Line) {
+void ForwardGLine(const TGCodeDefinition &Item, TDialect Dialect, double &ForwardEndZ, std::string &Line) {
   const bool XDiffers = Item.StartX != Item.EndX;
   const bool YDiffers = Item.StartY != Item.EndY;
   const bool FeedDiffers = Item.PriorFeed != Item.Feed;
@@ -42,8 +43,7 @@ void ForwardGLine(const TGCodeDefinition &Item, double &ForwardEndZ, std::string
     if (FeedDiffers) AppendFixed(Line, " F", Item.Feed);
     AppendFixed(Line, " X", Item.EndX);
     AppendFixed(Line, " Z", Item.EndY);
-    AppendFixed(Line, " I", Item.CentreX);
-    AppendFixed(Line, " K", Item.CentreY);
+    AppendCentre(Line, Dialect, Item.CentreX, Item.CentreY, Item.StartX, Item.StartY);
     if (Item.MachineCoords) Line += " G53";
     ForwardEndZ = Item.EndY;
     return;
@@ -81,25 +81,26 @@ void ForwardMLine(const TGCodeDefinition &Item, std::string &Line) {
 }
 
 // The line of any item other than a comment into Line, left empty when it writes none.
-void ForwardLine(const TGCodeDefinition &Item, double &ForwardEndZ, std::string &Line) {
+void ForwardLine(const TGCodeDefinition &Item, TDialect Dialect, double &ForwardEndZ, std::string &Line) {
   const std::string &Letter = Item.Text;
   if (Letter == "F") AppendFixed(Line, "F", Item.Feed);
-  else if (Letter == "G") ForwardGLine(Item, ForwardEndZ, Line);
+  else if (Letter == "G") ForwardGLine(Item, Dialect, ForwardEndZ, Line);
   else if (Letter == "M") ForwardMLine(Item, Line);
   else if (Letter == "P" || Letter == "R" || Letter == "S" || Letter == "T") Line = Letter + GeneralText(Item.Number);
 }
 
 } // namespace
 
-void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ) {
+void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect) {
   std::string Line; // one buffer for every line of the pass
   for (const TGCodeDefinition &Item : Program) {
     if (Item.IsComment) {
       Lines.Add(Item.Text);
       continue;
     }
+    if (Dialect == dlGrbl && GrblLeavesOut(Item)) continue;
     Line.clear();
-    ForwardLine(Item, ForwardEndZ, Line);
+    ForwardLine(Item, Dialect, ForwardEndZ, Line);
     if (!Line.empty()) Lines.Add(Line);
   }
 }

@@ -2,13 +2,16 @@
 // One pass along the profile in the direction of the input program: input X becomes output
 // X, input Y becomes output Z. Every forward pass of a run writes the same lines.
 #include "reader/GCodeDefinition.h"
+#include "run/ConversionOptions.h"
 #include "run/OutputLines.h"
 
 namespace tornaline {
 
 // Appends the lines of every item, first to last. ForwardEndZ becomes the end Y of the last
 // motion line written (the plunge depth of the reverse pass that follows); it is left as it
-// was when no motion line is written.
-void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ);
+// was when no motion line is written. The grbl dialect leaves out the items GrblLeavesOut
+// names and writes arc centres relative to the arc's start.
+void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ,
+                      TDialect Dialect = dlLinuxCnc);
 
 } // namespace tornaline

@@ -8,7 +8,7 @@ namespace tornaline {
 namespace {
 
 void WritePasses(const TParsedProgram &Program, const TGCodeDefinition &StartItem, TOutputLines &Output,
-                 double TotalAngle, double StepAngle, double ZAxisClearance) {
+                 double TotalAngle, double StepAngle, double ZAxisClearance, TDialect Dialect) {
   WriteStartPoint(Output, StartItem);
   // Nothing of a pass after its two header lines depends on the angle, so each direction is
   // formatted once, at its first pass, and repeated.
@@ -17,8 +17,8 @@ void WritePasses(const TParsedProgram &Program, const TGCodeDefinition &StartIte
   ForEachPassAngle(TotalAngle, StepAngle, [&](double PassAngle, bool Forward) {
     TOutputLines &Block = Forward ? ForwardBlock : ReverseBlock;
     if (Block.Size() == 0) {
-      if (Forward) WriteForwardBlock(Program, StartItem, ZAxisClearance, Block, ForwardEndZ);
-      else WriteReverseBlock(Program, ForwardEndZ, ZAxisClearance, Block);
+      if (Forward) WriteForwardBlock(Program, StartItem, ZAxisClearance, Block, ForwardEndZ, Dialect);
+      else WriteReverseBlock(Program, ForwardEndZ, ZAxisClearance, Block, Dialect);
     }
     WritePassHeader(Output, PassAngle, Forward);
     Output.AddText(Block.Text());
@@ -30,10 +30,10 @@ void WritePasses(const TParsedProgram &Program, const TGCodeDefinition &StartIte
 
 void GenerateProfile(const TParsedProgram &Program, TProblemList &Problems, TOutputLines &Output,
                      double TotalAngle, double StepAngle, double ZAxisClearance,
-                     const std::string &Header, const std::string &Footer) {
-  WriteSetUpBlock(Output, Header, ZAxisClearance);
+                     const std::string &Header, const std::string &Footer, TDialect Dialect) {
+  WriteSetUpBlock(Output, Header, ZAxisClearance, Dialect);
   if (const auto StartItem = FindStartItem(Program))
-    WritePasses(Program, Program[*StartItem], Output, TotalAngle, StepAngle, ZAxisClearance);
+    WritePasses(Program, Program[*StartItem], Output, TotalAngle, StepAngle, ZAxisClearance, Dialect);
   else
     Problems.push_back(etNoMovement);
   WriteFooterBlock(Output, Footer);

@@ -31,7 +31,7 @@ void CountFixedLines(const TJobSettings &Settings, const TGCodeDefinition *Start
   TOutputLines Fixed;
   for (int Line = 1; Line <= 6; ++Line)
     Fixed.Add(CommentHeaderLine(Line, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance));
-  WriteSetUpBlock(Fixed, Settings.Header, Settings.ZAxisClearance);
+  WriteSetUpBlock(Fixed, Settings.Header, Settings.ZAxisClearance, Settings.Dialect);
   if (StartItem) WriteStartPoint(Fixed, *StartItem);
   WriteFooterBlock(Fixed, Settings.Footer);
   Summary.OutputLines += LineBreaks(Fixed.Text());
@@ -66,9 +66,10 @@ std::string_view WithoutLastLine(std::string_view Text) {
   return Break == std::string_view::npos ? std::string_view() : Text.substr(0, Break + 1);
 }
 
-void SetExtent(const TPassBlock &Forward, const TGCodeDefinition &StartItem, double ZAxisClearance,
+void SetExtent(const TPassBlock &Forward, const TGCodeDefinition &StartItem, const TJobSettings &Settings,
                TJobSummary &Summary) {
-  TToolState Tool{.X = StartItem.StartX, .Z = ZAxisClearance};
+  TToolState Tool{.X = StartItem.StartX, .Z = Settings.ZAxisClearance,
+                  .IncrementalCentres = Settings.Dialect == dlGrbl};
   TExtent Extent;
   FollowLines(WithoutLastLine(Forward.Lines.Text()), RapidFeed({}), Tool, &Extent);
   Summary.MinX = Extent.MinX;
@@ -81,7 +82,8 @@ void AddPasses(const TParsedProgram &Program, const TGCodeDefinition &StartItem,
                  TPassBlock &Forward, double ForwardEndZ, TJobSummary &Summary) {
   const double Rapid = RapidFeed(Program);
   TToolState Tool{.X = StartItem.StartX, .Z = Settings.ZAxisClearance,
-                  .Feed = HeaderFeed(Settings.Header).value_or(0.0)};
+                  .Feed = HeaderFeed(Settings.Header).value_or(0.0),
+                  .IncrementalCentres = Settings.Dialect == dlGrbl};
   TPassBlock Reverse;
   double PreviousAngle = 0.0;
   std::size_t Passes = 0;
@@ -100,7 +102,7 @@ void AddPasses(const TParsedProgram &Program, const TGCodeDefinition &StartItem,
     PreviousAngle = Angle;
 
     if (!IsForward && Reverse.Lines.Size() == 0) {
-      WriteReverseBlock(Program, ForwardEndZ, Settings.ZAxisClearance, Reverse.Lines);
+      WriteReverseBlock(Program, ForwardEndZ, Settings.ZAxisClearance, Reverse.Lines, Settings.Dialect);
       Reverse.LineCount = LineBreaks(Reverse.Lines.Text());
     }
     TPassBlock &Block = IsForward ? Forward : Reverse;
@@ -132,9 +134,9 @@ TJobSummary SummariseJob(const TParsedProgram &Program, const TJobSettings &Sett
   Summary.StartZ = StartItem->StartY;
   TPassBlock Forward;
   double ForwardEndZ = 0.0;
-  WriteForwardBlock(Program, *StartItem, Settings.ZAxisClearance, Forward.Lines, ForwardEndZ);
+  WriteForwardBlock(Program, *StartItem, Settings.ZAxisClearance, Forward.Lines, ForwardEndZ, Settings.Dialect);
   Forward.LineCount = LineBreaks(Forward.Lines.Text());
-  SetExtent(Forward, *StartItem, Settings.ZAxisClearance, Summary);
+  SetExtent(Forward, *StartItem, Settings, Summary);
   AddPasses(Program, *StartItem, Settings, Forward, ForwardEndZ, Summary);
   return Summary;
 }

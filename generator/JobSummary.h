@@ -7,6 +7,7 @@
 #include <string>
 
 #include "reader/GCodeDefinition.h"
+#include "run/ConversionOptions.h"
 #include "run/InputCheck.h"
 
 namespace tornaline {
@@ -17,6 +18,7 @@ struct TJobSettings {
   double ZAxisClearance = 10.0;
   std::string Header;
   std::string Footer = "M2";
+  TDialect Dialect = dlLinuxCnc; // the controllers the output is written for
 };
 
 struct TJobSummary {
@@ -47,5 +49,15 @@ std::string SummaryText(const TJobSummary &Summary);
 // header no feed is in force there, and controllers refuse it. Nothing when the header sets a
 // feed or no pass is written. The finding has line 0: it concerns the output.
 std::optional<TFinding> OutputFeedFinding(const TParsedProgram &Program, const TJobSettings &Settings);
+
+// One finding for each code whose lines the chosen controllers would refuse and the output
+// leaves out ("3 G64 lines: grbl controllers know no path modes; left out"), in the order the
+// codes are first met. Nothing for LinuxCNC, or when no pass is written. Line 0: the items
+// carry no input line.
+TFindings LeftOutFindings(const TParsedProgram &Program, const TJobSettings &Settings);
+
+// The findings about the job as a whole, shown after those of the lines: no movement, no feed
+// at the first feed move, the lines left out for the controller.
+TFindings JobFindings(const TParsedProgram &Program, const TJobSettings &Settings);
 
 } // namespace tornaline

@@ -25,13 +25,20 @@ std::optional<std::size_t> FindStartItem(const TParsedProgram &Program) {
   return std::nullopt;
 }
 
-void WriteSetUpBlock(TOutputLines &Output, const std::string &Header, double ZAxisClearance) {
+void WriteSetUpBlock(TOutputLines &Output, const std::string &Header, double ZAxisClearance, TDialect Dialect) {
   if (!Header.empty()) {
     Output.Add("(Header)");
     Output.Add(Header);
   }
-  Output.Add("(XZ Plane, Metric, Cutter Comp. off, Tool len. comp. off, Vel mode, Abs. Trans., Abs. Arc Crs)");
-  Output.Add("G18 G21 G40 G49 G64 G90 G90.1");
+  if (Dialect == dlGrbl) {
+    // grbl controllers refuse G64 and G90.1: they keep their own path mode and take arc
+    // centres relative to the start only.
+    Output.Add("(XZ Plane, Metric, Cutter Comp. off, Tool len. comp. off, Abs. Trans., Inc. Arc Crs)");
+    Output.Add("G18 G21 G40 G49 G90 G91.1");
+  } else {
+    Output.Add("(XZ Plane, Metric, Cutter Comp. off, Tool len. comp. off, Vel mode, Abs. Trans., Abs. Arc Crs)");
+    Output.Add("G18 G21 G40 G49 G64 G90 G90.1");
+  }
   Output.Add("(Go to clearance plane)");
   Output.Add(ClearanceLine(ZAxisClearance));
 }
@@ -57,24 +64,24 @@ double ForwardEndOffsetZ(const TParsedProgram &Program) {
 }
 
 void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double ZAxisClearance,
-                       TOutputLines &Block, double &ForwardEndZ) {
+                       TOutputLines &Block, double &ForwardEndZ, TDialect Dialect) {
   Block.Reserve(BlockEstimate(Program));
   Block.Add("G1 Z" + FixedText(4, StartItem.StartY));
-  WriteForwardPass(Program, Block, ForwardEndZ);
+  WriteForwardPass(Program, Block, ForwardEndZ, Dialect);
   Block.Add("(Go to clearance plane)");
   // With a Z offset d left in force, Z clearance - d is the clearance plane on the machine:
-  // the A axis must only turn there.
-  const double EndOffsetZ = ForwardEndOffsetZ(Program);
+  // the A axis must only turn there. The grbl output sets no offset.
+  const double EndOffsetZ = Dialect == dlGrbl ? 0.0 : ForwardEndOffsetZ(Program);
   Block.Add(ClearanceLine(EndOffsetZ != 0.0 ? ZAxisClearance - EndOffsetZ : ZAxisClearance));
 }
 
 void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double ZAxisClearance,
-                       TOutputLines &Block) {
+                       TOutputLines &Block, TDialect Dialect) {
   // Every reverse pass plunges to where the forward pass before it ended, in its frame; it
   // ends in the frame before the first item, where the offsets are 0.
   Block.Reserve(BlockEstimate(Program));
   Block.Add("G1 Z" + FixedText(4, ForwardEndZ));
-  WriteReversePass(Program, Block);
+  WriteReversePass(Program, Block, Dialect);
   Block.Add("(Go to clearance plane)");
   Block.Add(ClearanceLine(ZAxisClearance));
 }

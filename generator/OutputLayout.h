@@ -6,6 +6,7 @@
 #include <string>
 
 #include "reader/GCodeDefinition.h"
+#include "run/ConversionOptions.h"
 #include "run/OutputLines.h"
 
 namespace tornaline {
@@ -15,7 +16,9 @@ namespace tornaline {
 std::optional<std::size_t> FindStartItem(const TParsedProgram &Program);
 
 // The user's header (when not empty), the set-up lines and the move to the clearance plane.
-void WriteSetUpBlock(TOutputLines &Output, const std::string &Header, double ZAxisClearance);
+// The set-up line chooses the arc-centre mode the dialect writes: G90.1, or G91.1 for grbl.
+void WriteSetUpBlock(TOutputLines &Output, const std::string &Header, double ZAxisClearance,
+                     TDialect Dialect = dlLinuxCnc);
 
 // The move to the start point (X only: Z is at the clearance plane).
 void WriteStartPoint(TOutputLines &Output, const TGCodeDefinition &StartItem);
@@ -31,12 +34,12 @@ double ForwardEndOffsetZ(const TParsedProgram &Program);
 // clearance plane, written in the frame the pass ends in. ForwardEndZ becomes the plunge
 // depth of the reverse passes.
 void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double ZAxisClearance,
-                       TOutputLines &Block, double &ForwardEndZ);
+                       TOutputLines &Block, double &ForwardEndZ, TDialect Dialect = dlLinuxCnc);
 
 // Everything of a reverse pass after its header: the plunge to ForwardEndZ, the items
 // backwards, the rise to the clearance plane.
 void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double ZAxisClearance,
-                       TOutputLines &Block);
+                       TOutputLines &Block, TDialect Dialect = dlLinuxCnc);
 
 void WriteFooterBlock(TOutputLines &Output, const std::string &Footer);
 

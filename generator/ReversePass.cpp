@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "generator/Dialect.h"
 #include "generator/OffsetLine.h"
 #include "generator/PassLine.h"
 #include "run/TextNumbers.h"
@@ -14,7 +15,7 @@ namespace {
 
 // The line of a G item into Line, left empty when it writes none. True for a move at a feed
 // of its own: the feed in force before it must be set again after it.
-bool ReverseGLine(const TGCodeDefinition &Item, std::string &Line) {
+bool ReverseGLine(const TGCodeDefinition &Item, TDialect Dialect, std::string &Line) {
   const bool XDiffers = Item.StartX != Item.EndX;
   const bool YDiffers = Item.StartY != Item.EndY;
   const bool FeedDiffers = Item.PriorFeed != Item.Feed;
@@ -41,8 +42,8 @@ bool ReverseGLine(const TGCodeDefinition &Item, std::string &Line) {
     if (FeedDiffers) AppendFixed(Line, " F", Item.Feed);
     AppendFixed(Line, " X", Item.StartX);
     AppendFixed(Line, " Z", Item.StartY);
-    AppendFixed(Line, " I", Item.CentreX);
-    AppendFixed(Line, " K", Item.CentreY);
+    // Backwards the arc starts at the item's end.
+    AppendCentre(Line, Dialect, Item.CentreX, Item.CentreY, Item.EndX, Item.EndY);
     if (Item.MachineCoords) Line += " G53";
     return FeedDiffers;
   case 4:
@@ -89,10 +90,10 @@ void ReverseMLine(const TGCodeDefinition &Item, std::string &Line) {
 }
 
 // The line of any item other than a comment into Line; true when a feed line must follow.
-bool ReverseLine(const TGCodeDefinition &Item, std::string &Line) {
+bool ReverseLine(const TGCodeDefinition &Item, TDialect Dialect, std::string &Line) {
   const std::string &Letter = Item.Text;
   if (Letter == "F") AppendFixed(Line, "F", Item.PriorFeed);
-  else if (Letter == "G") return ReverseGLine(Item, Line);
+  else if (Letter == "G") return ReverseGLine(Item, Dialect, Line);
   else if (Letter == "M") ReverseMLine(Item, Line);
   else if (Letter == "P") Line = "P" + GeneralText(Item.Number);
   else if (Letter == "R" || Letter == "S" || Letter == "T") Line = Letter + GeneralText(Item.StartX);
@@ -101,15 +102,16 @@ bool ReverseLine(const TGCodeDefinition &Item, std::string &Line) {
 
 } // namespace
 
-void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines) {
+void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines, TDialect Dialect) {
   std::string Line; // one buffer for every line of the pass
   for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item) {
     if (Item->IsComment) {
       Lines.Add(Item->Text);
       continue;
     }
+    if (Dialect == dlGrbl && GrblLeavesOut(*Item)) continue;
     Line.clear();
-    const bool RestoreFeed = ReverseLine(*Item, Line);
+    const bool RestoreFeed = ReverseLine(*Item, Dialect, Line);
     if (!Line.empty()) Lines.Add(Line);
     // The items written next ran at the feed before this move.
     if (RestoreFeed) {

@@ -126,8 +126,11 @@ double FollowLines(std::string_view Lines, double RapidFeed, TToolState &Tool, T
     if (Words.Code <= 1) {
       Length = std::hypot(X - Tool.X, Z - Tool.Z);
     } else {
-      // Arc centres are absolute, in the same frame as the end point.
-      Length = ArcLength(Words.Code == 3, Tool.X, Tool.Z, X, Z, Words.I + OffsetX, Words.K + OffsetZ, Extent);
+      // Absolute centres lie in the same frame as the end point; relative ones are measured
+      // from where the tool stands.
+      const double CX = Tool.IncrementalCentres ? Tool.X + Words.I : Words.I + OffsetX;
+      const double CZ = Tool.IncrementalCentres ? Tool.Z + Words.K : Words.K + OffsetZ;
+      Length = ArcLength(Words.Code == 3, Tool.X, Tool.Z, X, Z, CX, CZ, Extent);
     }
     Seconds += 60.0 * (Words.Code == 0 ? Length / RapidFeed : Minutes(Length, Tool.Feed));
     Tool.X = X;

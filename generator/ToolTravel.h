@@ -10,6 +10,7 @@ struct TToolState {
   double X = 0.0, Z = 0.0;              // on the machine: the program's X and Z plus the offsets
   double OffsetX = 0.0, OffsetZ = 0.0;  // set by G52 lines
   double Feed = 0.0;                    // 0 until a line sets one
+  bool IncrementalCentres = false;      // G91.1: I and K are relative to the arc's start
   bool operator==(const TToolState &) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "run/ConversionRun.h"
 
-#include <algorithm>
+#include <utility>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <sys/stat.h>
@@ -66,6 +67,8 @@ std::string DefaultOutputName(const std::string &InputPath) {
   return (HasExtension ? InputPath.substr(0, Dot) : InputPath) + " Profile.nc";
 }
 
+static_assert(MaxPasses == 1000000, "the refusal says a million");
+
 std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields) {
   if (Fields.Edit3.empty()) return "Please enter a value for\nthe angle to be profiled\n\nConversion Aborted.";
   if (Fields.Edit4.empty() || TextToValue(Fields.Edit4, 0.0) == 0.0)
@@ -77,8 +80,7 @@ std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields) {
   if (StepAngle < 0.0 && TotalAngle > 0.0)
     return "The angular step must be positive\nwhen the angle to be profiled is positive\n\nConversion Aborted.";
   if (CountPasses(TotalAngle, StepAngle, MaxPasses) > MaxPasses)
-    return "The angular step is too small: it gives\nmore than " + std::to_string(MaxPasses) +
-           " passes\n\nConversion Aborted.";
+    return "The angular step is too small: it gives\nmore than a million passes\n\nConversion Aborted.";
   return std::nullopt;
 }
 
@@ -105,6 +107,23 @@ std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, d
   return {};
 }
 
+std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TJobSettings &Settings) {
+  // A bound first, from what an item can write at most (a few numbers of 21 characters, or its
+  // comment), so the exact size is only worked out for jobs that may come near the limit.
+  std::uint64_t PassBound = 64;
+  for (const TGCodeDefinition &Item : Program) PassBound += Item.IsComment ? Item.Text.size() + 2 : 260;
+  const std::uint64_t Passes = CountPasses(Settings.TotalAngle, Settings.StepAngle, MaxPasses);
+  const std::uint64_t Bound =
+      4096 + Settings.Header.size() + Settings.Footer.size() + Passes * (PassBound + 64);
+  if (Bound <= MaxOutputBytes) return std::nullopt;
+  const std::uint64_t Bytes = SummariseJob(Program, Settings).OutputBytes;
+  if (Bytes <= MaxOutputBytes) return std::nullopt;
+  char Size[32];
+  std::snprintf(Size, sizeof Size, "%.1f GB", static_cast<double>(Bytes) / 1e9);
+  return std::string("The output would hold ") + Size + ", more than\nthe 4 GB one file can have on a USB stick\n\n" +
+         "Conversion Aborted.";
+}
+
 TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
   if (const auto Refusal = RefusalOf(Fields)) {
     Window.ShowMessageBox(*Refusal, WarningCaption);
@@ -129,21 +148,25 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     for (int Line = 1; Line <= 6; ++Line)
       OutputLines->Add(CommentHeaderLine(Line, TotalAngle, StepAngle, ZAxisClearance));
 
-    ReadProgram(*InputLines, *Program, Problems, *State, Window, Result.Findings);
+    ReadProgram(*InputLines, *Program, Problems, *State, Window, Result.Findings, Fields.Reading);
+
+    const TJobSettings Settings{TotalAngle, StepAngle, ZAxisClearance, Fields.Header, Fields.Footer, Fields.Dialect};
+    if (const auto Refusal = OutputSizeRefusal(*Program, Settings)) {
+      Window.ShowMessageBox(*Refusal, WarningCaption);
+      Window.SetStatus("Conversion Aborted");
+      return {TRunOutcome::Refused, *Refusal, {}, {}};
+    }
 
     // The output streams into a temporary file beside the real one as it is generated.
     TOutputFile OutputFile(Fields.Edit2);
     if (OutputFile.Create()) {
       OutputLines->StreamTo(OutputFile);
       GenerateProfile(*Program, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
-                      Fields.Footer);
+                      Fields.Footer, Fields.Dialect);
     }
 
     // What concerns the job as a whole follows the findings of the lines.
-    if (std::find(Problems.begin(), Problems.end(), etNoMovement) != Problems.end())
-      Result.Findings.push_back(NoMovementFinding());
-    const TJobSettings Settings{TotalAngle, StepAngle, ZAxisClearance, Fields.Header, Fields.Footer};
-    if (auto Feed = OutputFeedFinding(*Program, Settings)) Result.Findings.push_back(*Feed);
+    for (TFinding &Finding : JobFindings(*Program, Settings)) Result.Findings.push_back(std::move(Finding));
 
     ShowStage(Window, "Saving File");
     OutputLines->Flush();

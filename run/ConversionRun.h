@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "generator/JobSummary.h"
+#include "reader/GCodeDefinition.h"
 #include "run/ConversionOptions.h"
 #include "run/InputCheck.h"
 #include "run/ProblemReport.h"
@@ -39,14 +41,22 @@ struct TRunResult {
   TFindings Findings;    // what the input check found while reading
 };
 
-// More passes than any real job needs (a step of 0.01 degree all the way round).
-constexpr std::size_t MaxPasses = 36000;
+// More passes than any real job needs (a thousandth of a degree all the way round, and more):
+// the bound only keeps a step that never reaches the total from writing passes for ever.
+constexpr std::size_t MaxPasses = 1000000;
+
+// The largest output a run writes: one byte less than 4 GiB, the most one file can hold on the
+// FAT32 USB sticks that carry programs to most controllers.
+constexpr std::uint64_t MaxOutputBytes = 4294967295ULL;
 
 // The first check that refuses the fields, with its message; nothing when all pass.
 std::optional<std::string> RefusalOf(const TRunFields &Fields);
 
 // The checks of the angle fields alone (total, step, the step's sign, the number of passes).
 std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields);
+
+// A refusal when the job would write more than MaxOutputBytes.
+std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TJobSettings &Settings);
 
 // The six comment lines at the top of every output.
 std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, double ZAxisClearance);

@@ -1,5 +1,7 @@
 #include "run/InputPreview.h"
 
+#include <utility>
+
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"
 #include "run/InputLines.h"
@@ -29,11 +31,10 @@ TInputPreview PreviewInput(const TRunFields &Fields) {
   TNoWindow Window;
   ReadProgram(Lines, Preview.Program, Preview.Problems, State, Window, Preview.Findings);
   const TJobSettings Settings{TextToValue(Fields.Edit3, 360.0), TextToValue(Fields.Edit4, 5.0),
-                              TextToValue(Fields.Edit5, 0.0), Fields.Header, Fields.Footer};
+                              TextToValue(Fields.Edit5, 0.0), Fields.Header, Fields.Footer, Fields.Dialect};
   Preview.Summary = SummariseJob(Preview.Program, Settings);
   // Findings about the job as a whole come after those of the lines.
-  if (!Preview.Summary.HasMotion) Preview.Findings.push_back(NoMovementFinding());
-  if (auto Feed = OutputFeedFinding(Preview.Program, Settings)) Preview.Findings.push_back(*Feed);
+  for (TFinding &Finding : JobFindings(Preview.Program, Settings)) Preview.Findings.push_back(std::move(Finding));
   return Preview;
 }
 

@@ -49,7 +49,7 @@ TEST(ProfileRun, RefusesBadFieldsBeforeTouchingAnything) {
   const char *const Step = "Please enter a value for\nthe angle subtended by a segment around an arc\n\nConversion Aborted.";
   const char *const Sign =
       "The angular step must be positive\nwhen the angle to be profiled is positive\n\nConversion Aborted.";
-  const char *const TooMany = "The angular step is too small: it gives\nmore than 36000 passes\n\nConversion Aborted.";
+  const char *const TooMany = "The angular step is too small: it gives\nmore than a million passes\n\nConversion Aborted.";
   const char *const Missing = "The input file does not exist.\n\nPlease check";
   const char *const Exists =
       "An existing converted file will get overwritten.\n\nPlease delete file or change converted file name";
@@ -64,7 +64,7 @@ TEST(ProfileRun, RefusesBadFieldsBeforeTouchingAnything) {
       {"step abc", [](TRunSetup &S) { S.Fields.Edit4 = "abc"; }, Step},
       {"step of blanks", [](TRunSetup &S) { S.Fields.Edit4 = "   "; }, Step},
       {"negative step, positive total", [](TRunSetup &S) { S.Fields.Edit4 = "-5"; }, Sign},
-      {"step too small", [](TRunSetup &S) { S.Fields.Edit4 = "0.001"; }, TooMany},
+      {"step too small", [](TRunSetup &S) { S.Fields.Edit4 = "0.0003"; }, TooMany},
       {"step lost in rounding", [](TRunSetup &S) { S.Fields.Edit4 = "1e-300"; }, TooMany},
       {"input missing", [](TRunSetup &S) { S.Fields.Edit1 = S.Folder.Path("none.nc"); }, Missing},
       {"input is a folder", [](TRunSetup &S) { S.Fields.Edit1 = S.Folder.Root(); }, Missing},
@@ -212,6 +212,27 @@ TEST(DefaultOutputName, ReplacesTheExtensionOfTheFileName) {
       {"/home/me/.hidden", "/home/me/ Profile.nc"},
   };
   for (const auto &C : Cases) EXPECT_EQ(DefaultOutputName(C.Input), C.Expected);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProfileRun, RefusesAnOutputTooLargeForOneFile) {
+  TRunSetup Setup;
+  // 36,000 passes of a profile carrying a 200 KB comment: about 7.2 GB.
+  test::WriteFile(Setup.Fields.Edit1, "G0 X0 Y10\r\nG1 X20 Y5 F250\r\n(" + std::string(200000, 'a') + ")\r\n");
+  Setup.Fields.Edit4 = "0.01";
+  test::TRecordingWindow Window;
+  const TRunResult Result = ProfileRun(Setup.Fields, Window);
+  EXPECT_EQ(Result.Outcome, TRunOutcome::Refused);
+  EXPECT_EQ(Result.Message, "The output would hold 7.2 GB, more than\nthe 4 GB one file can have on a USB stick\n\n"
+                            "Conversion Aborted.");
+  const auto Statuses = Window.Statuses();
+  EXPECT_EQ(Statuses.back(), "Conversion Aborted");
+  EXPECT_EQ(Window.Calls.back(), "refresh");
+  EXPECT_EQ(Window.Calls[Window.Calls.size() - 2], "enabled:1");
+  EXPECT_EQ(Setup.Folder.Entries(), std::vector<std::string>{"in.nc"});
 }
 
 } // namespace

@@ -75,7 +75,7 @@ TEST(SummaryText, SaysWhenNoPassIsWritten) {
   TJobSummary TooMany = NoAngle;
   TooMany.TooManyPasses = true;
   EXPECT_EQ(SummaryText(TooMany), "no passes are written: the angular step does not bring A to the total angle "
-                                  "within 36,000 passes; profile X 0 to 40, Z 0 to 0, starting at X 0 Z 0");
+                                  "within 1,000,000 passes; profile X 0 to 40, Z 0 to 0, starting at X 0 Z 0");
 }
 
 struct TFeedCase {

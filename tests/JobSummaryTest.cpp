@@ -186,7 +186,7 @@ struct TStepCase {
 
 // A run refuses these steps; the summary must end as well, and still shows the profile.
 TEST(JobSummary, AStepTheRunRefusesGivesNoPassFigures) {
-  const TStepCase Cases[] = {{360, 0.001}, {36001, 1}, {10, -5}, {1e20, 1}};
+  const TStepCase Cases[] = {{360, 0.0003}, {1000001, 1}, {10, -5}, {1e20, 1}};
   for (const TStepCase &Case : Cases) {
     SCOPED_TRACE(std::to_string(Case.TotalAngle) + " by " + std::to_string(Case.StepAngle));
     const TJobSummary Summary = SummariseJob(ThreeLineProfile, {Case.TotalAngle, Case.StepAngle, 20, "", "M2"});
@@ -195,9 +195,9 @@ TEST(JobSummary, AStepTheRunRefusesGivesNoPassFigures) {
     EXPECT_EQ(Summary.OutputBytes, 0u);
     EXPECT_EQ(Summary.MaxX, 40.0);
   }
-  const TJobSummary Most = SummariseJob(ThreeLineProfile, {36000, 1, 20, "", "M2"});
+  const TJobSummary Most = SummariseJob(ThreeLineProfile, {1000000, 1, 20, "", "M2"});
   EXPECT_FALSE(Most.TooManyPasses);
-  EXPECT_EQ(Most.ForwardPasses + Most.ReversePasses, 36000u);
+  EXPECT_EQ(Most.ForwardPasses + Most.ReversePasses, 1000000u);
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#include "generator/Dialect.h"
+
+#include <charconv>
+
+#include "generator/PassLine.h"
+#include "run/TextNumbers.h"
+#include "run/Truncation.h"
+
+namespace tornaline {
+
+namespace {
+
+// The value a controller reads back from the value's four-decimal text.
+double WrittenValue(double Value) {
+  const std::string Text = FixedText(4, Value);
+  double Written = Value; // kept when the text does not read back ("INF" and the like)
+  std::from_chars(Text.data(), Text.data() + Text.size(), Written);
+  return Written;
+}
+
+} // namespace
+
+bool GrblLeavesOut(const TGCodeDefinition &Item) {
+  if (Item.IsComment) return false;
+  const std::string &Letter = Item.Text;
+  if (Letter == "P" || Letter == "R") return true;
+  if (Letter == "G") {
+    switch (TruncateToInt(Item.Number)) {
+    case 50: case 51: case 52: case 92: case 61: case 64: return true;
+    }
+    return false;
+  }
+  if (Letter == "M") {
+    const std::int32_t Code = TruncateToInt(Item.Number);
+    return Code == 48 || Code == 49;
+  }
+  return false;
+}
+
+void AppendCentre(std::string &Line, TDialect Dialect, double CentreX, double CentreY, double FromX, double FromY) {
+  if (Dialect == dlGrbl) {
+    AppendFixed(Line, " I", WrittenValue(CentreX) - WrittenValue(FromX));
+    AppendFixed(Line, " K", WrittenValue(CentreY) - WrittenValue(FromY));
+    return;
+  }
+  AppendFixed(Line, " I", CentreX);
+  AppendFixed(Line, " K", CentreY);
+}
+
+} // namespace tornaline
