@@ -94,6 +94,13 @@ int main(int argc, char **argv) {
   App.add_option("--clearance", Fields.Edit5, "Z of the clearance plane, mm")->capture_default_str();
   App.add_option("--header", Fields.Header, "One G-code line near the top of the output (for example F300)");
   App.add_option("--footer", Fields.Footer, "One G-code line at the end of the output")->capture_default_str();
+  const std::map<std::string, TReading> Readings{{"exact", rdExact}, {"cam", rdCam}};
+  App.add_option("--reading", Fields.Reading,
+                 "How INPUT is read: exact (the narrow dialect: one blank between words, no modal motion, absolute "
+                 "I J) or cam (as controllers read CAM output: modal motion, words run together, relative I J, R "
+                 "arcs, \";\" comments)")
+      ->transform(CLI::CheckedTransformer(Readings, CLI::ignore_case))
+      ->default_str("exact");
   const std::map<std::string, TDialect> Dialects{{"linuxcnc", dlLinuxCnc}, {"grbl", dlGrbl}};
   App.add_option("--dialect", Fields.Dialect,
                  "The controllers the output is written for: linuxcnc (LinuxCNC, Mach: absolute arc centres, G64) "

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <string>
 
+#include "reader/CamLine.h"
 #include "reader/ReadingCheck.h"
 #include "reader/WordHandlers.h"
 #include "reader/WordValue.h"
@@ -112,31 +113,54 @@ void ReadGroup(TScanContext &Scan) {
 }
 
 void ReadLines(const TInputLines &Lines, TScanContext &Scan, TWindowOperations &Window) {
+  TCamLine Cam;
   for (std::size_t &LineIndex = Scan.LineIndex; LineIndex < Lines.Count(); ++LineIndex) {
     if (LineIndex % 1000 == 0) {
       Window.SetStatus("Line " + std::to_string(LineIndex) + " of " + std::to_string(Lines.Count()));
       if (LineIndex % 10000 != 0) Window.RefreshStatus();
       else Window.RefreshWindow();
     }
-    StartLine(Scan.Rest, Lines[LineIndex]);
-    if (Scan.Check) BeginLineCheck(*Scan.Check, Lines[LineIndex], LineIndex);
+    std::string_view Line = Lines[LineIndex];
+    if (Scan.Reading == rdCam) {
+      const TCamLineKind Kind = RewriteCamLine(Line, Cam);
+      if (Kind != clWords) {
+        // "%" lines are what CAM programs frame a file with; a "$" command deserves a word.
+        if (Kind == clDollar && Scan.Check) {
+          BeginLineCheck(*Scan.Check, Line, LineIndex);
+          EndLineCheck(*Scan.Check);
+        }
+        continue;
+      }
+      Line = Cam.Text;
+    }
+    StartLine(Scan.Rest, Line);
+    if (Scan.Check) BeginLineCheck(*Scan.Check, Line, LineIndex);
     while (!IsEmpty(Scan.Rest)) ReadGroup(Scan);
     if (Scan.Check) EndLineCheck(*Scan.Check);
   }
 }
 
+void StartReading(TScanContext &Scan, TReading Reading) {
+  Scan.Reading = Reading;
+  // CAM programs mean I, J and K relative to the arc's start unless they say G90.1.
+  if (Reading == rdCam) Scan.State.IncrementalCentres = true;
+}
+
 } // namespace
 
 void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
-                 TReaderState &State, TWindowOperations &Window) {
+                 TReaderState &State, TWindowOperations &Window, TReading Reading) {
   TScanContext Scan{Program, Problems, State, Lines.Count(), 0, {}, 0.0};
+  StartReading(Scan, Reading);
   ReadLines(Lines, Scan, Window);
 }
 
 void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
-                 TReaderState &State, TWindowOperations &Window, TFindings &Findings) {
+                 TReaderState &State, TWindowOperations &Window, TFindings &Findings, TReading Reading) {
   TReadingCheck Check(Findings);
+  Check.CamReading = Reading == rdCam;
   TScanContext Scan{Program, Problems, State, Lines.Count(), 0, {}, 0.0};
+  StartReading(Scan, Reading);
   Scan.Check = &Check;
   ReadLines(Lines, Scan, Window);
   EndReadingCheck(Check);

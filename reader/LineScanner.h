@@ -3,6 +3,7 @@
 // hands every group to the handler of its letter.
 #include "reader/GCodeDefinition.h"
 #include "reader/ReaderState.h"
+#include "run/ConversionOptions.h"
 #include "run/InputCheck.h"
 #include "run/InputLines.h"
 #include "run/ProblemReport.h"
@@ -11,13 +12,15 @@
 namespace tornaline {
 
 // Reads every line of Lines into Program, keeping the modal state in State (initialised by
-// the caller) and recording problems. Shows "Line n of m" every thousand lines.
+// the caller) and recording problems. Shows "Line n of m" every thousand lines. The CAM
+// reading starts with arc centres relative to the arc's start (reader/CamLine.h).
 void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
-                 TReaderState &State, TWindowOperations &Window);
+                 TReaderState &State, TWindowOperations &Window, TReading Reading = rdExact);
 
 // The same reading, item for item, that also gathers the input check's findings, in line
 // order (reader/ReadingCheck.h).
 void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
-                 TReaderState &State, TWindowOperations &Window, TFindings &Findings);
+                 TReaderState &State, TWindowOperations &Window, TFindings &Findings,
+                 TReading Reading = rdExact);
 
 } // namespace tornaline

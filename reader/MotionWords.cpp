@@ -1,8 +1,12 @@
 // G0 and G1 as linear motions, G2 and G3 as arcs. Every argument value is scaled to
 // millimetres; a motion's items hold absolute positions whatever the distance mode.
+#include "reader/ArcRadius.h"
 #include "reader/ReadingCheck.h"
 #include "reader/WordHandlers.h"
 #include "reader/WordValue.h"
+#include "run/Truncation.h"
+
+#include <cmath>
 
 namespace tornaline {
 
@@ -111,12 +115,14 @@ void ArcMotion(TScanContext &Scan) {
   double MoveFeed = State.ModalFeed;
   TMotionPoint End = CurrentPoint(State);
   double CentreX = State.CurrentX, CentreY = State.CurrentY, CentreZ = State.CurrentZ;
-  bool FeedGiven = false, G53Given = false;
+  bool FeedGiven = false, G53Given = false, RadiusGiven = false;
+  double Radius = 0.0;
 
-  // No R word here: an arc has no radius form, so an R ends the arc's words and becomes an
-  // R item of its own behind the arc. I, J, K are X, Y, Z whatever the plane.
+  // The exact reading has no radius form, so an R ends the arc's words and becomes an R item
+  // of its own behind the arc; the CAM reading takes it. I, J, K are X, Y, Z whatever the plane.
+  const std::string_view Letters = Scan.Reading == rdCam ? "ABCXYZFIJKR" : "ABCXYZFIJK";
   TArgumentWord Word;
-  for (std::size_t WordStart = Scan.Rest.Pos; TakeArgumentWord(Scan.Rest, "ABCXYZFIJK", true, Word);
+  for (std::size_t WordStart = Scan.Rest.Pos; TakeArgumentWord(Scan.Rest, Letters, true, Word);
        WordStart = Scan.Rest.Pos) {
     if (Scan.Check) CheckArgumentWord(Scan, WordStart, Word);
     if (Word.Letter == 'G') {
@@ -136,6 +142,7 @@ void ArcMotion(TScanContext &Scan) {
       case 'J': CentreY = Centres ? Value + CentreY : Value; break;
       case 'K': CentreZ = Centres ? Value + CentreZ : Value; break;
       case 'F': MoveFeed = Value; FeedGiven = true; break;
+      case 'R': Radius = Value; RadiusGiven = true; break;
       }
     }
     Trim(Scan.Rest);
@@ -143,6 +150,20 @@ void ArcMotion(TScanContext &Scan) {
   if (Scan.Check) {
     CheckCutOff(Scan, "XYZABCIJK", "the arc does not take them, and they are passed over");
     NoteArcEnd(Scan);
+  }
+
+  if (RadiusGiven) {
+    const bool Clockwise = TruncateToInt(Scan.WordValue) == 2;
+    if (const auto Centre = CentreFromRadius(State.CurrentX, State.CurrentY, End.X, End.Y, Radius, Clockwise, UnitScale)) {
+      CentreX = Centre->X;
+      CentreY = Centre->Y;
+    } else {
+      // No arc of that radius joins the points: kept as the exact reading keeps an arc
+      // without centre words, centred on its start.
+      CentreX = State.CurrentX;
+      CentreY = State.CurrentY;
+      if (Scan.Check) NoteRadiusTooSmall(Scan, std::hypot(End.X - State.CurrentX, End.Y - State.CurrentY) / 2.0);
+    }
   }
 
   // Zero-size arcs and arcs without centre words are stored as they come.

@@ -34,17 +34,19 @@ std::string JoinedWords(const std::vector<std::string_view> &Words) {
   return Text;
 }
 
-// Line[From, To) cut at its blanks into words.
+// Line[From, To) cut at its blanks into words; no further than a finding shows of them, so a
+// long line costs no more than a short one.
 std::string SpanWords(std::string_view Line, std::size_t From, std::size_t To) {
   To = std::min(To, Line.size());
   std::vector<std::string_view> Words;
-  std::size_t P = std::min(From, To);
-  while (P < To) {
+  std::size_t P = std::min(From, To), Length = 0;
+  while (P < To && Length <= MaxWordsLength) {
     while (P < To && IsSpace(Line[P])) ++P;
     std::size_t End = P;
     while (End < To && Line[End] != ' ') ++End;
     const std::string_view Word = Trimmed(Line.substr(P, End - P));
     if (!Word.empty()) Words.push_back(Word);
+    Length += Word.size() + 1;
     P = End;
   }
   return JoinedWords(Words);
@@ -121,6 +123,8 @@ void AddGathered(TReadingCheck &Check, const std::vector<TPlacedWord> &Placed, T
 }
 
 std::string AxisWordsSentence(const TReadingCheck &Check) {
+  if (Check.CamReading)
+    return "no G0, G1, G2 or G3 is in force here (none yet, or a cycle or G80 since): no motion takes them";
   if (Check.MotionColumn == NoColumn)
     return "no G0, G1, G2 or G3 on this line: the reader does not carry a motion over from an earlier line";
   if (Check.AxisWords.front().Column < Check.MotionColumn)
@@ -173,6 +177,7 @@ const char *const GluedProblem = "the comment joined to its number is read as pa
 bool CheckWordText(TReadingCheck &Check, std::size_t Start, std::string_view Word, char Letter,
                    std::string_view Value, double ReadValue, const char *Clause = "") {
   if (IsPlainNumber(Value)) return false; // nearly every word: nothing to read twice
+  if (Start >= Check.QuietFrom) return true; // the finding of the whole rest of the line says it
   const std::string_view Line = Check.Line;
   // A "(" inside a word never opens a comment; when the comment goes on past the word, the
   // reader reads its text as words.
@@ -251,7 +256,7 @@ void EndLineCheck(TReadingCheck &Check) {
 }
 
 void EndReadingCheck(TReadingCheck &Check) {
-  if (Check.SaysCentreMode || Check.FirstCentreArc.Line == 0) return;
+  if (Check.CamReading || Check.SaysCentreMode || Check.FirstCentreArc.Line == 0) return;
   const auto At = std::upper_bound(Check.Findings.begin(), Check.Findings.end(), Check.FirstCentreArc.Line,
                                    [](std::size_t Line, const TFinding &F) { return Line < F.Line; });
   Check.Findings.insert(At, Check.FirstCentreArc);
@@ -420,6 +425,16 @@ void NoteArcEnd(TScanContext &Scan) {
       Check, fkAbsoluteCentres, SpanWords(Check.Line, Scan.GroupStart, Scan.Rest.Pos),
       "this file never says G90.1 or G91.1: I and J are read as absolute centres, while most CAM programs mean them "
       "relative to the arc's start; if yours does, put G91.1 before the first arc");
+}
+
+void NoteRadiusTooSmall(TScanContext &Scan, double HalfChord) {
+  TReadingCheck &Check = *Scan.Check;
+  AddFinding(Check, Scan.GroupStart, fkArcRadius, SpanWords(Check.Line, Scan.GroupStart, Scan.Rest.Pos),
+             HalfChord == 0.0
+                 ? "an arc given by its radius that ends where it starts: no centre follows from R, so the arc's "
+                   "centre becomes its start point"
+                 : "the radius is shorter than half the chord (" + FixedText(4, HalfChord) +
+                       " mm): no arc has it, so the arc's centre becomes its start point");
 }
 
 void NoteCentreMode(TScanContext &Scan) { Scan.Check->SaysCentreMode = true; }

@@ -44,6 +44,7 @@ struct TReadingCheck {
   bool GroupExplained = false; // a finding already says what became of it
 
   // The whole file.
+  bool CamReading = false;     // the CAM reading: motions carry over, centres are relative
   bool SaysCentreMode = false; // a G90.1 or G91.1 was read
   TFinding FirstCentreArc;     // the first arc with I or J (Line 0 while there is none)
 };
@@ -67,6 +68,9 @@ void NoteRotaryWord(TScanContext &Scan, std::size_t WordStart, const TArgumentWo
 void CheckCutOff(TScanContext &Scan, std::string_view Letters, const char *Consequence);
 // After an arc's argument words.
 void NoteArcEnd(TScanContext &Scan);
+// An arc given by R in the CAM reading whose R does not reach half its chord (HalfChord mm;
+// 0 when the arc ends where it starts).
+void NoteRadiusTooSmall(TScanContext &Scan, double HalfChord);
 // A G90.1 or G91.1.
 void NoteCentreMode(TScanContext &Scan);
 // The group from its opening word to the end of its argument words makes one finding.

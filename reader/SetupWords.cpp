@@ -44,6 +44,9 @@ void LengthCompensation(TScanContext &Scan) { SkipArgumentWords(Scan.Rest, "H");
 void PathMode(TScanContext &Scan, int Code) {
   TReaderState &State = Scan.State;
   const std::uint8_t NewMode = Code == 61 ? 0 : 1; // G61 exact stop, G64 continuous
+  // CAM programs give G64 its tolerances; the output keeps its own path mode, so they are read
+  // and not written back.
+  if (Code == 64 && Scan.Reading == rdCam) SkipArgumentWords(Scan.Rest, "PQ");
   TGCodeDefinition &Item = AppendWordItem(Scan, 'G');
   Item.StartX = State.PathMode;
   Item.EndX = NewMode;

@@ -7,6 +7,7 @@
 #include "reader/GCodeDefinition.h"
 #include "reader/ReaderState.h"
 #include "reader/WordCursor.h"
+#include "run/ConversionOptions.h"
 #include "run/ProblemReport.h"
 
 namespace tornaline {
@@ -24,6 +25,7 @@ struct TScanContext {
   double WordValue = 0.0;    // the number written after the opening letter
   std::size_t GroupStart = 0;     // the column where the current group's opening word starts
   TReadingCheck *Check = nullptr; // set when findings are asked for (reader/ReadingCheck.h)
+  TReading Reading = rdExact;
 };
 
 // Appends a new item with every field at its initial value.

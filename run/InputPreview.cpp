@@ -29,7 +29,7 @@ TInputPreview PreviewInput(const TRunFields &Fields) {
   LoadLines(Fields.Edit1, Lines);
   TReaderState State;
   TNoWindow Window;
-  ReadProgram(Lines, Preview.Program, Preview.Problems, State, Window, Preview.Findings);
+  ReadProgram(Lines, Preview.Program, Preview.Problems, State, Window, Preview.Findings, Fields.Reading);
   const TJobSettings Settings{TextToValue(Fields.Edit3, 360.0), TextToValue(Fields.Edit4, 5.0),
                               TextToValue(Fields.Edit5, 0.0), Fields.Header, Fields.Footer, Fields.Dialect};
   Preview.Summary = SummariseJob(Preview.Program, Settings);

@@ -120,7 +120,7 @@ inline bool SameItem(const TGCodeDefinition &A, const TGCodeDefinition &B) {
 // Reads Text as a whole input file (its line breaks split it) with a fresh state, and reads it
 // again gathering the input check's findings into Reading.Findings: the second reading must
 // give the same items, problems, state and window calls, and stop with the same error.
-inline void Read(const std::string &Text, TReading &Reading) {
+inline void Read(const std::string &Text, TReading &Reading, tornaline::TReading Mode = rdExact) {
   TInputLines Lines;
   Lines.SetText(Text);
   TParsedProgram Program;
@@ -129,12 +129,12 @@ inline void Read(const std::string &Text, TReading &Reading) {
   TRecordingWindow Window;
   std::string CheckedError, PlainError;
   try {
-    ReadProgram(Lines, Program, Problems, State, Window, Reading.Findings);
+    ReadProgram(Lines, Program, Problems, State, Window, Reading.Findings, Mode);
   } catch (const std::exception &Error) {
     CheckedError = Error.what();
   }
   try {
-    ReadProgram(Lines, Reading.Program, Reading.Problems, Reading.State, Reading.Window);
+    ReadProgram(Lines, Reading.Program, Reading.Problems, Reading.State, Reading.Window, Mode);
   } catch (const std::exception &Error) {
     PlainError = Error.what();
   }
@@ -155,11 +155,11 @@ struct TReadingRow {
   TProblemList Problems = {};
 };
 
-inline void ExpectRows(const std::vector<TReadingRow> &Rows) {
+inline void ExpectRows(const std::vector<TReadingRow> &Rows, tornaline::TReading Mode = rdExact) {
   for (const auto &Row : Rows) {
     SCOPED_TRACE("input: " + Row.Input);
     TReading Reading;
-    Read(Row.Input, Reading);
+    Read(Row.Input, Reading, Mode);
     EXPECT_EQ(Reading.Items(), Row.Items);
     EXPECT_EQ(Reading.Problems, Row.Problems);
   }
@@ -171,11 +171,11 @@ struct TStateRow {
   std::string Changes;
 };
 
-inline void ExpectStates(const std::vector<TStateRow> &Rows) {
+inline void ExpectStates(const std::vector<TStateRow> &Rows, tornaline::TReading Mode = rdExact) {
   for (const auto &Row : Rows) {
     SCOPED_TRACE("input: " + Row.Input);
     TReading Reading;
-    Read(Row.Input, Reading);
+    Read(Row.Input, Reading, Mode);
     EXPECT_EQ(StateChanges(Reading.State), Row.Changes);
   }
 }

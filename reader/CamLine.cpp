@@ -1,0 +1,192 @@
+#include "reader/CamLine.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "reader/WordValue.h"
+
+namespace tornaline {
+
+namespace {
+
+bool IsBlank(char C) { return static_cast<unsigned char>(C) <= 32; }
+bool IsLetter(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
+char Upper(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
+
+// The truncated number of a G word; -1 for one too large to be any code.
+int GCode(const TCamLine &Cam, const TCamWord &Word) {
+  const std::string_view Value(Cam.Scratch.data() + Word.Begin + 1, Word.End - Word.Begin - 1);
+  const double Number = WordValueOf(Value);
+  if (!(std::fabs(Number) < 1e9)) return -1;
+  return static_cast<int>(Number);
+}
+
+bool IsMotion(int Code) { return Code >= 0 && Code <= 3; }
+
+// Motion codes the reader does not read (probing, threading, canned cycles, their cancel):
+// after them no G0 to G3 is in force, so bare axis words have no motion to continue.
+bool EndsMotion(int Code) { return Code == 33 || Code == 38 || Code == 73 || Code == 76 || (Code >= 80 && Code <= 89); }
+
+// Codes that take the line's axis words for themselves (G10, G28, G30, G51, G52, G68, G92).
+bool TakesAxisWords(int Code) {
+  return Code == 10 || Code == 28 || Code == 30 || Code == 51 || Code == 52 || Code == 68 || Code == 92;
+}
+
+bool IsAxisLetter(char Letter, bool ArcInForce) {
+  return (Letter != 0 && std::strchr("XYZABCIJK", Letter) != nullptr) || (ArcInForce && Letter == 'R');
+}
+
+// Cuts Line into words in Cam.Words, their texts without blanks in Cam.Scratch.
+void CutWords(std::string_view Line, TCamLine &Cam) {
+  std::string &Scratch = Cam.Scratch;
+  Scratch.clear();
+  Cam.Words.clear();
+  bool Open = false;      // a word is being written and may go on
+  int Depth = 0;          // inside [ ]: expressions keep their letters
+  bool InName = false;    // inside #< >: a named parameter keeps its letters
+  for (std::size_t P = 0; P < Line.size(); ++P) {
+    const char C = Line[P];
+    if (IsBlank(C)) continue; // blanks are nothing, inside a word as between words
+    if (C == '(' && Depth == 0 && !InName) {
+      const std::size_t Close = Line.find(')', P);
+      const std::size_t Stop = Close == std::string_view::npos ? Line.size() : Close + 1;
+      Cam.Words.push_back({static_cast<std::uint32_t>(Scratch.size()), 0, '('});
+      Scratch.append(Line.substr(P, Stop - P));
+      Cam.Words.back().End = static_cast<std::uint32_t>(Scratch.size());
+      Open = false;
+      P = Stop - 1;
+      continue;
+    }
+    if (C == ';' && Depth == 0 && !InName) {
+      // The rest of the line is a comment; it becomes one the output can carry: no
+      // parentheses inside it, and no blanks at either end.
+      std::string_view Text = Line.substr(P + 1);
+      while (!Text.empty() && IsBlank(Text.front())) Text.remove_prefix(1);
+      while (!Text.empty() && IsBlank(Text.back())) Text.remove_suffix(1);
+      Cam.Words.push_back({static_cast<std::uint32_t>(Scratch.size()), 0, '('});
+      Scratch.push_back('(');
+      for (char T : Text) Scratch.push_back(T == '(' ? '[' : T == ')' ? ']' : T);
+      Scratch.push_back(')');
+      Cam.Words.back().End = static_cast<std::uint32_t>(Scratch.size());
+      return;
+    }
+    const bool Plain = Depth == 0 && !InName;
+    if (IsLetter(C) && Plain) {
+      Cam.Words.push_back({static_cast<std::uint32_t>(Scratch.size()), 0, Upper(C)});
+      Open = true;
+    } else if (!Open) {
+      Cam.Words.push_back({static_cast<std::uint32_t>(Scratch.size()), 0, 0});
+      Open = true;
+    }
+    if (C == '[') ++Depth;
+    else if (C == ']' && Depth > 0) --Depth;
+    else if (C == '<' && !Scratch.empty() && Scratch.back() == '#') InName = true;
+    else if (C == '>') InName = false;
+    Scratch.push_back(C);
+    Cam.Words.back().End = static_cast<std::uint32_t>(Scratch.size());
+  }
+}
+
+// Words that go with the motion word: axis words from anywhere on the line, G53, and the F
+// words behind the motion.
+bool GoesWithMotion(const TCamLine &Cam, const TCamWord &Word, bool Behind, bool ArcInForce) {
+  if (IsAxisLetter(Word.Letter, ArcInForce)) return true;
+  if (Word.Letter == 'F') return Behind;
+  return Word.Letter == 'G' && GCode(Cam, Word) == 53;
+}
+
+} // namespace
+
+TCamLineKind RewriteCamLine(std::string_view Line, TCamLine &Cam) {
+  std::size_t First = 0;
+  while (First < Line.size() && IsBlank(Line[First])) ++First;
+  if (First < Line.size() && Line[First] == '%') return clPercent;
+  if (First < Line.size() && Line[First] == '$') return clDollar;
+
+  CutWords(Line, Cam);
+  std::vector<TCamWord> &Words = Cam.Words;
+  // Subprograms, loops and conditions are no words to cut apart: the line is read as it stands.
+  std::size_t Lead = 0;
+  while (Lead < Words.size() && Words[Lead].Letter == 'N') ++Lead;
+  if (Lead < Words.size() && Words[Lead].Letter == 'O') {
+    Cam.Text.assign(Line);
+    return clWords;
+  }
+
+  // Phase 1: the line's motion word, the motion it leaves in force, and codes that take axis words.
+  std::size_t MotionAt = Words.size();
+  bool AxisTaker = false;
+  int LastMotionCode = -2; // -2: no motion-group word on the line
+  std::size_t LastMotionAt = 0;
+  for (std::size_t I = 0; I < Words.size(); ++I) {
+    if (Words[I].Letter != 'G') continue;
+    const int Code = GCode(Cam, Words[I]);
+    if (IsMotion(Code) || EndsMotion(Code)) {
+      LastMotionCode = Code;
+      LastMotionAt = I;
+      if (IsMotion(Code) && MotionAt == Words.size()) MotionAt = I;
+    }
+    AxisTaker = AxisTaker || TakesAxisWords(Code);
+  }
+
+  // Phase 2: where the motion stands, given or continued from an earlier line. A line with a
+  // motion code the reader does not read (G80, a canned cycle) continues nothing.
+  bool Continued = false;
+  int MotionCode = MotionAt < Words.size() ? GCode(Cam, Words[MotionAt]) : -1;
+  if (LastMotionCode == -2 && !AxisTaker && !Cam.Motion.empty()) {
+    const bool ArcInForce = Cam.MotionCode == 2 || Cam.MotionCode == 3;
+    for (std::size_t I = 0; I < Words.size(); ++I)
+      if (IsAxisLetter(Words[I].Letter, ArcInForce)) {
+        MotionAt = I;
+        Continued = true;
+        MotionCode = Cam.MotionCode;
+        break;
+      }
+  }
+
+  // Phase 3: the words in the order the exact reading takes them: the motion word, then the
+  // words that go with it, wherever the line has them.
+  std::vector<TCamWord> &Ordered = Cam.Ordered;
+  if (MotionAt == Words.size() || AxisTaker) {
+    Ordered = Words;
+  } else {
+    Ordered.clear();
+    const bool ArcInForce = MotionCode == 2 || MotionCode == 3;
+    const auto IsMotionWord = [&](std::size_t I) { return !Continued && I == MotionAt; };
+    const auto Behind = [&](std::size_t I) { return Continued ? I >= MotionAt : I > MotionAt; };
+    for (std::size_t I = 0; I < MotionAt; ++I)
+      if (!GoesWithMotion(Cam, Words[I], false, ArcInForce)) Ordered.push_back(Words[I]);
+    if (Continued) {
+      const auto Begin = static_cast<std::uint32_t>(Cam.Scratch.size());
+      Cam.Scratch += Cam.Motion;
+      Ordered.push_back({Begin, static_cast<std::uint32_t>(Cam.Scratch.size()), 'G'});
+    } else {
+      Ordered.push_back(Words[MotionAt]);
+    }
+    for (std::size_t I = 0; I < Words.size(); ++I)
+      if (!IsMotionWord(I) && GoesWithMotion(Cam, Words[I], Behind(I), ArcInForce)) Ordered.push_back(Words[I]);
+    for (std::size_t I = MotionAt; I < Words.size(); ++I)
+      if (!IsMotionWord(I) && !GoesWithMotion(Cam, Words[I], true, ArcInForce)) Ordered.push_back(Words[I]);
+  }
+
+  // Phase 4: one blank between words; a letter with no number reads 0, as it does at a line's end.
+  Cam.Text.clear();
+  for (const TCamWord &Word : Ordered) {
+    if (!Cam.Text.empty()) Cam.Text.push_back(' ');
+    Cam.Text.append(Cam.Scratch, Word.Begin, Word.End - Word.Begin);
+    if (Word.End - Word.Begin == 1 && IsLetter(Word.Letter)) Cam.Text.push_back('0');
+  }
+
+  if (LastMotionCode != -2) {
+    if (IsMotion(LastMotionCode)) {
+      const TCamWord &Word = Words[LastMotionAt];
+      Cam.Motion.assign(Cam.Scratch, Word.Begin, Word.End - Word.Begin);
+    } else {
+      Cam.Motion.clear();
+    }
+    Cam.MotionCode = LastMotionCode;
+  }
+  return clWords;
+}
+
+} // namespace tornaline
