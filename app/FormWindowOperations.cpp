@@ -1,5 +1,7 @@
 #include "app/FormWindowOperations.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +30,9 @@ void TFormWindowOperations::SetInputsEnabled(bool Enabled) {
                              Form.CloseButton,   Form.Edit1,               Form.Edit2,          Form.Edit3,
                              Form.Edit4,         Form.Edit5,               Form.Header,         Form.Footer};
   for (QWidget *Input : Inputs) Input->setEnabled(Enabled);
+  // The run has read the two choices already; changing them mid-run would only mislead.
+  Form.CheckBox1->setEnabled(Enabled);
+  Form.ComboBox1->setEnabled(Enabled);
 }
 
 } // namespace tornaline

@@ -17,6 +17,7 @@ void Forget(TPreviewSource &Source, TPreviewStatus Status) {
   Source.Shape = std::make_shared<const TPreviewShape>();
   Source.ReadPath.clear();
   Source.ReadTime = {};
+  Source.ReadAs = rdExact;
 }
 
 // The findings that speak of the job rather than of a line: the fields decide them.
@@ -52,7 +53,8 @@ bool FollowFields(TPreviewSource &Source, const TRunFields &Fields) {
   // Taken before the read: a file rewritten while it is read shows a newer time next time.
   std::error_code Error;
   const auto Time = std::filesystem::last_write_time(Fields.Edit1, Error);
-  if (Source.Status == psRead && !Error && Source.ReadPath == Fields.Edit1 && Source.ReadTime == Time) {
+  if (Source.Status == psRead && !Error && Source.ReadPath == Fields.Edit1 && Source.ReadTime == Time &&
+      Source.ReadAs == Fields.Reading) {
     FollowJobFields(Source, Fields);
     return false;
   }
@@ -65,6 +67,7 @@ bool FollowFields(TPreviewSource &Source, const TRunFields &Fields) {
     Source.Status = psRead;
     Source.ReadPath = Fields.Edit1;
     Source.ReadTime = Time;
+    Source.ReadAs = Fields.Reading;
   } catch (const std::exception &Failure) {
     Forget(Source, psUnreadable);
     Source.Message = Failure.what();

@@ -1,7 +1,7 @@
 #pragma once
 // What the preview shows for the fields as they stand. The input is read again only when its
-// path or its modification time changes; the angle fields, the header and the footer change
-// the summary alone, worked out again on the program already read.
+// path, its modification time or the reading chosen changes; the angle fields, the header, the
+// footer and the controller change the summary alone, worked out again on the program already read.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,6 +34,7 @@ struct TPreviewSource {
   // What the last reading came from.
   std::string ReadPath;
   std::filesystem::file_time_type ReadTime{};
+  TReading ReadAs = rdExact;
 };
 
 // Brings Source up to date with Fields; true when the file was read again.

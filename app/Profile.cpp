@@ -1,5 +1,7 @@
 #include "app/Profile.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -114,6 +116,21 @@ void TProfileForm::CreateComponents() {
   Label9 = NewLabel("Label9", QStringLiteral("Z value of Clearance Plane (mm)"), this);
   Label8 = NewLabel("Label8", QStringLiteral("G Code Header"), this);
   Label10 = NewLabel("Label10", QStringLiteral("G Code Footer"), this);
+  CheckBox1 = Named(new QCheckBox(QStringLiteral("Read as CAM output (modal moves, R arcs, relative I J, ; comments)"),
+                                 this),
+                   "CheckBox1");
+  CheckBox1->setToolTip(QStringLiteral(
+      "For fragments written by a CAM program: a line of axis words goes on with the last G0 to G3, words may run "
+      "together (G1X2Y3), I and J are relative to the arc's start until the file says G90.1, R arcs are worked out, "
+      "\";\" starts a comment, and % and $ lines are passed over. Leave it off for the exact reading."));
+  ComboBox1 = Named(new QComboBox(this), "ComboBox1");
+  ComboBox1->addItem(QStringLiteral("LinuxCNC / Mach"));
+  ComboBox1->addItem(QStringLiteral("grbl family (grblHAL, FluidNC)"));
+  ComboBox1->setToolTip(QStringLiteral(
+      "LinuxCNC / Mach: absolute arc centres (G90.1), path modes, scaling and offsets written back. grbl family: "
+      "arc centres relative to the arc's start (G91.1); lines grbl refuses (G61, G64, G50 to G52, G92, M48, M49, "
+      "lone P and R) are left out and listed as findings."));
+  Label11 = NewLabel("Label11", QStringLiteral("Controller"), this);
   Label3 = NewLabel("Label3", QString(), this);
   // The run repaints the status line without a relayout, so it keeps one line's height and the
   // window's width whatever its text.
@@ -126,6 +143,7 @@ void TProfileForm::CreateComponents() {
   Label9->setBuddy(Edit5);
   Label8->setBuddy(Header);
   Label10->setBuddy(Footer);
+  Label11->setBuddy(ComboBox1);
 
   OpenDialog1 = new TFileDialog(QStringLiteral("OpenDialog1"),
                                 {fdkOpen, QStringLiteral("G Code Fragment to Profile"), GCodeFilters,
@@ -138,10 +156,11 @@ void TProfileForm::CreateComponents() {
 
   Preview = new TPreviewPanel([this] { return CurrentFields(); }, this);
 
-  // The preview's one button comes after the fields, so their order stays as it always was.
-  QWidget *const TabOrder[] = {Edit1,         OriginalGCodeButton, NewGCodeButton, Edit2,  Edit3,  Edit4,
-                               ProfileButton, HelpButton,          CloseButton,    Edit5,  Header, Footer,
-                               Preview->FindingsButton};
+  // The two choices and the preview's one button come after the fields, so their order stays as
+  // it always was.
+  QWidget *const TabOrder[] = {Edit1,         OriginalGCodeButton, NewGCodeButton, Edit2,     Edit3,
+                               Edit4,         ProfileButton,       HelpButton,     CloseButton, Edit5,
+                               Header,        Footer,              CheckBox1,      ComboBox1, Preview->FindingsButton};
   for (std::size_t I = 1; I < std::size(TabOrder); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
 }
 
@@ -165,6 +184,9 @@ void TProfileForm::LayOutComponents() {
   Numbers->addWidget(Label7, 2, 0, 1, 4);
   Numbers->addWidget(Label9, 3, 0, 1, 3);
   Numbers->addWidget(Edit5, 3, 3);
+  Numbers->addWidget(CheckBox1, 4, 0, 1, 4);
+  Numbers->addWidget(Label11, 5, 0, 1, 2);
+  Numbers->addWidget(ComboBox1, 5, 2, 1, 2);
   Numbers->setColumnStretch(1, 1);
   Numbers->setColumnStretch(3, 1);
   Numbers->setColumnMinimumWidth(2, Label5->fontMetrics().horizontalAdvance(QStringLiteral("Angular Step")));
@@ -212,11 +234,20 @@ void TProfileForm::ConnectHandlers() {
   Connect(CloseButton, &TProfileForm::CloseButtonClick);
   for (QLineEdit *Field : {Edit1, Edit3, Edit4, Edit5, Header, Footer})
     connect(Field, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
+  connect(CheckBox1, &QCheckBox::toggled, Preview, &TPreviewPanel::FieldsChanged);
+  connect(ComboBox1, &QComboBox::currentIndexChanged, Preview, &TPreviewPanel::FieldsChanged);
 }
 
 TRunFields TProfileForm::CurrentFields() const {
-  return {PathText(Edit1),  PathText(Edit2),   FieldText(Edit3), FieldText(Edit4),
-          FieldText(Edit5), FieldText(Header), FieldText(Footer)};
+  return {PathText(Edit1),
+          PathText(Edit2),
+          FieldText(Edit3),
+          FieldText(Edit4),
+          FieldText(Edit5),
+          FieldText(Header),
+          FieldText(Footer),
+          CheckBox1->isChecked() ? rdCam : rdExact,
+          ComboBox1->currentIndex() == 1 ? dlGrbl : dlLinuxCnc};
 }
 
 void TProfileForm::FormCreate() {
@@ -227,11 +258,14 @@ void TProfileForm::FormCreate() {
   Header->setText(Settings.Header);
   Footer->setText(Settings.Footer);
   OpenDialog1->Setup.InitialDir = InitialFolder(Settings.InitialDir);
+  CheckBox1->setChecked(Settings.Reading == rdCam);
+  ComboBox1->setCurrentIndex(Settings.Dialect == dlGrbl ? 1 : 0);
 }
 
 void TProfileForm::FormDestroy() {
+  const TRunFields Fields = CurrentFields();
   WriteSettings(Places.SettingsPath, {Edit3->text(), Edit4->text(), Edit5->text(), Header->text(), Footer->text(),
-                                      OpenDialog1->Setup.InitialDir});
+                                      OpenDialog1->Setup.InitialDir, Fields.Reading, Fields.Dialect});
 }
 
 void TProfileForm::OriginalGCodeButtonClick() {

@@ -1,12 +1,14 @@
 #pragma once
 // The window: seven fields, two Browse buttons with their file dialogs, the status line, and
-// the Profile, Help and Close buttons; beside them the preview of the profile as read. Each
-// component carries its name as its Qt object name.
+// the Profile, Help and Close buttons; the choices of reading and controller; beside them the
+// preview of the profile as read. Each component carries its name as its Qt object name.
 #include <QWidget>
 
 #include "app/ProgramPlaces.h"
 #include "run/ConversionRun.h"
 
+class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -38,11 +40,14 @@ public:
   QPushButton *ProfileButton;
   QPushButton *HelpButton;
   QPushButton *CloseButton;
+  QCheckBox *CheckBox1; // read the input as CAM output
+  QComboBox *ComboBox1; // the controllers the output is written for: item 0 LinuxCNC, item 1 grbl
   QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10;
+  QLabel *Label11; // "Controller"
   QFrame *Bevel1;
   TFileDialog *OpenDialog1;
   TFileDialog *SaveDialog1;
-  TPreviewPanel *Preview; // follows Edit1, the number fields, Header and Footer
+  TPreviewPanel *Preview; // follows Edit1, the number fields, Header, Footer and the two choices
 
   void FormCreate();
   void FormDestroy();
@@ -56,7 +61,7 @@ private:
   void CreateComponents();
   void LayOutComponents();
   void ConnectHandlers();
-  // The seven fields as a run takes them.
+  // The seven fields and the two choices as a run takes them.
   TRunFields CurrentFields() const;
 
   TProgramPlaces Places;

@@ -11,6 +11,20 @@ const QString ProfileSection = QStringLiteral("Tornaline");
 const QString GCodeSection = QStringLiteral("GCode");
 } // namespace
 
+QString ReadingWord(TReading Reading) { return Reading == rdCam ? QStringLiteral("cam") : QStringLiteral("exact"); }
+
+QString DialectWord(TDialect Dialect) {
+  return Dialect == dlGrbl ? QStringLiteral("grbl") : QStringLiteral("linuxcnc");
+}
+
+TReading ReadingOfWord(const QString &Word) {
+  return Word.compare(ReadingWord(rdCam), Qt::CaseInsensitive) == 0 ? rdCam : rdExact;
+}
+
+TDialect DialectOfWord(const QString &Word) {
+  return Word.compare(DialectWord(dlGrbl), Qt::CaseInsensitive) == 0 ? dlGrbl : dlLinuxCnc;
+}
+
 TSettings ReadSettings(const QString &Path, const QString &ProgramFolder) {
   const TIniText Text = LoadIniText(Path);
   TSettings Settings;
@@ -20,11 +34,13 @@ TSettings ReadSettings(const QString &Path, const QString &ProgramFolder) {
   Settings.Header = IniValue(Text, GCodeSection, QStringLiteral("Header"), QString());
   Settings.Footer = IniValue(Text, GCodeSection, QStringLiteral("Footer"), QStringLiteral("M2"));
   Settings.InitialDir = IniValue(Text, ProfileSection, QStringLiteral("InitialDir"), ProgramFolder);
+  Settings.Reading = ReadingOfWord(IniValue(Text, GCodeSection, QStringLiteral("Reading"), QString()));
+  Settings.Dialect = DialectOfWord(IniValue(Text, GCodeSection, QStringLiteral("Dialect"), QString()));
   return Settings;
 }
 
 void WriteSettings(const QString &Path, const TSettings &Settings) {
-  // All six go in one save, so a failure leaves the file as it was.
+  // All keys go in one save, so a failure leaves the file as it was.
   TIniText Text = LoadIniText(Path);
   SetIniValue(Text, ProfileSection, QStringLiteral("TotalAngle"), Settings.TotalAngle);
   SetIniValue(Text, ProfileSection, QStringLiteral("StepAngle"), Settings.StepAngle);
@@ -32,6 +48,8 @@ void WriteSettings(const QString &Path, const TSettings &Settings) {
   SetIniValue(Text, GCodeSection, QStringLiteral("Header"), Settings.Header);
   SetIniValue(Text, GCodeSection, QStringLiteral("Footer"), Settings.Footer);
   SetIniValue(Text, ProfileSection, QStringLiteral("InitialDir"), Settings.InitialDir);
+  SetIniValue(Text, GCodeSection, QStringLiteral("Reading"), ReadingWord(Settings.Reading));
+  SetIniValue(Text, GCodeSection, QStringLiteral("Dialect"), DialectWord(Settings.Dialect));
   SaveIniText(Path, Text);
 }
 

@@ -3,9 +3,12 @@
 // the next. Read once when the window is made, written once when it goes.
 #include <QString>
 
+#include "run/ConversionOptions.h"
+
 namespace tornaline {
 
-// The six texts, exactly as they stand in the window; nothing is checked or converted.
+// The six texts, exactly as they stand in the window; nothing is checked or converted. The two
+// choices after them are kept as words ("exact", "cam"; "linuxcnc", "grbl").
 struct TSettings {
   QString TotalAngle;     // [Tornaline] TotalAngle, the total angle field
   QString StepAngle;      // [Tornaline] StepAngle, the angular step field
@@ -13,15 +16,25 @@ struct TSettings {
   QString Header;         // [GCode] Header
   QString Footer;         // [GCode] Footer
   QString InitialDir;     // [Tornaline] InitialDir, the input dialog's folder
+  TReading Reading = rdExact;    // [GCode] Reading
+  TDialect Dialect = dlLinuxCnc; // [GCode] Dialect
 };
 
 // The values in the file at Path; a missing file, section or key gives its default
-// ("360", "5", "10.0", empty, "M2", and ProgramFolder for the folder).
+// ("360", "5", "10.0", empty, "M2", and ProgramFolder for the folder; the exact reading and
+// LinuxCNC output for a missing or unknown choice).
 TSettings ReadSettings(const QString &Path, const QString &ProgramFolder);
 
-// Writes the six keys in the order TotalAngle, StepAngle, ZAxisClearance, Header, Footer,
-// InitialDir, keeping every other line of the file. Raises TIniWriteError.
+// Writes the keys in the order TotalAngle, StepAngle, ZAxisClearance, Header, Footer,
+// InitialDir, Reading, Dialect, keeping every other line of the file. Raises TIniWriteError.
 void WriteSettings(const QString &Path, const TSettings &Settings);
+
+// The words the file keeps for the choices, and back; letter case does not matter, and a word
+// not known gives the default.
+QString ReadingWord(TReading Reading);
+QString DialectWord(TDialect Dialect);
+TReading ReadingOfWord(const QString &Word);
+TDialect DialectOfWord(const QString &Word);
 
 // Beside the program when its folder is writable; otherwise in the user's configuration
 // folder ($XDG_CONFIG_HOME, else ~/.config) under "tornaline".

@@ -1,5 +1,5 @@
 // What the preview keeps between changes of the fields: the file is read again only when its
-// path or its modification time changes, while the angle fields and the header change the
+// path, its modification time or the reading chosen changes, while the angle fields and the header change the
 // summary and the findings about the job at once.
 #include <QtTest>
 #include <filesystem>
@@ -33,7 +33,7 @@ class PreviewSourceTest : public QObject {
   std::string InScratch(const char *Name) const { return QFile::encodeName(Scratch.filePath(Name)).toStdString(); }
 
 private slots:
-  void ReadsAgainOnlyWhenPathOrTimeChanges() {
+  void ReadsAgainOnlyWhenPathTimeOrReadingChanges() {
     WriteWhole(Scratch.filePath("a.nc"), Profile);
     WriteWhole(Scratch.filePath("b.nc"), "G0 X0 Y0\nG1 X5 Y5 F100\n");
     const auto Touch = [this](const char *Name) {
@@ -69,6 +69,12 @@ private slots:
         {"a folder", [&] { Fields.Edit1 = QFile::encodeName(Scratch.path()).toStdString(); }, 4, psMissing, 0},
         {"no name", [&] { Fields.Edit1.clear(); }, 4, psNoInput, 0},
         {"back to the first", [&] { Fields.Edit1 = InScratch("a.nc"); }, 5, psRead, 10},
+        {"the CAM reading", [&] { Fields.Reading = rdCam; }, 6, psRead, 10},
+        {"another controller", [&] { Fields.Dialect = dlGrbl; }, 6, psRead, 10},
+        {"the exact reading again", [&] { Fields.Reading = rdExact; }, 7, psRead, 10},
+        {"no name, then the CAM reading", [&] { Fields.Edit1.clear(); Fields.Reading = rdCam; }, 7, psNoInput, 0},
+        {"a file read as CAM output", [&] { Fields.Edit1 = InScratch("a.nc"); }, 8, psRead, 10},
+        {"still CAM output", [] {}, 8, psRead, 10},
     };
     for (const TStep &Step : Steps) {
       Step.Change();

@@ -1,6 +1,7 @@
 // The window driven as a user drives it: its components, a run from the fields to the file,
 // refusals and failures, the Browse buttons, Help and Close.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFrame>
@@ -24,9 +25,11 @@ namespace {
 const QStringList InputNames = {"ProfileButton", "OriginalGCodeButton", "NewGCodeButton", "HelpButton",
                                 "CloseButton",   "Edit1",               "Edit2",          "Edit3",
                                 "Edit4",         "Edit5",               "Header",         "Footer"};
+// A run reads the two choices as well, so it locks them with the twelve.
+const QStringList LockedNames = InputNames + QStringList{"CheckBox1", "ComboBox1"};
 
 // What the status line showed each time it was painted, and whether the inputs were enabled
-// then ("on", "off", or "mixed" when the twelve disagree).
+// then ("on", "off", or "mixed" when the twelve inputs and the two choices disagree).
 class TStatusPaints : public QObject {
 public:
   explicit TStatusPaints(TProfileForm &Form) : Form(Form) { Form.Label3->installEventFilter(this); }
@@ -46,8 +49,8 @@ protected:
 private:
   QString InputState() const {
     int Enabled = 0;
-    for (const QString &Name : InputNames) Enabled += Form.findChild<QWidget *>(Name)->isEnabled();
-    return Enabled == InputNames.size() ? QStringLiteral("on") : Enabled == 0 ? QStringLiteral("off")
+    for (const QString &Name : LockedNames) Enabled += Form.findChild<QWidget *>(Name)->isEnabled();
+    return Enabled == LockedNames.size() ? QStringLiteral("on") : Enabled == 0 ? QStringLiteral("off")
                                                                                 : QStringLiteral("mixed");
   }
   TProfileForm &Form;
@@ -60,7 +63,7 @@ QByteArray Fragment(int MotionLines) {
 }
 
 bool AllInputsEnabled(const TProfileForm &Form) {
-  for (const QString &Name : InputNames)
+  for (const QString &Name : LockedNames)
     if (!Form.findChild<QWidget *>(Name)->isEnabled()) return false;
   return true;
 }
@@ -119,6 +122,7 @@ private slots:
     QTest::newRow("Label8") << "QLabel" << "G Code Header" << "";
     QTest::newRow("Label9") << "QLabel" << "Z value of Clearance Plane (mm)" << "";
     QTest::newRow("Label10") << "QLabel" << "G Code Footer" << "";
+    QTest::newRow("Label11") << "QLabel" << "Controller" << "";
     QTest::newRow("Bevel1") << "QFrame" << "" << "";
     QTest::newRow("OpenDialog1") << "tornaline::TFileDialog" << "G Code Fragment to Profile" << "";
     QTest::newRow("SaveDialog1") << "tornaline::TFileDialog" << "G Code Output Filename" << "";
@@ -136,6 +140,19 @@ private slots:
     if (const auto *Label = qobject_cast<const QLabel *>(Component)) QCOMPARE(Label->text(), Text);
     if (const auto *Dialog = qobject_cast<const TFileDialog *>(Component)) QCOMPARE(Dialog->Setup.Title, Text);
     if (const auto *Widget = qobject_cast<const QWidget *>(Component)) QCOMPARE(Widget->toolTip(), Hint);
+  }
+
+  void ChoicesAsBuilt() {
+    QCOMPARE(Form->CheckBox1->text(),
+             QStringLiteral("Read as CAM output (modal moves, R arcs, relative I J, ; comments)"));
+    QVERIFY(!Form->CheckBox1->isChecked());
+    QVERIFY(!Form->CheckBox1->toolTip().isEmpty());
+    QCOMPARE(Form->ComboBox1->count(), 2);
+    QCOMPARE(Form->ComboBox1->itemText(0), QStringLiteral("LinuxCNC / Mach"));
+    QCOMPARE(Form->ComboBox1->itemText(1), QStringLiteral("grbl family (grblHAL, FluidNC)"));
+    QCOMPARE(Form->ComboBox1->currentIndex(), 0);
+    QVERIFY(!Form->ComboBox1->toolTip().isEmpty());
+    QCOMPARE(Form->Label11->buddy(), Form->ComboBox1);
   }
 
   void WindowLooksAsBuilt() {
@@ -163,10 +180,10 @@ private slots:
       if (Widget->focusPolicy() & Qt::TabFocus) Order << Widget->objectName();
       Widget = Widget->nextInFocusChain();
     } while (Widget != Form->Edit1);
-    // The preview's button comes after the twelve, which keep their order.
+    // The two choices and the preview's button come after the twelve, which keep their order.
     QCOMPARE(Order, QStringList({"Edit1", "OriginalGCodeButton", "NewGCodeButton", "Edit2", "Edit3", "Edit4",
                                  "ProfileButton", "HelpButton", "CloseButton", "Edit5", "Header", "Footer",
-                                 "FindingsButton"}));
+                                 "CheckBox1", "ComboBox1", "FindingsButton"}));
   }
 
   void RunShowsEachStageWithTheInputsLocked_data() {
@@ -204,6 +221,40 @@ private slots:
     QVERIFY(Output.startsWith("(Tornaline Created by the Brackenwold Tornaline Program.)\r\n"));
     QVERIFY(Output.contains("(  Arc Angle = 10\xB0   Step Angle = 5\xB0 )\r\n"));
     QVERIFY(Output.endsWith("(Footer)\r\nM2\r\n"));
+  }
+
+  void RunTakesTheChoices_data() {
+    QTest::addColumn<bool>("Cam");
+    QTest::addColumn<int>("Controller");
+    QTest::addColumn<QByteArray>("SetUp"); // the set-up line of the output
+    QTest::addColumn<QByteArray>("Arc");   // the arc of the forward pass; empty: the reading finds none
+    // A CAM-written fragment: words run together, a ";" comment, I J relative to the arc's start.
+    QTest::newRow("exact, LinuxCNC") << false << 0 << QByteArray("G18 G21 G40 G49 G64 G90 G90.1\r\n") << QByteArray();
+    QTest::newRow("exact, grbl") << false << 1 << QByteArray("G18 G21 G40 G49 G90 G91.1\r\n") << QByteArray();
+    QTest::newRow("CAM, LinuxCNC") << true << 0 << QByteArray("G18 G21 G40 G49 G64 G90 G90.1\r\n")
+                                   << QByteArray("\nG3 X20.0000 Z10.0000 I10.0000 K10.0000\r\n");
+    QTest::newRow("CAM, grbl") << true << 1 << QByteArray("G18 G21 G40 G49 G90 G91.1\r\n")
+                               << QByteArray("\nG3 X20.0000 Z10.0000 I0.0000 K10.0000\r\n");
+  }
+
+  void RunTakesTheChoices() {
+    QFETCH(bool, Cam);
+    QFETCH(int, Controller);
+    QFETCH(QByteArray, SetUp);
+    QFETCH(QByteArray, Arc);
+    WriteWhole(InScratch("cam.nc"), "G0X0Y0\nG1X10Y0F200\nG2X20Y10I0J10 ; quarter circle\n");
+    Form->Edit1->setText(InScratch("cam.nc"));
+    Form->Edit2->setText(InScratch("cam Profile.nc"));
+    Form->Edit3->setText("10");
+    Form->CheckBox1->setChecked(Cam);
+    Form->ComboBox1->setCurrentIndex(Controller);
+    QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
+
+    const QByteArray Output = ReadWhole(InScratch("cam Profile.nc"));
+    QVERIFY2(Output.contains("\n" + SetUp), Output);
+    if (Arc.isEmpty()) QVERIFY2(!Output.contains("\nG3 "), Output);
+    else QVERIFY2(Output.contains(Arc), Output);
+    QVERIFY(AllInputsEnabled(*Form));
   }
 
   void RunFromTheKeyboardKeepsTheFocus() {

@@ -1,4 +1,6 @@
 // The window's fields kept in Data.ini from one use to the next.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -38,7 +40,8 @@ private slots:
     QCOMPARE(Fields(*Form), QStringList({"360", "5", "10.0", "", "M2", Scratch.path()}));
     Form.reset();
     QCOMPARE(ReadWhole(SettingsPath()), "[Tornaline]\nTotalAngle=360\nStepAngle=5\nZAxisClearance=10.0\nInitialDir=" +
-                                            Scratch.path().toUtf8() + "\n[GCode]\nHeader=\nFooter=M2\n");
+                                            Scratch.path().toUtf8() +
+                                            "\n[GCode]\nHeader=\nFooter=M2\nReading=exact\nDialect=linuxcnc\n");
     QVERIFY(Dialogs->Messages.empty());
   }
 
@@ -51,17 +54,17 @@ private slots:
                       "[gcode]\nHEADER='  G90  '\n")
         << QStringList{"180", "5", "25", "  G90  ", "M2", "/srv/jobs"}
         << QByteArray("[tornaline]\ntotalangle=180\nZAXISCLEARANCE=25\ninitialdir=/srv/jobs\nStepAngle=5\n\n"
-                      "[gcode]\nHEADER=  G90  \nFooter=M2\n");
+                      "[gcode]\nHEADER=  G90  \nFooter=M2\nReading=exact\nDialect=linuxcnc\n");
     QTest::newRow("the root stays the root")
         << QByteArray("[Tornaline]\nInitialDir=/\n")
         << QStringList{"360", "5", "10.0", "", "M2", "/"}
         << QByteArray("[Tornaline]\nInitialDir=/\nTotalAngle=360\nStepAngle=5\nZAxisClearance=10.0\n"
-                      "[GCode]\nHeader=\nFooter=M2\n");
+                      "[GCode]\nHeader=\nFooter=M2\nReading=exact\nDialect=linuxcnc\n");
     QTest::newRow("an invalid entry comes back as it was")
         << QByteArray("[Tornaline]\nStepAngle=abc\nInitialDir=/srv\n[GCode]\nFooter=\n")
         << QStringList{"360", "abc", "10.0", "", "", "/srv"}
         << QByteArray("[Tornaline]\nStepAngle=abc\nInitialDir=/srv\nTotalAngle=360\nZAxisClearance=10.0\n"
-                      "[GCode]\nFooter=\nHeader=\n");
+                      "[GCode]\nFooter=\nHeader=\nReading=exact\nDialect=linuxcnc\n");
   }
 
   void HandEditedFile() {
@@ -73,6 +76,52 @@ private slots:
     QCOMPARE(Fields(*Form), Read);
     Form.reset();
     QCOMPARE(ReadWhole(SettingsPath()), Written);
+  }
+
+  void ChoicesKeptBetweenUses_data() {
+    QTest::addColumn<QByteArray>("GCodeLines"); // the [GCode] section as found
+    QTest::addColumn<bool>("CamChecked");
+    QTest::addColumn<int>("Controller");
+    QTest::addColumn<QByteArray>("Written");   // the two keys as written back
+    QTest::newRow("older file without them") << QByteArray("Footer=M2\n") << false << 0
+                                             << QByteArray("Reading=exact\nDialect=linuxcnc\n");
+    QTest::newRow("both chosen") << QByteArray("Reading=cam\nDialect=grbl\n") << true << 1
+                                 << QByteArray("Reading=cam\nDialect=grbl\n");
+    QTest::newRow("other letter case, blanks") << QByteArray("reading = CAM \nDIALECT=Grbl\n") << true << 1
+                                               << QByteArray("reading=cam\nDIALECT=grbl\n");
+    QTest::newRow("unknown values") << QByteArray("Reading=cad\nDialect=mach3\n") << false << 0
+                                    << QByteArray("Reading=exact\nDialect=linuxcnc\n");
+    QTest::newRow("empty values") << QByteArray("Reading=\nDialect=\n") << false << 0
+                                  << QByteArray("Reading=exact\nDialect=linuxcnc\n");
+    QTest::newRow("in the wrong section") << QByteArray("[Tornaline]\nReading=cam\nDialect=grbl\n") << false << 0
+                                          << QByteArray("Reading=exact\nDialect=linuxcnc\n");
+  }
+
+  void ChoicesKeptBetweenUses() {
+    QFETCH(QByteArray, GCodeLines);
+    QFETCH(bool, CamChecked);
+    QFETCH(int, Controller);
+    QFETCH(QByteArray, Written);
+    WriteWhole(SettingsPath(), "[GCode]\n" + GCodeLines);
+    auto Form = Open();
+    QCOMPARE(Form->CheckBox1->isChecked(), CamChecked);
+    QCOMPARE(Form->ComboBox1->currentIndex(), Controller);
+    Form.reset();
+    QVERIFY2(ReadWhole(SettingsPath()).contains("\n" + Written), ReadWhole(SettingsPath()));
+  }
+
+  void ChangedChoicesComeBackNextTime() {
+    auto Form = Open();
+    Form->CheckBox1->setChecked(true);
+    Form->ComboBox1->setCurrentIndex(1);
+    Form.reset();
+    Form = Open();
+    QVERIFY(Form->CheckBox1->isChecked());
+    QCOMPARE(Form->ComboBox1->currentIndex(), 1);
+    Form->CheckBox1->setChecked(false);
+    Form->ComboBox1->setCurrentIndex(0);
+    Form.reset();
+    QVERIFY(ReadWhole(SettingsPath()).endsWith("\nReading=exact\nDialect=linuxcnc\n"));
   }
 
   void TypedHeaderIsWrittenWithItsBlanksAndReadBackWithout() {
