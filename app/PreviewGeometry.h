@@ -61,6 +61,11 @@ inline double ScreenY(const TViewMapping &Mapping, double Z) { return Mapping.Or
 // empty box or a single point sits in the centre at one pixel per mm.
 TViewMapping FitView(const TPreviewBox &Box, double Width, double Height, double Margin);
 
+// The turned part's radius over each pixel column 0 .. Width - 1 that a stroke crosses: at
+// any angle the tool takes away everything above it, so the lowest Z reached in the column is
+// what remains (0 when the tool passes the axis). NaN where no stroke crosses the column.
+std::vector<double> PartRadii(const TPreviewShape &Shape, const TViewMapping &Mapping, int Width);
+
 // A round length (1, 2 or 5 times a power of ten, in mm) that spans at most Pixels on the screen.
 double ScaleBarLength(const TViewMapping &Mapping, double Pixels);
 

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace tornaline {
@@ -10,6 +11,9 @@ namespace {
 
 // Room around the drawing for the start marker, the pen and the scale bar.
 constexpr double Margin = 22.0;
+
+// More line points than a smooth pen draws in a blink.
+constexpr std::size_t DenseLinePoints = 40000;
 
 // Adds Point unless it lies within half a pixel of the last one: a long program draws as
 // fast as a short one of the same look.
@@ -70,12 +74,25 @@ void TProfilePreview::UpdatePaths() {
   for (const TPreviewStroke &Stroke : Shape.Strokes) {
     (Stroke.Kind == skRapid ? Paths.Rapids : Paths.Feeds).push_back(ScreenLine(Shape, Stroke, View, 1.0));
     Paths.Mirrored.push_back(ScreenLine(Shape, Stroke, View, -1.0));
+    Paths.LinePoints += 2 * Paths.Mirrored.back().size();
   }
-  // The profile out and its mirror image back: the part the passes leave when Z 0 is the axis.
-  for (const TPreviewPoint &Point : Shape.Points)
-    AppendVisible(Paths.Part, {ScreenX(View, Point.X), ScreenY(View, Point.Z)});
-  for (auto Point = Shape.Points.rbegin(); Point != Shape.Points.rend(); ++Point)
-    AppendVisible(Paths.Part, {ScreenX(View, Point->X), ScreenY(View, -Point->Z)});
+  // The part the passes leave when Z 0 is the axis: each run of columns the profile crosses,
+  // from its radius above the axis to the same below.
+  const std::vector<double> Radii = PartRadii(Shape, View, width());
+  for (std::size_t Column = 0; Column < Radii.size();) {
+    if (std::isnan(Radii[Column])) {
+      ++Column;
+      continue;
+    }
+    QPolygonF Top, Bottom;
+    for (; Column < Radii.size() && !std::isnan(Radii[Column]); ++Column) {
+      const double Left = static_cast<double>(Column), Right = Left + 1.0;
+      Top << QPointF(Left, ScreenY(View, Radii[Column])) << QPointF(Right, ScreenY(View, Radii[Column]));
+      Bottom << QPointF(Left, ScreenY(View, -Radii[Column])) << QPointF(Right, ScreenY(View, -Radii[Column]));
+    }
+    std::reverse(Bottom.begin(), Bottom.end());
+    Paths.Part.push_back(Top + Bottom);
+  }
 }
 
 void TProfilePreview::paintEvent(QPaintEvent *) {
@@ -94,20 +111,30 @@ void TProfilePreview::paintEvent(QPaintEvent *) {
 
   Painter.setPen(Qt::NoPen);
   Painter.setBrush(PreviewPartColour);
-  Painter.drawPolygon(Paths.Part, Qt::WindingFill);
+  Painter.setRenderHint(QPainter::Antialiasing, false); // whole pixel columns
+  for (const QPolygonF &Outline : Paths.Part) Painter.drawPolygon(Outline);
+  Painter.setRenderHint(QPainter::Antialiasing);
 
   // The rotary axis.
   const double AxisY = ScreenY(View, 0.0);
   Painter.setPen(QPen(palette().mid().color(), 1.0, Qt::DashDotLine));
   Painter.drawLine(QPointF(1.0, AxisY), QPointF(width() - 1.0, AxisY));
 
+  // Smooth wide pens take seconds over a scribble of hundreds of thousands of points; plain
+  // one-pixel lines draw it at once.
+  const bool Dense = Paths.LinePoints > DenseLinePoints;
+  const auto Pen = [Dense](const QColor &Colour, double Width, Qt::PenStyle Style = Qt::SolidLine) {
+    return QPen(Colour, Dense ? 0.0 : Width, Style, Qt::RoundCap, Qt::RoundJoin);
+  };
+  Painter.setRenderHint(QPainter::Antialiasing, !Dense);
   Painter.setBrush(Qt::NoBrush);
-  Painter.setPen(QPen(PreviewMirrorColour, 1.5));
+  Painter.setPen(Pen(PreviewMirrorColour, 1.5));
   for (const QPolygonF &Line : Paths.Mirrored) Painter.drawPolyline(Line);
-  Painter.setPen(QPen(PreviewRapidColour, 1.5, Qt::DashLine));
+  Painter.setPen(Pen(PreviewRapidColour, 1.5, Qt::DashLine));
   for (const QPolygonF &Line : Paths.Rapids) Painter.drawPolyline(Line);
-  Painter.setPen(QPen(PreviewFeedColour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  Painter.setPen(Pen(PreviewFeedColour, 2.0));
   for (const QPolygonF &Line : Paths.Feeds) Painter.drawPolyline(Line);
+  Painter.setRenderHint(QPainter::Antialiasing);
 
   if (Drawn->HasStart) {
     const QPointF Start(ScreenX(View, Drawn->Start.X), ScreenY(View, Drawn->Start.Z));

@@ -40,7 +40,8 @@ private:
   struct TScreenPaths {
     QSize Size;
     std::vector<QPolygonF> Feeds, Rapids, Mirrored;
-    QPolygonF Part;
+    std::vector<QPolygonF> Part; // one outline for each run of columns the profile crosses
+    std::size_t LinePoints = 0;  // in Feeds, Rapids and Mirrored
   };
   void UpdatePaths();
 

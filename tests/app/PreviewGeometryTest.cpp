@@ -242,6 +242,36 @@ private slots:
     QCOMPARE(ScreenY(Mapping, Centre.y()), View.height() / 2);
   }
 
+  void PartRadii_data() {
+    QTest::addColumn<TParsedProgram>("Program");
+    QTest::addColumn<QString>("Radii"); // columns 0 to 9 at one pixel per mm; "-" where nothing passes
+    QTest::newRow("level cut") << TParsedProgram{Motion(1, 0, 5, 10, 5)} << "5 5 5 5 5 5 5 5 5 5";
+    QTest::newRow("slope: the lower edge of each column")
+        << TParsedProgram{Motion(1, 0, 10, 10, 0)} << "9 8 7 6 5 4 3 2 1 0";
+    QTest::newRow("part of the width") << TParsedProgram{Motion(1, 2, 4, 6, 4)} << "- - 4 4 4 4 4 - - -";
+    QTest::newRow("a plunge takes its column down")
+        << TParsedProgram{Motion(1, 0, 5, 4.5, 5), Motion(1, 4.5, 5, 4.5, 1), Motion(1, 4.5, 1, 4.5, 5),
+                          Motion(1, 4.5, 5, 10, 5)}
+        << "5 5 5 5 1 5 5 5 5 5";
+    // A loop down and back: the lowest pass decides, whatever lies above it.
+    QTest::newRow("the lowest of two passes")
+        << TParsedProgram{Motion(1, 0, 8, 10, 8), Motion(0, 10, 8, 10, 3), Motion(1, 10, 3, 5, 3)}
+        << "8 8 8 8 8 3 3 3 3 3";
+    QTest::newRow("below the axis nothing is left")
+        << TParsedProgram{Motion(1, 0, 2, 10, -8)} << "1 0 0 0 0 0 0 0 0 0";
+    QTest::newRow("a lone point is no cut") << TParsedProgram{Motion(0, 3, 3, 3, 3)} << "- - - - - - - - - -";
+    QTest::newRow("beyond the view") << TParsedProgram{Motion(1, -20, 6, 30, 6)} << "6 6 6 6 6 6 6 6 6 6";
+  }
+
+  void PartRadii() {
+    QFETCH(TParsedProgram, Program);
+    QFETCH(QString, Radii);
+    QStringList Seen;
+    for (const double Radius : tornaline::PartRadii(PreviewShape(Program), {1.0, 0.0, 0.0}, 10))
+      Seen << (std::isnan(Radius) ? QStringLiteral("-") : Number(Radius));
+    QCOMPARE(Seen.join(u' '), Radii);
+  }
+
   void ScaleBar_data() {
     QTest::addColumn<double>("Scale"); // pixels per mm
     QTest::addColumn<double>("Length");
