@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -14,7 +15,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QTextTable>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -65,6 +68,38 @@ void Style(QTextDocument &Help) {
   }
 }
 
+// Pictures, from files beside the help text, at the size they have on a 96 dpi screen and
+// narrowed to the text's width. False, with the picture's name in Missing, when one cannot be read.
+bool FitImages(QTextDocument &Help, double BodyWidth, double DeviceDpi, QString &Missing) {
+  struct TPlace {
+    int Position, Length;
+    QTextImageFormat Format;
+  };
+  QList<TPlace> Places;
+  for (QTextBlock Block = Help.begin(); Block.isValid(); Block = Block.next())
+    for (auto Fragment = Block.begin(); !Fragment.atEnd(); ++Fragment)
+      if (Fragment.fragment().charFormat().isImageFormat())
+        Places.append({Fragment.fragment().position(), Fragment.fragment().length(),
+                       Fragment.fragment().charFormat().toImageFormat()});
+  for (TPlace &Place : Places) {
+    const QUrl Name(Place.Format.name());
+    const QImage Picture(Help.baseUrl().resolved(Name).toLocalFile());
+    if (Picture.isNull()) {
+      Missing = Place.Format.name();
+      return false;
+    }
+    Help.addResource(QTextDocument::ImageResource, Name, Picture);
+    const double Width = std::min(BodyWidth, Picture.width() * DeviceDpi / 96.0);
+    Place.Format.setWidth(Width);
+    Place.Format.setHeight(Width * Picture.height() / Picture.width());
+    QTextCursor Cursor(&Help);
+    Cursor.setPosition(Place.Position);
+    Cursor.setPosition(Place.Position + Place.Length, QTextCursor::KeepAnchor);
+    Cursor.setCharFormat(Place.Format);
+  }
+  return true;
+}
+
 // A heading with less than three of its own lines' height left below it on its page.
 bool Stranded(const QTextDocument &Help, const QTextBlock &Block, double PageHeight) {
   const QRectF Place = Help.documentLayout()->blockBoundingRect(Block);
@@ -88,6 +123,9 @@ TPages LayOutPages(const QTextDocument &Source, QPaintDevice &Device) {
   QList<int> Breaks;
   for (;;) {
     TPages Pages{std::unique_ptr<QTextDocument>(Source.clone()), Body, 0};
+    Pages.Document->setBaseUrl(Source.baseUrl());
+    QString Missing; // already checked on the source
+    FitImages(*Pages.Document, Body.width(), Device.logicalDpiX(), Missing);
     for (const int Block : Breaks) BreakBefore(*Pages.Document, Block);
     Pages.Document->documentLayout()->setPaintDevice(&Device);
     Pages.Document->setPageSize(Body.size());
@@ -176,8 +214,15 @@ int main(int argc, char **argv) {
   QFont Font(QStringLiteral("DejaVu Sans"), 10);
   Font.setStyleHint(QFont::SansSerif);
   Help.setDefaultFont(Font);
+  // Pictures are named relative to the help text, as a Markdown viewer finds them.
+  Help.setBaseUrl(QUrl::fromLocalFile(QFileInfo(Arguments[0]).absolutePath() + u'/'));
   Help.setMarkdown(QString::fromUtf8(Source.readAll()));
   Style(Help);
+  QString Missing;
+  if (!FitImages(Help, 1e9, 96, Missing)) {
+    std::fprintf(stderr, "Cannot open file %s\n", qPrintable(Missing));
+    return 1;
+  }
   if (!(Png ? WritePngs(Help, Arguments[1]) : WritePdf(Help, Arguments[1]))) {
     std::fprintf(stderr, "Cannot create file %s\n", qPrintable(Arguments[1]));
     return 1;

@@ -1,42 +1,59 @@
-// Shows the window as a user finds it after a conversion of the example fragment, with its
-// preview, and saves a picture of it for the README and the help:
-//   xvfb-run -a tornaline-window-screenshot docs/examples/vase.nc docs/screenshot-window.png
+// Shows the window as a user finds it after converting a small fragment, with the preview of
+// its profile, and saves a picture of it for the README and the help:
+//   xvfb-run -a tornaline-window-screenshot docs/screenshot-window.png
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
+#include "FormTestSupport.h"
 #include "app/PreviewPanel.h"
 #include "app/Profile.h"
+
+namespace {
+
+// A chess pawn, turned: base, cove, stem, collar, neck and head, X along the axis, Y the radius.
+const QByteArray Pawn = "(Pawn: the profile runs along X, its radius is Y)\n"
+                        "G21\nG90\nG90.1\n"
+                        "G0 X0 Y16\n"
+                        "G1 X6 Y16 F400\n"
+                        "G1 X8 Y13\n"
+                        "G3 X12 Y9 I12 J13\n"
+                        "G1 X30 Y7\n"
+                        "G1 X31 Y11\n"
+                        "G1 X33 Y11\n"
+                        "G1 X34 Y7\n"
+                        "G1 X38 Y6\n"
+                        "G2 X58 Y6 I48 J0\n"
+                        "G1 X60 Y3\n"
+                        "M2\n";
+
+} // namespace
 
 int main(int argc, char **argv) {
   using namespace tornaline;
   QApplication Application(argc, argv);
-  if (argc != 3) {
-    std::fputs("usage: tornaline-window-screenshot FRAGMENT.nc PICTURE.png\n", stderr);
+  if (argc != 2) {
+    std::fputs("usage: tornaline-window-screenshot PICTURE.png\n", stderr);
     return 2;
   }
   // The settings of this window go nowhere that matters; the fragment lies in a folder of its own.
   const QTemporaryDir Scratch(QDir::tempPath() + QStringLiteral("/cnc-XXXXXX"));
-  const QString Fragment = Scratch.filePath(QStringLiteral("vase.nc"));
-  if (!QFile::copy(QString::fromLocal8Bit(argv[1]), Fragment)) {
-    std::fprintf(stderr, "Cannot open file %s\n", argv[1]);
-    return 1;
-  }
+  const QString Fragment = Scratch.filePath(QStringLiteral("pawn.nc"));
+  test::WriteWhole(Fragment, Pawn);
   TProfileForm Form({Scratch.path(), Scratch.filePath(QStringLiteral("Data.ini"))});
   Form.Edit1->setText(Fragment);
-  Form.Edit2->setText(Scratch.filePath(QStringLiteral("vase Profile.nc")));
+  Form.Edit2->setText(Scratch.filePath(QStringLiteral("pawn Profile.nc")));
   Form.Header->setText(QStringLiteral("F300"));
   Form.Label3->setText(QStringLiteral("Finished"));
   Form.Preview->Follow();
   Form.show();
   int Status = 0;
   QTimer::singleShot(700, [&] {
-    if (!Form.grab().save(QString::fromLocal8Bit(argv[2]))) Status = 1;
+    if (!Form.grab().save(QString::fromLocal8Bit(argv[1]))) Status = 1;
     QApplication::quit();
   });
   QApplication::exec();
