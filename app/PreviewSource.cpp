@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <system_error>
+#include <utility>
 
 #include "run/TextNumbers.h"
 
@@ -21,7 +22,9 @@ void Forget(TPreviewSource &Source, TPreviewStatus Status) {
 }
 
 // The findings that speak of the job rather than of a line: the fields decide them.
-bool IsJobFinding(const TFinding &Finding) { return Finding.Kind == fkNoMovement || Finding.Kind == fkOutputFeed; }
+bool IsJobFinding(const TFinding &Finding) {
+  return Finding.Kind == fkNoMovement || Finding.Kind == fkOutputFeed || Finding.Kind == fkLeftOutForController;
+}
 
 // The same figures and job findings as a reading with these fields would give.
 void FollowJobFields(TPreviewSource &Source, const TRunFields &Fields) {
@@ -30,15 +33,14 @@ void FollowJobFields(TPreviewSource &Source, const TRunFields &Fields) {
   Input.Refusal = NumberFieldRefusal(Fields);
   Input.Summary = SummariseJob(Input.Program, Settings);
   Input.Findings = Source.LineFindings;
-  if (!Input.Summary.HasMotion) Input.Findings.push_back(NoMovementFinding());
-  if (auto Feed = OutputFeedFinding(Input.Program, Settings)) Input.Findings.push_back(*Feed);
+  for (TFinding &Finding : JobFindings(Input.Program, Settings)) Input.Findings.push_back(std::move(Finding));
 }
 
 } // namespace
 
 TJobSettings JobSettingsOf(const TRunFields &Fields) {
   return {TextToValue(Fields.Edit3, 360.0), TextToValue(Fields.Edit4, 5.0), TextToValue(Fields.Edit5, 0.0),
-          Fields.Header, Fields.Footer};
+          Fields.Header, Fields.Footer, Fields.Dialect};
 }
 
 bool FollowFields(TPreviewSource &Source, const TRunFields &Fields) {

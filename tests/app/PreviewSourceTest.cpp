@@ -124,6 +124,40 @@ private slots:
              QString::fromStdString(FindingsText(PreviewInput(Fields).Findings)));
   }
 
+  void ControllerDecidesTheSummaryAndWhatIsLeftOut() {
+    // A path mode and an offset, which grbl controllers are not given; the arc's centre is
+    // written with more digits relative to its start.
+    WriteWhole(Scratch.filePath("g64.nc"), "G64 P0.01\nG0 X0 Y10\nG1 X20 Y5 F250\nG92 X1\nG3 X40 Y5 I10 J0\n");
+    TPreviewSource Source;
+    int Reads = 0;
+    Source.ReadInput = [&Reads](const TRunFields &Fields) {
+      ++Reads;
+      return PreviewInput(Fields);
+    };
+    TRunFields Fields{InScratch("g64.nc"), "", "360", "5", "10", "F300", "M2"};
+    FollowFields(Source, Fields);
+    QVERIFY(!HasFinding(Source, fkLeftOutForController));
+    const TJobSummary LinuxCnc = Source.Input.Summary;
+
+    Fields.Dialect = dlGrbl;
+    FollowFields(Source, Fields);
+    QCOMPARE(Reads, 1);
+    QVERIFY(HasFinding(Source, fkLeftOutForController));
+    QVERIFY(Source.Input.Summary.OutputLines < LinuxCnc.OutputLines);
+    // The same figures and findings as a reading with the grbl controller chosen.
+    const TInputPreview Fresh = PreviewInput(Fields);
+    QCOMPARE(Source.Input.Summary.OutputLines, Fresh.Summary.OutputLines);
+    QCOMPARE(Source.Input.Summary.OutputBytes, Fresh.Summary.OutputBytes);
+    QCOMPARE(QString::fromStdString(FindingsText(Source.Input.Findings)),
+             QString::fromStdString(FindingsText(Fresh.Findings)));
+
+    Fields.Dialect = dlLinuxCnc;
+    FollowFields(Source, Fields);
+    QCOMPARE(Source.Input.Summary.OutputLines, LinuxCnc.OutputLines);
+    QCOMPARE(Source.Input.Summary.OutputBytes, LinuxCnc.OutputBytes);
+    QVERIFY(!HasFinding(Source, fkLeftOutForController));
+  }
+
   void NoMovementFollowsTheReading() {
     WriteWhole(Scratch.filePath("flat.nc"), "G0 X0 Y5\nG1 X10 Y5 F100\n");
     TPreviewSource Source;
