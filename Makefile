@@ -66,10 +66,10 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target NumberTextFuzz ConversionFuzz
 	@mkdir -p $(FUZZ_BUILD)/corpus/numbers $(FUZZ_BUILD)/corpus/conversion $(FUZZ_BUILD)/seeds/conversion
 	@find tests/fixtures docs/examples -type f -size -64k -exec cp {} $(FUZZ_BUILD)/seeds/conversion/ \; 2>/dev/null; true
-	$(FUZZ_BUILD)/tests/fuzz/NumberTextFuzz -max_total_time=$(SECONDS) -timeout=10 -print_final_stats=1 \
+	$(FUZZ_BUILD)/tests/fuzz/NumberTextFuzz -max_total_time=$(SECONDS) -timeout=10 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
 	  $(FUZZ_BUILD)/corpus/numbers tests/fuzz/seeds/numbers
 	$(FUZZ_BUILD)/tests/fuzz/ConversionFuzz -max_total_time=$(SECONDS) -timeout=10 -rss_limit_mb=2048 \
-	  -max_len=65536 -print_final_stats=1 $(FUZZ_BUILD)/corpus/conversion $(FUZZ_BUILD)/seeds/conversion
+	  -max_len=65536 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/conversion $(FUZZ_BUILD)/seeds/conversion
 
 # The whole test suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_BUILD = build-asan

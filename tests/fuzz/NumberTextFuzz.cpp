@@ -43,6 +43,9 @@ void CheckFormats(double Value) {
     if (!(std::fabs(Back - Value) <= Unit * (1 + 1e-9) + std::fabs(Value) * 1e-15))
       Fail("fixed text does not read back", Value, Fixed);
   }
+  // Fifteen digits of a value next to the largest double round to a text beyond it, which no
+  // double can hold: that text cannot read back, and no coordinate comes near it.
+  if (std::fabs(Value) >= 1.797693134862315e308) return;
   const double Back = TextToValue(General, NAN);
   if (!(std::fabs(Back - Value) <= std::fabs(Value) * 1e-14 + 1e-300)) Fail("general text does not read back", Value, General);
 }
