@@ -15,6 +15,7 @@
 
 #include "FormTestSupport.h"
 #include "app/FileDialog.h"
+#include "app/PreviewPanel.h"
 #include "app/Profile.h"
 
 using namespace tornaline;
@@ -255,6 +256,26 @@ private slots:
     if (Arc.isEmpty()) QVERIFY2(!Output.contains("\nG3 "), Output);
     else QVERIFY2(Output.contains(Arc), Output);
     QVERIFY(AllInputsEnabled(*Form));
+  }
+
+  void PreviewFollowsTheChoices() {
+    WriteWhole(InScratch("cam.nc"), "G0X0Y0\nG1X10Y0F200\nG2X20Y10I0J10\n");
+    Form->Edit1->setText(InScratch("cam.nc"));
+    Form->Preview->Follow();
+    const QString Exact = Form->Preview->SummaryLabel->text();
+
+    Form->CheckBox1->setChecked(true);
+    QVERIFY(Form->Preview->SettleTimer->isActive());
+    Form->Preview->Follow();
+    const QString Cam = Form->Preview->SummaryLabel->text();
+    QVERIFY2(Cam != Exact, qPrintable(Cam));
+
+    // The grbl lines differ by a few bytes only: the summary's figure in words rounds them away.
+    const auto LinuxCncBytes = Form->Preview->Source.Input.Summary.OutputBytes;
+    Form->ComboBox1->setCurrentIndex(1);
+    QVERIFY(Form->Preview->SettleTimer->isActive());
+    Form->Preview->Follow();
+    QVERIFY(Form->Preview->Source.Input.Summary.OutputBytes != LinuxCncBytes);
   }
 
   void RunFromTheKeyboardKeepsTheFocus() {
