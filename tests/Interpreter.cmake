@@ -1,17 +1,34 @@
-# LinuxCNC's interpreter (rs274) reads the conversion of every fixture in fixtures/interpreter.
-# The check skips itself when rs274 is not installed; `make test` installs it.
+# LinuxCNC's interpreter (rs274) reads the conversion of every fixture in fixtures/interpreter,
+# for both kinds of controller, and of every CAM program in fixtures/cam, read as CAM output,
+# for both kinds of controller. The check skips itself when rs274 is not installed; `make test`
+# installs it.
 find_package(Python3 COMPONENTS Interpreter)
 if(NOT Python3_Interpreter_FOUND)
   message(STATUS "python3 not found: the interpreter checks are not registered")
   return()
 endif()
 
+set(INTERPRETER_CHECK ${CMAKE_CURRENT_SOURCE_DIR}/interpreter/check_conversion.py)
+set(INTERPRETER_TOOLS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/interpreter/tool.tbl)
+
+# Name: the test's name; Fixture: the input; the rest: options for tornaline-cli.
+function(add_interpreter_check Name Fixture)
+  add_test(NAME ${Name}
+           COMMAND ${Python3_EXECUTABLE} ${INTERPRETER_CHECK} $<TARGET_FILE:tornaline-cli> ${Fixture}
+                   ${INTERPRETER_TOOLS} ${ARGN})
+  set_tests_properties(${Name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endfunction()
+
 file(GLOB INTERPRETER_FIXTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/interpreter/*.nc)
 foreach(Fixture ${INTERPRETER_FIXTURES})
   get_filename_component(Name ${Fixture} NAME_WE)
-  add_test(NAME Interpreter.${Name}
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/interpreter/check_conversion.py
-                   $<TARGET_FILE:tornaline-cli> ${Fixture}
-                   ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/interpreter/tool.tbl)
-  set_tests_properties(Interpreter.${Name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  add_interpreter_check(Interpreter.${Name} ${Fixture})
+  add_interpreter_check(Interpreter.${Name}.grbl ${Fixture} --dialect grbl)
+endforeach()
+
+file(GLOB CAM_FIXTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/cam/*.nc)
+foreach(Fixture ${CAM_FIXTURES})
+  get_filename_component(Name ${Fixture} NAME_WE)
+  add_interpreter_check(Interpreter.cam.${Name}.linuxcnc ${Fixture} --reading cam --dialect linuxcnc)
+  add_interpreter_check(Interpreter.cam.${Name}.grbl ${Fixture} --reading cam --dialect grbl)
 endforeach()

@@ -1,0 +1,149 @@
+// What the job summary and the job's findings make of the grbl dialect: the size of the file a
+// run writes, the same cut as LinuxCNC's where no offset is involved, and one finding for each
+// code left out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "generator/JobSummary.h"
+#include "reader/LineScanner.h"
+#include "reader/ReaderState.h"
+#include "run/ConversionRun.h"
+#include "run/InputLines.h"
+#include "run/InputPreview.h"
+#include "run/TextNumbers.h"
+#include "support/TestSupport.h"
+
+using namespace tornaline;
+using namespace tornaline::test;
+
+namespace {
+
+std::string Fixture(const std::string &Name) { return ReadFile(std::string(TORNALINE_FIXTURES) + "/" + Name); }
+
+TParsedProgram ReadText(const std::string &Text) {
+  TScratchFolder Folder;
+  WriteFile(Folder.Path("in.nc"), Text);
+  TInputLines Lines;
+  LoadLines(Folder.Path("in.nc"), Lines);
+  TParsedProgram Program;
+  TProblemList Problems;
+  TReaderState State;
+  TRecordingWindow Window;
+  ReadProgram(Lines, Program, Problems, State, Window);
+  return Program;
+}
+
+struct TSizeCase {
+  const char *Fixture;
+  TJobSettings Settings;
+};
+
+TEST(GrblJob, OutputSizeIsThatOfTheFileARunWrites) {
+  const TSizeCase Cases[] = {
+      {"golden/every-dialect-line.nc", {20, 10, 30, "F100", "M2", dlGrbl}},
+      {"interpreter/arcs-both-ways.nc", {360, 5, 10, "F300", "M2", dlGrbl}},
+      {"interpreter/offsets-in-y.nc", {12, 5, -3.5, "G21 F100", "", dlGrbl}},
+      {"interpreter/spindle-coolant-dwell-offsets.nc", {0, 5, 10, "F300", "M30", dlGrbl}},
+  };
+  for (const TSizeCase &Case : Cases) {
+    SCOPED_TRACE(Case.Fixture);
+    TScratchFolder Folder;
+    WriteFile(Folder.Path("in.nc"), Fixture(Case.Fixture));
+    const TJobSettings &S = Case.Settings;
+    TRunFields Fields{Folder.Path("in.nc"), Folder.Path("out.nc"), GeneralText(S.TotalAngle),
+                      GeneralText(S.StepAngle), GeneralText(S.ZAxisClearance), S.Header, S.Footer};
+    Fields.Dialect = dlGrbl;
+    TRecordingWindow Window;
+    ProfileRun(Fields, Window);
+    const std::string Written = ReadFile(Fields.Edit2);
+    ASSERT_NE(Written.find("G91.1"), std::string::npos);
+    const TJobSummary Summary = SummariseJob(ReadText(Fixture(Case.Fixture)), S);
+    EXPECT_EQ(Summary.OutputBytes, Written.size());
+    EXPECT_EQ(Summary.OutputLines, static_cast<std::uint64_t>(std::count(Written.begin(), Written.end(), '\n')));
+  }
+}
+
+// Without offsets both programs cut the same path: the time and the extent followed through
+// relative centres must equal those followed through absolute ones.
+TEST(GrblJob, SameTimeAndExtentAsLinuxCncWhereNoOffsetIsSet) {
+  const char *Fixtures[] = {"interpreter/arcs-both-ways.nc", "interpreter/incremental.nc", "interpreter/inch.nc"};
+  for (const char *Name : Fixtures) {
+    SCOPED_TRACE(Name);
+    const TParsedProgram Program = ReadText(Fixture(Name));
+    const TJobSummary LinuxCnc = SummariseJob(Program, {30, 5, 40, "F200", "M2", dlLinuxCnc});
+    const TJobSummary Grbl = SummariseJob(Program, {30, 5, 40, "F200", "M2", dlGrbl});
+    EXPECT_GT(Grbl.MachineSeconds, 0.0);
+    EXPECT_NEAR(Grbl.MachineSeconds, LinuxCnc.MachineSeconds, 1e-9);
+    EXPECT_NEAR(Grbl.MinX, LinuxCnc.MinX, 1e-9);
+    EXPECT_NEAR(Grbl.MaxX, LinuxCnc.MaxX, 1e-9);
+    EXPECT_NEAR(Grbl.MinZ, LinuxCnc.MinZ, 1e-9);
+    EXPECT_NEAR(Grbl.MaxZ, LinuxCnc.MaxZ, 1e-9);
+  }
+}
+
+struct TFindingCase {
+  const char *Name;
+  std::string Input;
+  double TotalAngle;
+  std::vector<std::string> Sentences; // for grbl; LinuxCNC gives none
+};
+
+TEST(GrblJob, OneFindingForEachCodeLeftOutWithItsCount) {
+  const std::string Profile = "G0 X0 Y10\nG1 X20 Y5 F250\n";
+  const TFindingCase Cases[] = {
+      {"nothing left out", Profile + "G4 P1\nM3\nS100\n", 10, {}},
+      {"codes in the order first met, fractions as written",
+       "G64\n" + Profile + "G61\nG64\nG92.1\nG52 X1\nG52 X2\nM48\n", 10,
+       {"2 G64 lines: grbl controllers know no path modes; left out",
+        "1 G61 line: grbl controllers know no path modes; left out",
+        "2 G52 lines: grbl controllers are not given offsets; left out, so the moves that follow are cut without the offset",
+        "1 M48 line: grbl controllers do not know the code; left out"}},
+      // A G92.1 with no offset in force changes nothing: no line for any controller.
+      {"an offset item that changes nothing is no loss", Profile + "G92.1\nG51 X2\nG50\n", 10,
+       {"1 G51 line: grbl controllers know no scaling; left out",
+        "1 G50 line: grbl controllers know no scaling; left out"}},
+      {"P and R words alone", Profile + "P2\nR5\nP3\n", 10,
+       {"2 P lines: grbl controllers refuse a word without a code that takes it; left out",
+        "1 R line: grbl controllers refuse a word without a code that takes it; left out"}},
+      {"no pass written: nothing is left out of one", Profile + "G64\n", 0, {}},
+      {"no movement: nothing is left out of one", "G0 X0 Y10\nG64\n", 10, {}},
+  };
+  for (const TFindingCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const TParsedProgram Program = ReadText(Case.Input);
+    EXPECT_TRUE(LeftOutFindings(Program, {Case.TotalAngle, 5, 10, "F100", "M2", dlLinuxCnc}).empty());
+    std::vector<std::string> Sentences;
+    for (const TFinding &Finding : LeftOutFindings(Program, {Case.TotalAngle, 5, 10, "F100", "M2", dlGrbl})) {
+      EXPECT_EQ(Finding.Line, 0u);
+      EXPECT_EQ(Finding.Words, "");
+      EXPECT_EQ(Finding.Kind, fkLeftOutForController);
+      Sentences.push_back(Finding.Sentence);
+    }
+    EXPECT_EQ(Sentences, Case.Sentences);
+  }
+}
+
+// The run, the reading without writing and --check (which stands on it) tell the same.
+TEST(GrblJob, RunAndPreviewGiveTheSameFindingsAfterThoseOfTheLines) {
+  TScratchFolder Folder;
+  WriteFile(Folder.Path("in.nc"), "G0 X0 Y10\nG64\nG1 X20 Y5 F250\nG54\n");
+  TRunFields Fields{Folder.Path("in.nc"), Folder.Path("out.nc"), "10", "5", "20", "", "M2"};
+  Fields.Dialect = dlGrbl;
+  TRecordingWindow Window;
+  const TRunResult Run = ProfileRun(Fields, Window);
+  const TInputPreview Preview = PreviewInput(Fields);
+  std::vector<std::string> Texts;
+  for (const TFinding &Finding : Run.Findings) Texts.push_back(FindingText(Finding));
+  ASSERT_EQ(Texts.size(), 3u);
+  EXPECT_EQ(Texts[0].rfind("4: G54: ", 0), 0u) << Texts[0];
+  EXPECT_EQ(Texts[1].rfind("G1 Z10.0000: the output's first feed move", 0), 0u) << Texts[1];
+  EXPECT_EQ(Texts[2], "1 G64 line: grbl controllers know no path modes; left out");
+  ASSERT_EQ(Preview.Findings.size(), Run.Findings.size());
+  for (std::size_t I = 0; I < Texts.size(); ++I) EXPECT_EQ(FindingText(Preview.Findings[I]), Texts[I]);
+}
+
+} // namespace

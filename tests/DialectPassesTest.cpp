@@ -1,0 +1,128 @@
+// The pass lines of the grbl dialect: arc centres relative to where each arc starts, and no
+// line for the items grbl controllers refuse; everything else as the LinuxCNC lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "generator/ForwardPass.h"
+#include "generator/ReversePass.h"
+#include "reader/GCodeDefinition.h"
+#include "run/OutputLines.h"
+#include "support/TestSupport.h"
+
+using namespace tornaline;
+using tornaline::test::CrLfLines;
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+TLines ForwardLines(const TParsedProgram &Program, TDialect Dialect) {
+  TOutputLines Lines;
+  double ForwardEndZ = 0.0;
+  WriteForwardPass(Program, Lines, ForwardEndZ, Dialect);
+  return CrLfLines(Lines.Text());
+}
+
+TLines ReverseLines(const TParsedProgram &Program, TDialect Dialect) {
+  TOutputLines Lines;
+  WriteReversePass(Program, Lines, Dialect);
+  return CrLfLines(Lines.Text());
+}
+
+struct TArcCase {
+  const char *Name;
+  TGCodeDefinition Item;
+  TLines Forward; // grbl: I and K from the item's start; backwards from its end
+  TLines Reverse;
+};
+
+TEST(GrblPasses, ArcCentresAreRelativeToWhereTheArcStarts) {
+  const TArcCase Cases[] = {
+      {"half circle over the top", {.StartX = 10, .StartY = 0, .PriorFeed = 100, .EndX = 20, .EndY = 0, .Feed = 100, .CentreX = 15, .CentreY = 0, .Text = "G", .Number = 2},
+       {"G3 X20.0000 Z0.0000 I5.0000 K0.0000"}, {"G2 X10.0000 Z0.0000 I-5.0000 K0.0000"}},
+      {"quarter: each direction has its own offsets", {.StartX = 5, .StartY = 7, .PriorFeed = 100, .EndX = 9, .EndY = 2, .Feed = 100, .CentreX = 7, .CentreY = 4.5, .Text = "G", .Number = 3},
+       {"G2 X9.0000 Z2.0000 I2.0000 K-2.5000"}, {"G3 X5.0000 Z7.0000 I-2.0000 K2.5000"}},
+      {"full circle with a feed and G53", {.StartX = 5, .StartY = 5, .PriorFeed = 100, .EndX = 5, .EndY = 5, .Feed = 60, .CentreX = 5, .CentreY = 0, .Text = "G", .Number = 3, .MachineCoords = true},
+       {"G2 F60.0000 X5.0000 Z5.0000 I0.0000 K-5.0000 G53"}, {"G3 F60.0000 X5.0000 Z5.0000 I0.0000 K-5.0000 G53", "F100.0000"}},
+      {"centre on the start: no -0.0000", {.StartX = -3, .StartY = 2, .EndX = -3, .EndY = 2, .CentreX = -3, .CentreY = 2, .Text = "G", .Number = 2},
+       {"G3 X-3.0000 Z2.0000 I0.0000 K0.0000"}, {"G2 X-3.0000 Z2.0000 I0.0000 K0.0000"}},
+      // The difference of the written numbers, not the written difference: the controller adds
+      // I to the X it was sent, and must land on the centre the LinuxCNC line names (1.0000).
+      {"rounding follows the written numbers", {.StartX = 0.99996, .StartY = 2.00004, .EndX = 3, .EndY = 2, .CentreX = 1.00004, .CentreY = 1.99996, .Text = "G", .Number = 2},
+       {"G3 X3.0000 Z2.0000 I0.0000 K0.0000"}, {"G2 X1.0000 Z2.0000 I-2.0000 K0.0000"}},
+      {"inch values, converted when read", {.StartX = 25.4, .StartY = 9.525, .EndX = 38.1, .EndY = 9.525, .CentreX = 31.75, .CentreY = 9.525, .Text = "G", .Number = 2},
+       {"G3 X38.1000 Z9.5250 I6.3500 K0.0000"}, {"G2 X25.4000 Z9.5250 I-6.3500 K0.0000"}},
+  };
+  for (const TArcCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(ForwardLines({Case.Item}, dlGrbl), Case.Forward);
+    EXPECT_EQ(ReverseLines({Case.Item}, dlGrbl), Case.Reverse);
+  }
+}
+
+struct TItemCase {
+  const char *Name;
+  TGCodeDefinition Item;
+  bool Written; // for grbl, in both directions
+};
+
+// Every item that writes a line for LinuxCNC, in both directions: grbl gets the same line or none.
+TEST(GrblPasses, ItemsGrblRefusesWriteNoLineTheOthersTheirUsualOne) {
+  const TItemCase Cases[] = {
+      {"G61", {.StartX = 1, .EndX = 0, .Text = "G", .Number = 61}, false},
+      {"G64", {.StartX = 0, .EndX = 1, .Text = "G", .Number = 64}, false},
+      {"G64.5", {.StartX = 1, .EndX = 1, .Text = "G", .Number = 64.5}, false},
+      {"G50", {.StartX = 2, .StartY = 3, .EndX = 1, .EndY = 1, .Text = "G", .Number = 50}, false},
+      {"G51", {.StartX = 1, .StartY = 1, .EndX = 2, .EndY = 3, .Text = "G", .Number = 51}, false},
+      {"G52", {.StartX = 0, .StartY = 0, .EndX = 10, .EndY = 0, .Text = "G", .Number = 52}, false},
+      {"G92", {.StartX = 10, .StartY = 0, .EndX = 10, .EndY = 5, .Text = "G", .Number = 92}, false},
+      {"G92.1", {.StartX = 10, .StartY = 5, .EndX = 0, .EndY = 0, .Text = "G", .Number = 92.1}, false},
+      {"M48", {.Text = "M", .Number = 48}, false},
+      {"M49", {.Text = "M", .Number = 49}, false},
+      {"P alone", {.Text = "P", .Number = 2}, false},
+      {"R alone", {.StartX = 0, .Text = "R", .Number = 5}, false},
+      {"G0", {.StartX = 0, .StartY = 10, .EndX = 20, .EndY = 5, .Text = "G", .Number = 0}, true},
+      {"G1 with feed and G53", {.StartX = 0, .StartY = 10, .PriorFeed = 100, .EndX = 20, .EndY = 5, .Feed = 250, .Text = "G", .Number = 1, .MachineCoords = true}, true},
+      {"dwell", {.StartX = 0.5, .Text = "G", .Number = 4}, true},
+      {"M3", {.StartX = 2, .Text = "M", .Number = 3}, true},
+      {"M8", {.StartX = 2, .Text = "M", .Number = 8}, true},
+      {"S", {.StartX = 1000, .Text = "S", .Number = 12000}, true},
+      {"T", {.StartX = 0, .Text = "T", .Number = 2}, true},
+      {"F", {.PriorFeed = 100, .Feed = 250, .Text = "F"}, true},
+      {"comment", {.Text = "(R5 P2 G64)", .IsComment = true}, true},
+  };
+  for (const TItemCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const TLines LinuxCncForward = ForwardLines({Case.Item}, dlLinuxCnc);
+    const TLines LinuxCncReverse = ReverseLines({Case.Item}, dlLinuxCnc);
+    ASSERT_FALSE(LinuxCncForward.empty());
+    ASSERT_FALSE(LinuxCncReverse.empty());
+    EXPECT_EQ(ForwardLines({Case.Item}, dlGrbl), Case.Written ? LinuxCncForward : TLines{});
+    EXPECT_EQ(ReverseLines({Case.Item}, dlGrbl), Case.Written ? LinuxCncReverse : TLines{});
+  }
+}
+
+// Leaving a line out must not disturb the lines around it: the feed restored after a move, the
+// end Z the reverse pass plunges to.
+TEST(GrblPasses, LeftOutItemsLeaveTheRestOfThePassAsItWas) {
+  const TParsedProgram Program = {
+      {.StartX = 0, .StartY = 10, .EndX = 0, .EndY = 10, .Text = "G", .Number = 0},
+      {.StartX = 1, .EndX = 0, .Text = "G", .Number = 61},
+      {.StartX = 0, .StartY = 10, .PriorFeed = 100, .EndX = 10, .EndY = 8, .Feed = 200, .Text = "G", .Number = 1},
+      {.StartX = 0, .StartY = 0, .EndX = 0, .EndY = 40, .Text = "G", .Number = 92},
+      {.Text = "M", .Number = 48},
+      {.StartX = 10, .StartY = 8, .PriorFeed = 200, .EndX = 20, .EndY = 8, .Feed = 300, .CentreX = 15, .CentreY = 8, .Text = "G", .Number = 2},
+      {.Text = "P", .Number = 2},
+  };
+  TOutputLines Forward;
+  double ForwardEndZ = -99;
+  WriteForwardPass(Program, Forward, ForwardEndZ, dlGrbl);
+  EXPECT_EQ(CrLfLines(Forward.Text()), (TLines{"G1 F200.0000 X10.0000 Z8.0000", "G3 F300.0000 X20.0000 Z8.0000 I5.0000 K0.0000"}));
+  EXPECT_EQ(ForwardEndZ, 8.0);
+  EXPECT_EQ(ReverseLines(Program, dlGrbl), (TLines{"G2 F300.0000 X10.0000 Z8.0000 I-5.0000 K0.0000", "F200.0000",
+                                                  "G1 F200.0000 X0.0000 Z10.0000", "F100.0000"}));
+}
+
+} // namespace
