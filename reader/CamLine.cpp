@@ -127,6 +127,7 @@ TCamLineKind RewriteCamLine(std::string_view Line, TCamLine &Cam) {
       if (IsMotion(Code) && MotionAt == Words.size()) MotionAt = I;
     }
     AxisTaker = AxisTaker || TakesAxisWords(Code);
+    if (Code >= 17 && Code <= 19) Cam.Plane = Code;
   }
 
   // Phase 2: where the motion stands, given or continued from an earlier line. A line with a
@@ -152,19 +153,23 @@ TCamLineKind RewriteCamLine(std::string_view Line, TCamLine &Cam) {
   } else {
     Ordered.clear();
     const bool ArcInForce = MotionCode == 2 || MotionCode == 3;
+    // An arc out of the XY plane: a straight move to its end, its centre words left out.
+    const bool Shadow = ArcInForce && Cam.Plane != 17;
     const auto IsMotionWord = [&](std::size_t I) { return !Continued && I == MotionAt; };
     const auto Behind = [&](std::size_t I) { return Continued ? I >= MotionAt : I > MotionAt; };
     for (std::size_t I = 0; I < MotionAt; ++I)
       if (!GoesWithMotion(Cam, Words[I], false, ArcInForce)) Ordered.push_back(Words[I]);
-    if (Continued) {
+    if (Continued || Shadow) {
       const auto Begin = static_cast<std::uint32_t>(Cam.Scratch.size());
-      Cam.Scratch += Cam.Motion;
+      Cam.Scratch += Shadow ? std::string_view("G1") : std::string_view(Cam.Motion);
       Ordered.push_back({Begin, static_cast<std::uint32_t>(Cam.Scratch.size()), 'G'});
     } else {
       Ordered.push_back(Words[MotionAt]);
     }
     for (std::size_t I = 0; I < Words.size(); ++I)
-      if (!IsMotionWord(I) && GoesWithMotion(Cam, Words[I], Behind(I), ArcInForce)) Ordered.push_back(Words[I]);
+      if (!IsMotionWord(I) && GoesWithMotion(Cam, Words[I], Behind(I), ArcInForce) &&
+          !(Shadow && std::strchr("IJKR", Words[I].Letter) != nullptr))
+        Ordered.push_back(Words[I]);
     for (std::size_t I = MotionAt; I < Words.size(); ++I)
       if (!IsMotionWord(I) && !GoesWithMotion(Cam, Words[I], true, ArcInForce)) Ordered.push_back(Words[I]);
   }

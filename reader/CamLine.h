@@ -2,7 +2,8 @@
 // The CAM reading of a line: the line rewritten into the exact reading's word form, so that
 // the scanner and the handlers read it as they read any other line. Blanks and tabs vanish, a
 // letter starts a new word, ";" opens a comment to the end of the line, and a line whose axis
-// words have no motion word of their own gets the motion word in force.
+// words have no motion word of their own gets the motion word in force. An arc in the XZ or
+// YZ plane casts a straight line on the XY plane the profile lies in: it is read as a G1.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ struct TCamLine {
   std::string Text;   // the line as the scanner reads it: words one blank apart
   std::string Motion; // the motion word in force ("G1", "G02"); empty when there is none
   int MotionCode = -1; // its code, 0 to 3
+  int Plane = 17;      // G17, G18 or G19: arcs in the other two planes are read as their shadow on XY
   // Working room, kept from line to line so a long file allocates once.
   std::string Scratch;
   std::vector<TCamWord> Words;

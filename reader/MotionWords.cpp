@@ -115,7 +115,7 @@ void ArcMotion(TScanContext &Scan) {
   double MoveFeed = State.ModalFeed;
   TMotionPoint End = CurrentPoint(State);
   double CentreX = State.CurrentX, CentreY = State.CurrentY, CentreZ = State.CurrentZ;
-  bool FeedGiven = false, G53Given = false, RadiusGiven = false;
+  bool FeedGiven = false, G53Given = false, RadiusGiven = false, CentreGiven = false;
   double Radius = 0.0;
 
   // The exact reading has no radius form, so an R ends the arc's words and becomes an R item
@@ -130,6 +130,7 @@ void ArcMotion(TScanContext &Scan) {
     } else {
       const double Value = WordValueOf(Word.ValueText) * UnitScale;
       const bool Centres = State.IncrementalCentres;
+      CentreGiven = CentreGiven || Word.Letter == 'I' || Word.Letter == 'J' || Word.Letter == 'K';
       switch (Word.Letter) {
       case 'A': End.A = AxisValue(State, Value, State.CurrentA); break;
       case 'B': End.B = AxisValue(State, Value, State.CurrentB); break;
@@ -165,6 +166,8 @@ void ArcMotion(TScanContext &Scan) {
       if (Scan.Check) NoteRadiusTooSmall(Scan, std::hypot(End.X - State.CurrentX, End.Y - State.CurrentY) / 2.0);
     }
   }
+
+  if (Scan.Check && Scan.Reading == rdCam && !RadiusGiven && !CentreGiven) NoteArcWithoutCentre(Scan);
 
   // Zero-size arcs and arcs without centre words are stored as they come.
   TGCodeDefinition &Item = AppendMotionItem(Scan, End, MoveFeed, G53Given);

@@ -342,7 +342,8 @@ void CheckGWord(TScanContext &Scan, int Code) {
   if (Code == 18 || Code == 19)
     AddFinding(Check, Start, fkPlane, std::string(Check.GroupWord),
                std::string(Code == 18 ? "the XZ plane" : "the YZ plane") +
-                   ": the reader reads every arc in the XY plane all the same");
+                   (Check.CamReading ? ": an arc in it is read as a straight move to its end, as it looks from above"
+                                     : ": the reader reads every arc in the XY plane all the same"));
   // "G 1": the number is cut off with the first blank and read again where the words begin.
   if (TakesWords(Code) && Start + 1 < Check.Line.size() && Check.Line[Start + 1] == ' ' && !Check.GroupValue.empty()) {
     AddFinding(Check, Start, fkBlankInWord, std::string(Check.GroupWord),
@@ -435,6 +436,12 @@ void NoteRadiusTooSmall(TScanContext &Scan, double HalfChord) {
                    "centre becomes its start point"
                  : "the radius is shorter than half the chord (" + FixedText(4, HalfChord) +
                        " mm): no arc has it, so the arc's centre becomes its start point");
+}
+
+void NoteArcWithoutCentre(TScanContext &Scan) {
+  TReadingCheck &Check = *Scan.Check;
+  AddFinding(Check, Scan.GroupStart, fkArcWithoutCentre, SpanWords(Check.Line, Scan.GroupStart, Scan.Rest.Pos),
+             "an arc with no I, J, K or R, which controllers refuse: its centre becomes its start point");
 }
 
 void NoteCentreMode(TScanContext &Scan) { Scan.Check->SaysCentreMode = true; }

@@ -71,6 +71,8 @@ void NoteArcEnd(TScanContext &Scan);
 // An arc given by R in the CAM reading whose R does not reach half its chord (HalfChord mm;
 // 0 when the arc ends where it starts).
 void NoteRadiusTooSmall(TScanContext &Scan, double HalfChord);
+// An arc with no I, J, K or R in the CAM reading.
+void NoteArcWithoutCentre(TScanContext &Scan);
 // A G90.1 or G91.1.
 void NoteCentreMode(TScanContext &Scan);
 // The group from its opening word to the end of its argument words makes one finding.

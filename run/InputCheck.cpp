@@ -47,6 +47,7 @@ const char *FindingKindName(TFindingKind Kind) {
   case fkOutputFeed: return "no feed before the first feed move";
   case fkNoMovement: return "no movement";
   case fkLeftOutForController: return "lines left out for the controller";
+  case fkArcWithoutCentre: return "arc without centre words";
   }
   return "other";
 }

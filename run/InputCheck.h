@@ -33,6 +33,7 @@ enum TFindingKind : std::uint8_t {
   fkOutputFeed,          // the output's first feed move comes before any F word
   fkNoMovement,          // no motion moves in Y: nothing to cut
   fkLeftOutForController, // lines of a kind the chosen controllers refuse, left out of the output
+  fkArcWithoutCentre,     // an arc with no I, J, K or R (CAM reading): centred on its start
 };
 
 struct TFinding {

@@ -79,6 +79,15 @@ TEST(CamReading, ContinuesTheMotionInForce) {
   });
 }
 
+TEST(CamReading, ReadsArcsOutOfTheXYPlaneAsStraightMoves) {
+  ExpectRewrites({
+      {"G18 G3 X39.3 Z-0.04 I-0.6 K0. F40.", {"G18 G1 X39.3 Z-0.04 F40."}},
+      {"G18\nG2 X1 Z1 R1\nX2 Z0 I1 K0\nG17\nX3 Y1 I1 J0", {"G18", "G1 X1 Z1", "G1 X2 Z0", "G17", "G2 X3 Y1 I1 J0"}},
+      {"G19 G2 Y1 Z1 J1 K0", {"G19 G1 Y1 Z1"}},
+      {"G18 G1 X1 Z1", {"G18 G1 X1 Z1"}},
+  });
+}
+
 const std::string Abc = "abc=999,999,999>999,999,999";
 
 TEST(CamReading, ItemsAreThoseOfTheExactReadingOfTheRewrittenLines) {
@@ -170,6 +179,10 @@ TEST(CamReading, TheInputCheckReportsOnlyWhatStillApplies) {
       {"G0 X10 Y5\nG3 X10 Y5 R2",
        {"2: G3 X10 Y5 R2: an arc given by its radius that ends where it starts: no centre follows from R, so the "
         "arc's centre becomes its start point"}},
+      {"G0 X0 Y0\nG2 X1 Y1 I1\nX2", {"3: G2 X2: an arc with no I, J, K or R, which controllers refuse: its centre "
+                                      "becomes its start point"}},
+      {"G18 G2 X1 Z1 I1 K0", {"1: G18: the XZ plane: an arc in it is read as a straight move to its end, as it looks "
+                              "from above"}},
       {"G1 X1 D2", {"1: D2: words the reader does not know: passed over"}},
       {"G1 X1\nP5", {"2: P5: a P word that no G4 takes: it is written back as a line of its own, which controllers "
                      "refuse"}},
