@@ -4,10 +4,12 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -82,6 +84,9 @@ void TPreviewPanel::FieldsChanged() { SettleTimer->start(); }
 
 void TPreviewPanel::Follow() {
   SettleTimer->stop();
+  // A file of a million lines takes seconds to read and to sum up.
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto RestoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
   if (FollowFields(Source, this->Fields())) Drawing->SetShape(Source.Shape);
   else if (Source.Status != psRead) Drawing->SetShape(nullptr);
   ShowSource();
