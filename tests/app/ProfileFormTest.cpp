@@ -496,6 +496,7 @@ private slots:
     const QByteArray Pdf = ReadWhole(QStringLiteral(TORNALINE_PROGRAM_FOLDER "/Tornaline Help.pdf"));
     QVERIFY(Pdf.startsWith("%PDF-"));
     QVERIFY(Pdf.trimmed().endsWith("%%EOF"));
+    QVERIFY(Pdf.contains("/Subtype /Image")); // the window's picture
   }
 
   void CloseButtonClosesTheWindow() {
