@@ -24,7 +24,7 @@ namespace {
 
 std::string Fixture(const std::string &Name) { return ReadFile(std::string(TORNALINE_FIXTURES) + "/" + Name); }
 
-TParsedProgram ReadText(const std::string &Text) {
+TParsedProgram ReadText(const std::string &Text, TReading Reading = rdExact) {
   TScratchFolder Folder;
   WriteFile(Folder.Path("in.nc"), Text);
   TInputLines Lines;
@@ -33,13 +33,14 @@ TParsedProgram ReadText(const std::string &Text) {
   TProblemList Problems;
   TReaderState State;
   TRecordingWindow Window;
-  ReadProgram(Lines, Program, Problems, State, Window);
+  ReadProgram(Lines, Program, Problems, State, Window, Reading);
   return Program;
 }
 
 struct TSizeCase {
   const char *Fixture;
   TJobSettings Settings;
+  TReading Reading = rdExact;
 };
 
 TEST(GrblJob, OutputSizeIsThatOfTheFileARunWrites) {
@@ -48,6 +49,8 @@ TEST(GrblJob, OutputSizeIsThatOfTheFileARunWrites) {
       {"interpreter/arcs-both-ways.nc", {360, 5, 10, "F300", "M2", dlGrbl}},
       {"interpreter/offsets-in-y.nc", {12, 5, -3.5, "G21 F100", "", dlGrbl}},
       {"interpreter/spindle-coolant-dwell-offsets.nc", {0, 5, 10, "F300", "M30", dlGrbl}},
+      {"cam/r-arcs-modal.nc", {360, 7.5, 12, "F100", "M2", dlGrbl}, rdCam},
+      {"cam/inch-relative-ij.nc", {90, 5, 25.4, "F100", "M30", dlGrbl}, rdCam},
   };
   for (const TSizeCase &Case : Cases) {
     SCOPED_TRACE(Case.Fixture);
@@ -57,11 +60,12 @@ TEST(GrblJob, OutputSizeIsThatOfTheFileARunWrites) {
     TRunFields Fields{Folder.Path("in.nc"), Folder.Path("out.nc"), GeneralText(S.TotalAngle),
                       GeneralText(S.StepAngle), GeneralText(S.ZAxisClearance), S.Header, S.Footer};
     Fields.Dialect = dlGrbl;
+    Fields.Reading = Case.Reading;
     TRecordingWindow Window;
     ProfileRun(Fields, Window);
     const std::string Written = ReadFile(Fields.Edit2);
     ASSERT_NE(Written.find("G91.1"), std::string::npos);
-    const TJobSummary Summary = SummariseJob(ReadText(Fixture(Case.Fixture)), S);
+    const TJobSummary Summary = SummariseJob(ReadText(Fixture(Case.Fixture), Case.Reading), S);
     EXPECT_EQ(Summary.OutputBytes, Written.size());
     EXPECT_EQ(Summary.OutputLines, static_cast<std::uint64_t>(std::count(Written.begin(), Written.end(), '\n')));
   }
