@@ -101,9 +101,10 @@ TEST(GrblJob, OneFindingForEachCodeLeftOutWithItsCount) {
   const TFindingCase Cases[] = {
       {"nothing left out", Profile + "G4 P1\nM3\nS100\n", 10, {}},
       {"codes in the order first met, fractions as written",
-       "G64\n" + Profile + "G61\nG64\nG92.1\nG52 X1\nG52 X2\nM48\n", 10,
+       "G64\n" + Profile + "G61\nG64\nG64.5\nG92.1\nG52 X1\nG52 X2\nM48\n", 10,
        {"2 G64 lines: grbl controllers know no path modes; left out",
         "1 G61 line: grbl controllers know no path modes; left out",
+        "1 G64.5 line: grbl controllers know no path modes; left out",
         "2 G52 lines: grbl controllers are not given offsets; left out, so the moves that follow are cut without the offset",
         "1 M48 line: grbl controllers do not know the code; left out"}},
       // A G92.1 with no offset in force changes nothing: no line for any controller.
