@@ -123,6 +123,8 @@ void AddGathered(TReadingCheck &Check, const std::vector<TPlacedWord> &Placed, T
 }
 
 std::string AxisWordsSentence(const TReadingCheck &Check) {
+  if (Check.CamReading && !Check.AxisTaker.empty())
+    return "the words of " + std::string(Check.AxisTaker) + ", passed over with it";
   if (Check.CamReading)
     return "no G0, G1, G2 or G3 is in force here (none yet, or a cycle or G80 since): no motion takes them";
   if (Check.MotionColumn == NoColumn)
@@ -227,6 +229,7 @@ void BeginLineCheck(TReadingCheck &Check, std::string_view Line, std::size_t Lin
   Check.UnknownWords.clear();
   Check.UnknownGCodes.clear();
   Check.RotaryWords.clear();
+  Check.AxisTaker = {};
   Check.MotionColumn = NoColumn;
   Check.ArcColumn = NoColumn;
   Check.ArcHasCentre = false;
@@ -310,9 +313,9 @@ void CheckGroup(TScanContext &Scan, int Letter, std::string_view ValueText) {
   // The 5 of "M 5" or "X 5", read once more as a group of its own: it does nothing.
   if (Start >= 2 && Check.Line[Start - 1] == ' ' && IsLetter(Check.Line[Start - 2]) && !IsLetter(Check.Line[Start]))
     return;
-  if (CheckWordText(Check, Start, Word, 0, ValueText, 0.0)) return;
-  // "X 5" or "? ;": the letter stands alone, and what follows is a group of its own.
+  // "X 5" or "? (status)": the letter stands alone, and what follows is a group of its own.
   const char Next = Start + 1 < Check.Line.size() ? Check.Line[Start + 1] : ' ';
+  if (Next != ' ' && CheckWordText(Check, Start, Word, 0, ValueText, 0.0)) return;
   const std::string_view Shown = Next == ' ' ? Word.substr(0, 1) : Word;
   const bool NumberBehind = IsDigit(Next) || Next == '.' || Next == '-' || Next == '+';
   if (IsAxisLetter(Letter) && NumberBehind) Check.AxisWords.push_back({Start, Shown});
@@ -332,6 +335,7 @@ void CheckGWord(TScanContext &Scan, int Code) {
   } else if (!Known) {
     Check.UnknownGCodes.push_back({Start, Check.GroupWord});
   }
+  if (Code == 10 || Code == 28 || Code == 30) Check.AxisTaker = Check.GroupWord;
   if (Code >= 0 && Code <= 3) {
     Check.MotionColumn = std::min(Check.MotionColumn, Start);
     if (Code >= 2) {

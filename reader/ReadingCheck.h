@@ -32,6 +32,7 @@ struct TReadingCheck {
   std::vector<TPlacedWord> UnknownWords;   // words of letters or signs no handler takes
   std::vector<TPlacedWord> UnknownGCodes;
   std::vector<TPlacedWord> RotaryWords;    // A, B, C on G0 or G1
+  std::string_view AxisTaker; // G10, G28 or G30: an unknown code that takes the line's axis words
   std::size_t MotionColumn = std::string_view::npos; // the first G0, G1, G2 or G3
   std::size_t ArcColumn = std::string_view::npos;    // the latest G2 or G3
   bool ArcHasCentre = false;                         // that arc took an I or J

@@ -183,6 +183,9 @@ TEST(CamReading, TheInputCheckReportsOnlyWhatStillApplies) {
                                       "becomes its start point"}},
       {"G18 G2 X1 Z1 I1 K0", {"1: G18: the XZ plane: an arc in it is read as a straight move to its end, as it looks "
                               "from above"}},
+      {"G1 X1\nG28 G91 Z0", {"2: G28: a G code the reader does not know: passed over",
+                             "2: Z0: the words of G28, passed over with it"}},
+      {"? (status)", {"1: ?: words the reader does not know: passed over"}},
       {"G1 X1 D2", {"1: D2: words the reader does not know: passed over"}},
       {"G1 X1\nP5", {"2: P5: a P word that no G4 takes: it is written back as a line of its own, which controllers "
                      "refuse"}},

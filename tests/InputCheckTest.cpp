@@ -69,6 +69,8 @@ TEST(InputCheck, AxisWordsPassedOverMakeOneFindingPerLine) {
       {"G90 X1 Y2", {"1: X1 Y2: " + NoMotion}},
       // Letters no handler takes, and axis letters with no number behind them.
       {"G1 X1 D2 Q3 #1=5 IF[1]", {"1: D2 Q3 #1=5 IF[1]: words the reader does not know: passed over"}},
+      // A sign alone takes the comment behind it as its value, but the comment is still read as one.
+      {"? (status)", {"1: ?: words the reader does not know: passed over"}},
   });
 }
 
