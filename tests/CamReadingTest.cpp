@@ -3,6 +3,7 @@
 // says about such files.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 #include "ReaderTestSupport.h"
@@ -197,6 +198,24 @@ TEST(CamReading, TheInputCheckReportsOnlyWhatStillApplies) {
     std::vector<std::string> Texts;
     for (const TFinding &Finding : Reading.Findings) Texts.push_back(FindingText(Finding));
     EXPECT_EQ(Texts, Row.Findings);
+  }
+}
+
+TEST(CamReading, NoInputCrashesOrStallsTheReading) {
+  std::mt19937 Random(11);
+  const std::string Alphabet =
+      std::string("GMFNOPRSTXYZIJKABC gxr0123456789.-+()\t;%$[]#<>") + '\0' + "\r\n\n\n\xff";
+  std::uniform_int_distribution<int> Pick(0, static_cast<int>(Alphabet.size()) - 1), Length(0, 400);
+  for (int Round = 0; Round < 3000; ++Round) {
+    std::string Text;
+    for (int I = Length(Random); I > 0; --I) Text.push_back(Alphabet[Pick(Random)]);
+    TReading Reading;
+    try {
+      Read(Text, Reading, rdCam);
+    } catch (const TRunError &) {
+      continue; // a huge code number ends the run, as in the exact reading
+    }
+    EXPECT_LE(Reading.Program.size(), Text.size());
   }
 }
 
