@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 
 namespace tornaline {
 
@@ -162,19 +161,21 @@ std::string LeftChars(std::string_view Text, long long N) {
 namespace {
 
 // FixedText(4, Value) worked out in integers: the text's length in Out (24 bytes), or 0 where
-// this cannot decide and the digit string must. Scaled = |Value| x 10^5 lies within 0.0055 of
-// the 18-digit form times 10^5 for |Value| below 10^11 (half a unit of the 18th digit, plus
-// half a unit of the 64-bit product), so both floors give the same kept value unless Scaled is
-// that close to an integer ending in 5, the one place where the fifth decimal tips the fourth.
+// this cannot decide and the digit string must. Scaled = |Value| x 10^5 lies within 0.005 of
+// the 18-digit form times 10^5 for |Value| below 10^11 (half a unit of the 18th digit), so
+// both floors give the same kept value unless Scaled is that close to an integer ending in 5,
+// the one place where the fifth decimal tips the fourth. Scaled is taken as the whole part
+// times 10^5, exact in integers, plus the fraction times 10^5, good to 1e-11.
 std::size_t FourDecimalsByInteger(double Value, char *Out) {
-  if constexpr (std::numeric_limits<long double>::digits < 64) return 0;
   const double Magnitude = std::fabs(Value);
   if (!(Magnitude < 1e11)) return 0; // also not-a-number
-  const long double Scaled = static_cast<long double>(Magnitude) * 100000.0L;
-  const auto Floor = static_cast<std::uint64_t>(Scaled);
-  const long double Fraction = Scaled - static_cast<long double>(Floor);
-  if (Fraction < 0.01L && Floor % 10 == 5) return 0;
-  if (Fraction > 0.99L && Floor % 10 == 4) return 0;
+  const double Whole = std::floor(Magnitude);
+  const double ScaledFraction = (Magnitude - Whole) * 100000.0; // the subtraction is exact
+  const auto FractionFloor = static_cast<std::uint64_t>(ScaledFraction);
+  const double Fraction = ScaledFraction - static_cast<double>(FractionFloor);
+  const std::uint64_t Floor = static_cast<std::uint64_t>(Whole) * 100000 + FractionFloor;
+  if (Fraction < 0.01 && Floor % 10 == 5) return 0;
+  if (Fraction > 0.99 && Floor % 10 == 4) return 0;
   const std::uint64_t Kept = (Floor + 5) / 10; // ten-thousandths, half away from zero
   char *P = Out;
   if (Value < 0 && Kept != 0) *P++ = '-';
