@@ -121,6 +121,7 @@ int main(int argc, char **argv) {
   if (Check) return CheckInput(Fields);
 
   if (Fields.Edit2.empty()) Fields.Edit2 = DefaultOutputName(Fields.Edit1);
+  Fields.CheckInput = Verbose; // the findings are only printed with --verbose
   // Past a file size limit a write should fail like a full disk, not kill the process
   // before it can clean up and say why.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -1,12 +1,19 @@
 #include "reader/WordCursor.h"
 
-#include <cstring>
 
 namespace tornaline {
 
 namespace {
 
 bool IsTrimmed(char C) { return static_cast<unsigned char>(C) <= 32; }
+
+// The first blank in [From, To), or nullptr. Words are a few bytes long: a plain loop beats a
+// call to memchr on them.
+const char *FindBlank(const char *From, const char *To) {
+  for (; From < To; ++From)
+    if (*From == ' ') return From;
+  return nullptr;
+}
 
 } // namespace
 
@@ -37,17 +44,17 @@ std::string_view CutFirstToken(TWordCursor &Rest) {
     while (Start < Rest.End && Base[Start] == ' ') ++Start;
     std::string_view Token;
     if (Start < Rest.End) {
-      const void *Blank = std::memchr(Base + Start, ' ', Rest.End - Start);
-      const std::size_t Stop = Blank ? static_cast<const char *>(Blank) - Base : Rest.End;
+      const char *Blank = FindBlank(Base + Start, Base + Rest.End);
+      const std::size_t Stop = Blank ? static_cast<std::size_t>(Blank - Base) : Rest.End;
       if (Blank || Rest.VirtualBlanks > 0) Token = std::string_view(Base + Start, Stop - Start);
     }
     ++Rest.Pos;
     return Token;
   }
   if (Rest.Pos < Rest.End) {
-    const void *Blank = std::memchr(Base + Rest.Pos, ' ', Rest.End - Rest.Pos);
+    const char *Blank = FindBlank(Base + Rest.Pos, Base + Rest.End);
     if (Blank) {
-      const std::size_t Stop = static_cast<const char *>(Blank) - Base;
+      const std::size_t Stop = static_cast<std::size_t>(Blank - Base);
       const std::string_view Token(Base + Rest.Pos, Stop - Rest.Pos);
       Rest.Pos = Stop + 1;
       return Token;

@@ -148,7 +148,10 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     for (int Line = 1; Line <= 6; ++Line)
       OutputLines->Add(CommentHeaderLine(Line, TotalAngle, StepAngle, ZAxisClearance));
 
-    ReadProgram(*InputLines, *Program, Problems, *State, Window, Result.Findings, Fields.Reading);
+    if (Fields.CheckInput)
+      ReadProgram(*InputLines, *Program, Problems, *State, Window, Result.Findings, Fields.Reading);
+    else
+      ReadProgram(*InputLines, *Program, Problems, *State, Window, Fields.Reading);
 
     const TJobSettings Settings{TotalAngle, StepAngle, ZAxisClearance, Fields.Header, Fields.Footer, Fields.Dialect};
     if (const auto Refusal = OutputSizeRefusal(*Program, Settings)) {
@@ -166,7 +169,8 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     }
 
     // What concerns the job as a whole follows the findings of the lines.
-    for (TFinding &Finding : JobFindings(*Program, Settings)) Result.Findings.push_back(std::move(Finding));
+    if (Fields.CheckInput)
+      for (TFinding &Finding : JobFindings(*Program, Settings)) Result.Findings.push_back(std::move(Finding));
 
     ShowStage(Window, "Saving File");
     OutputLines->Flush();

@@ -26,6 +26,9 @@ struct TRunFields {
   std::string Footer; // one line at its end
   TReading Reading = rdExact;
   TDialect Dialect = dlLinuxCnc;
+  // Gather the input check's findings while reading (a problem report shows them). The
+  // command line leaves it off unless it prints them: the check costs a third more reading.
+  bool CheckInput = true;
 };
 
 enum class TRunOutcome : std::uint8_t {

@@ -1,6 +1,8 @@
 #include "run/InputLines.h"
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,42 +14,41 @@ namespace tornaline {
 
 namespace {
 
-// Where Byte first occurs in Text[From, Length), else Length. memchr skips the bytes of a
-// line many at a time: at a million lines, a byte-by-byte walk is a noticeable share of the
-// whole reading.
-std::size_t Find(const char *Text, std::size_t From, std::size_t Length, char Byte) {
-  const void *At = From < Length ? std::memchr(Text + From, Byte, Length - From) : nullptr;
-  return At ? static_cast<std::size_t>(static_cast<const char *>(At) - Text) : Length;
-}
-
-// Calls Visit(Begin) with where each line after a break begins: after an LF, after a CR LF,
-// after a lone CR.
-template <class TVisit>
-void ForEachBreak(const char *Text, std::size_t Length, TVisit Visit) {
-  std::size_t LineFeed = Find(Text, 0, Length, '\n');
-  std::size_t Return = Find(Text, 0, Length, '\r');
-  while (LineFeed < Length || Return < Length) {
-    if (LineFeed < Return) {
-      Visit(LineFeed + 1);
-      LineFeed = Find(Text, LineFeed + 1, Length, '\n');
-    } else if (Return + 1 == LineFeed && LineFeed < Length) {
-      Visit(LineFeed + 1);
-      Return = Find(Text, LineFeed + 1, Length, '\r');
-      LineFeed = Find(Text, LineFeed + 1, Length, '\n');
-    } else {
-      Visit(Return + 1);
-      Return = Find(Text, Return + 1, Length, '\r');
+// Where the next LF or CR lies in Text[From, Length), else Length. Eight bytes are looked at
+// a time: lines are a few dozen bytes, too short for memchr's set-up to pay, and one walk
+// finds both bytes.
+std::size_t FindBreak(const char *Text, std::size_t From, std::size_t Length) {
+  constexpr std::uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
+  while (From + 8 <= Length) {
+    std::uint64_t Word;
+    std::memcpy(&Word, Text + From, 8);
+    const std::uint64_t LineFeeds = Word ^ (Ones * '\n'), Returns = Word ^ (Ones * '\r');
+    // A byte of 0x80 marks a zero byte; the lowest mark of each is true (a false one only
+    // ever follows a true one), so the lowest of both is the first break.
+    const std::uint64_t Marks = (((LineFeeds - Ones) & ~LineFeeds) | ((Returns - Ones) & ~Returns)) & Highs;
+    if (Marks != 0) {
+      if constexpr (std::endian::native == std::endian::little) return From + std::countr_zero(Marks) / 8;
+      else return From + std::countl_zero(Marks) / 8;
     }
+    From += 8;
   }
+  while (From < Length && Text[From] != '\n' && Text[From] != '\r') ++From;
+  return From;
 }
 
-// Appends where each line begins and, last, one past the final line's break (or one past the
-// text when that line has none).
+// Appends where each line begins: 0, then after every LF, CR LF or lone CR, and last one past
+// the text when its final line has no break.
 template <class TBegins>
 void FindLineBegins(const char *Text, std::size_t Length, TBegins &Begins) {
   using TOffset = typename TBegins::value_type;
+  // Room for lines of 32 bytes and more, which most programs have; shorter ones grow it.
+  Begins.reserve(Length / 32 + 64);
   Begins.push_back(0);
-  ForEachBreak(Text, Length, [&](std::size_t Begin) { Begins.push_back(static_cast<TOffset>(Begin)); });
+  for (std::size_t At = FindBreak(Text, 0, Length); At < Length; At = FindBreak(Text, At, Length)) {
+    const bool CrLf = Text[At] == '\r' && At + 1 < Length && Text[At + 1] == '\n';
+    At += CrLf ? 2 : 1;
+    Begins.push_back(static_cast<TOffset>(At));
+  }
   if (Length > 0 && Text[Length - 1] != '\n' && Text[Length - 1] != '\r') Begins.push_back(static_cast<TOffset>(Length + 1));
 }
 
@@ -57,19 +58,14 @@ void TInputLines::TakeText(TLargeBytes Text, std::size_t Used) {
   Buffer = std::move(Text);
   const void *Nul = Used ? std::memchr(Buffer.Data(), '\0', Used) : nullptr;
   Length = Nul ? static_cast<std::size_t>(static_cast<const char *>(Nul) - Buffer.Data()) : Used;
-  std::size_t Breaks = 0;
-  ForEachBreak(Buffer.Data(), Length, [&](std::size_t) { ++Breaks; });
-  const bool LastLineOpen = Length > 0 && Buffer.Data()[Length - 1] != '\n' && Buffer.Data()[Length - 1] != '\r';
-  LineCount = Breaks + (LastLineOpen ? 1 : 0);
   NarrowBegins.clear();
   WideBegins.clear();
-  // Counted first, so the index is laid out once at its final size.
   if (Length + 1 <= UINT32_MAX) {
-    NarrowBegins.reserve(LineCount + 1);
     FindLineBegins(Buffer.Data(), Length, NarrowBegins);
+    LineCount = NarrowBegins.size() - 1;
   } else {
-    WideBegins.reserve(LineCount + 1);
     FindLineBegins(Buffer.Data(), Length, WideBegins);
+    LineCount = WideBegins.size() - 1;
   }
 }
 

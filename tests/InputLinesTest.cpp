@@ -69,9 +69,10 @@ std::vector<std::string> SplitByteByByte(const std::string &Text) {
 
 TEST(InputLines, SplitsAnyMixOfBreaksAsTheRulesSay) {
   std::mt19937 Random(20261215);
-  const char Bytes[] = {'a', ' ', '\r', '\n', '\r', '\n', 'X'};
+  // Bytes next to the breaks' codes too (0x8A and 0x8D differ from LF and CR in the top bit only).
+  const char Bytes[] = {'a', ' ', '\r', '\n', '\r', '\n', 'X', '\x8a', '\x8d', '\x0b', '\x0c', '\xff'};
   for (int Round = 0; Round < 20000; ++Round) {
-    std::string Text(Random() % 40, ' ');
+    std::string Text(Random() % 70, ' ');
     for (char &C : Text) C = Bytes[Random() % sizeof Bytes];
     ASSERT_EQ(Split(Text), SplitByteByByte(Text)) << "text of " << Text.size() << " bytes, round " << Round;
   }

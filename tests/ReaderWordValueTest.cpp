@@ -1,6 +1,7 @@
 // The reader's fast reading of word values must give TextToValue's value to the last bit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -33,6 +34,35 @@ TEST(WordValue, EqualsTextToValueToTheLastBit) {
     for (int I = Length(Random); I > 0; --I) Text.push_back(Alphabet[Pick(Random)]);
     ASSERT_TRUE(SameBits(WordValueOf(Text), TextToValue(Text, 0.0))) << "[" << Text << "]";
   }
+}
+
+// Plain decimals of up to 19 digits, the words of nearly every program. The double division
+// and the extended one TextToValue makes differ where the extended quotient falls on the
+// midpoint between two doubles (85.851661 is one): the table must hold such cases, and the
+// fast reading must follow TextToValue on each.
+TEST(WordValue, PlainDecimalsFollowTheExtendedDivision) {
+  const char *const Rows[] = {"85.851661", "-85.851661", "0.5", "0.25", "1024", "1024.0", "0.0009765625", "9007199254740993",
+                              "9007199254740992", "900719925474099.3", "1.0000000000000000001"};
+  for (const char *Text : Rows)
+    EXPECT_TRUE(SameBits(WordValueOf(Text), TextToValue(Text, 0.0))) << "[" << Text << "]";
+
+  std::mt19937_64 Random(2026);
+  std::uniform_int_distribution<int> DigitCount(1, 19);
+  int DoubleRoundingCases = 0;
+  for (int Round = 0; Round < 2000000; ++Round) {
+    const int Digits = DigitCount(Random);
+    std::uniform_int_distribution<int> PointAt(0, Digits);
+    const int Point = PointAt(Random);
+    std::string Text = (Round & 1) ? "-" : "";
+    for (int I = 0; I < Digits; ++I) {
+      if (I == Point && Point > 0) Text.push_back('.');
+      Text.push_back(static_cast<char>('0' + Random() % 10));
+    }
+    const double Expected = TextToValue(Text, 0.0);
+    ASSERT_TRUE(SameBits(WordValueOf(Text), Expected)) << "[" << Text << "]";
+    if (std::strtod(Text.c_str(), nullptr) != Expected) ++DoubleRoundingCases;
+  }
+  EXPECT_GT(DoubleRoundingCases, 100); // the rows above must reach the cases that matter
 }
 
 // The reader reads values from the file's bytes, before upper-casing: that must not matter.

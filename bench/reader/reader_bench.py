@@ -27,7 +27,7 @@ def run(cmd, **kw):
 
 
 def timed(cmd, env=None):
-    """Runs cmd under /usr/bin/time -v: (wall seconds, peak RSS in kB, stdout)."""
+    """Runs cmd under /usr/bin/time -v: (wall seconds, peak RSS in kB, stdout, minor page faults)."""
     full_env = dict(os.environ, **(env or {}))
     result = subprocess.run(["/usr/bin/time", "-v"] + cmd, capture_output=True, text=True, env=full_env)
     if result.returncode not in (0, 2):
@@ -37,7 +37,8 @@ def timed(cmd, env=None):
     for part in wall.split(":"):
         seconds = seconds * 60 + float(part)
     rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", result.stderr).group(1))
-    return seconds, rss, result.stdout
+    faults = int(re.search(r"Minor \(reclaiming a frame\) page faults: (\d+)", result.stderr).group(1))
+    return seconds, rss, result.stdout, faults
 
 
 def read_only_figures(binary, path):
@@ -84,9 +85,9 @@ def main():
             results.append(timed([cli, "--total-angle", "0", profile, output], env))
         theirs.append(timed(["node", os.path.join(HERE, "parse_with_gcode_parser.js"), profile]))
     os.remove(output)
-    our_time, our_rss, _ = min(ours)
-    huge_time, huge_rss, _ = min(ours_huge)
-    their_time, their_rss, their_out = min(theirs)
+    our_time, our_rss, _, our_faults = min(ours)
+    huge_time, huge_rss, _, huge_faults = min(ours_huge)
+    their_time, their_rss, their_out, their_faults = min(theirs)
 
     lines = read_only_figures(read_only, profile)
     long_line = min((read_only_figures(read_only, one_line) for _ in range(args.repeat)),
@@ -99,17 +100,22 @@ def main():
     print("file: %s (%d lines, %.1f MB)" % (profile, count, os.path.getsize(profile) / 1e6))
     print("gcode-parser returned %s lines" % their_out.strip())
     print()
-    print("%-44s %10s %14s %12s" % ("whole process, best of %d" % args.repeat, "seconds", "lines/s", "peak RSS MB"))
-    print("%-44s %10.3f %14.0f %12.1f" % ("tornaline-cli --total-angle 0", our_time, count / our_time, our_rss * 1024 / 1e6))
-    print("%-44s %10.3f %14.0f %12.1f" % ("  the same, GLIBC_TUNABLES=glibc.malloc.hugetlb=1", huge_time,
-                                          count / huge_time, huge_rss * 1024 / 1e6))
-    print("%-44s %10.3f %14.0f %12.1f" % ("node + gcode-parser (parseFileSync)", their_time, count / their_time,
-                                          their_rss * 1024 / 1e6))
+    print("%-44s %10s %14s %12s %12s" % ("whole process, best of %d" % args.repeat, "seconds", "lines/s", "peak RSS MB",
+                                         "page faults"))
+    print("%-44s %10.3f %14.0f %12.1f %12d" % ("tornaline-cli --total-angle 0", our_time, count / our_time,
+                                               our_rss * 1024 / 1e6, our_faults))
+    print("%-44s %10.3f %14.0f %12.1f %12d" % ("  the same, GLIBC_TUNABLES=glibc.malloc.hugetlb=1", huge_time,
+                                               count / huge_time, huge_rss * 1024 / 1e6, huge_faults))
+    print("%-44s %10.3f %14.0f %12.1f %12d" % ("node + gcode-parser (parseFileSync)", their_time, count / their_time,
+                                               their_rss * 1024 / 1e6, their_faults))
     print("ratio (gcode-parser time / tornaline-cli time): %.1f (%.1f with 2 MB pages)"
           % (their_time / our_time, their_time / huge_time))
     print()
     print("parsed items: %d x %d bytes + %d bytes of comment text = %.1f MB; peak RSS / items = %.2f"
           % (lines["items"], lines["item_size"], lines["text_bytes"], items_mb, our_rss * 1024 / 1e6 / items_mb))
+    input_mb = os.path.getsize(profile) / 1e6
+    print("peak RSS beyond the items and the input text (%.1f MB): %.1f MB (line index, program, libraries)"
+          % (items_mb + input_mb, our_rss * 1024 / 1e6 - items_mb - input_mb))
     print("reader alone, %d short lines: %.3f s (%.0f lines/s); into memory already faulted in: %.3f s (%.0f lines/s)"
           % (count, short_lines["read_seconds"], count / short_lines["read_seconds"],
              short_lines["warm_read_seconds"], count / short_lines["warm_read_seconds"]))

@@ -44,10 +44,13 @@ def interpret(rs274, program, tool_table, folder):
     """rs274's canonical commands and its error lines (message, then the offending line)."""
     shutil.copy(tool_table, os.path.join(folder, "tool.tbl"))
     canonical = os.path.join(folder, "canonical.txt")
+    # rs274 keeps its tool table in $HOME/.tool.mmap, emptied by every start: two checks
+    # sharing one home crash each other with a bus error. Each check gets its own.
+    env = dict(os.environ, HOME=folder)
     # Into a file, not a pipe: rs274 runs about twice as slow through a pipe.
     with open(canonical, "wb") as out:
         run = subprocess.run([rs274, "-g", "-t", "tool.tbl", program], cwd=folder, stdin=subprocess.DEVNULL,
-                             stdout=out, stderr=subprocess.PIPE)
+                             stdout=out, stderr=subprocess.PIPE, env=env)
     # rs274 announces itself with "executing" on stderr; anything else there is an error.
     errors = [line.rstrip("\r") for line in run.stderr.decode("latin-1").split("\n")]
     errors = [line for line in errors if line.strip() not in ("", "executing")]
