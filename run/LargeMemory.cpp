@@ -9,8 +9,10 @@ namespace tornaline {
 namespace {
 
 constexpr std::uintptr_t HugePage = std::uintptr_t(1) << 21;
-// Below this the heap serves: a mapping of its own gains a block of a few pages nothing.
-constexpr std::size_t OwnMapping = std::size_t(1) << 20;
+// Below this the heap serves. From here on a block is cheaper on huge pages: a 2 MB page
+// costs about as much as a dozen 4 KB page faults on a virtual machine, and a block this
+// size would take sixty-four of them.
+constexpr std::size_t OwnMapping = std::size_t(256) << 10;
 
 std::uintptr_t RoundUp(std::uintptr_t Value, std::uintptr_t Step) { return (Value + Step - 1) / Step * Step; }
 
@@ -22,8 +24,9 @@ std::size_t PageSize() {
   return Size;
 }
 
-// The length of the mapping behind a block of Bytes.
-std::size_t MappedLength(std::size_t Bytes) { return RoundUp(Bytes, PageSize()); }
+// The length of the mapping behind a block of Bytes: whole huge pages, so that its last part
+// is not left to small pages. Pages never touched cost nothing.
+std::size_t MappedLength(std::size_t Bytes) { return RoundUp(RoundUp(Bytes, PageSize()), HugePage); }
 
 } // namespace
 
@@ -53,12 +56,6 @@ void GiveBackLargeMemory(void *Block, std::size_t Bytes) noexcept {
     return;
   }
   ::munmap(Block, MappedLength(Bytes));
-}
-
-void PreferHugePages(void *Block, std::size_t Bytes) noexcept {
-  const auto Begin = RoundUp(reinterpret_cast<std::uintptr_t>(Block), HugePage);
-  const auto End = (reinterpret_cast<std::uintptr_t>(Block) + Bytes) / HugePage * HugePage;
-  if (End > Begin) ::madvise(reinterpret_cast<void *>(Begin), End - Begin, MADV_HUGEPAGE);
 }
 
 } // namespace tornaline

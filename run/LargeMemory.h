@@ -13,8 +13,6 @@ void *TakeLargeMemory(std::size_t Bytes);
 // Gives back a block from TakeLargeMemory; Bytes is the size it was taken with.
 void GiveBackLargeMemory(void *Block, std::size_t Bytes) noexcept;
 
-// Asks for 2 MB pages behind the whole 2 MB pages inside a block that came from elsewhere.
-void PreferHugePages(void *Block, std::size_t Bytes) noexcept;
 
 // The allocator of the containers that hold such buffers.
 template <class T>

@@ -1,6 +1,5 @@
 #include "run/OutputLines.h"
 
-#include "run/LargeMemory.h"
 #include "run/OutputFile.h"
 
 namespace tornaline {
@@ -27,15 +26,14 @@ void TOutputLines::AddText(std::string_view Text) {
   FlushIfFull();
 }
 
-void TOutputLines::Reserve(std::size_t Bytes) {
-  Buffer.reserve(Buffer.size() + Bytes);
-  // A pass block is written once and sent many times: fewer, larger page faults while it is.
-  PreferHugePages(Buffer.data() + Buffer.size(), Buffer.capacity() - Buffer.size());
-}
+void TOutputLines::Reserve(std::size_t Bytes) { Buffer.reserve(Buffer.size() + Bytes); }
 
 void TOutputLines::StreamTo(TOutputFile &Target) {
   File = &Target;
   FlushIfFull();
+  // Laid out once at the size it flushes at: growing it step by step would fault in twice
+  // as many pages.
+  Buffer.reserve(FlushSize + (std::size_t(64) << 10));
 }
 
 void TOutputLines::FlushIfFull() {

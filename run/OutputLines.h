@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "run/LargeMemory.h"
+
 namespace tornaline {
 
 class TOutputFile;
@@ -30,13 +32,14 @@ public:
   bool Failed() const;
 
   // The text held in memory: all of it when never streamed.
-  const std::string &Text() const { return Buffer; }
+  std::string_view Text() const { return Buffer; }
   // Bytes appended in all.
   std::uint64_t Size() const { return Written + Buffer.size(); }
 
 private:
   void FlushIfFull();
-  std::string Buffer;
+  // Pass blocks are megabytes: they live on huge pages where the system offers them.
+  std::basic_string<char, std::char_traits<char>, TLargeAllocator<char>> Buffer;
   TOutputFile *File = nullptr;
   std::uint64_t Written = 0;
 };

@@ -180,12 +180,14 @@ std::size_t FourDecimalsByInteger(double Value, char *Out) {
   char *P = Out;
   if (Value < 0 && Kept != 0) *P++ = '-';
   P = std::to_chars(P, Out + 20, Kept / 10000).ptr;
+  // The four decimals as two pairs of digits.
+  static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                  "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                  "8081828384858687888990919293949596979899";
   const auto Decimals = static_cast<unsigned>(Kept % 10000);
   P[0] = '.';
-  P[1] = static_cast<char>('0' + Decimals / 1000);
-  P[2] = static_cast<char>('0' + Decimals / 100 % 10);
-  P[3] = static_cast<char>('0' + Decimals / 10 % 10);
-  P[4] = static_cast<char>('0' + Decimals % 10);
+  std::memcpy(P + 1, Pairs + 2 * (Decimals / 100), 2);
+  std::memcpy(P + 3, Pairs + 2 * (Decimals % 100), 2);
   return static_cast<std::size_t>(P + 5 - Out);
 }
 
@@ -197,6 +199,12 @@ std::string FixedText(int Decimals, double Value) {
     if (const std::size_t Length = FourDecimalsByInteger(Value, Text)) return std::string(Text, Length);
   }
   return FixedTextByDigits(Decimals, Value);
+}
+
+void AppendFourDecimals(std::string &Text, double Value) {
+  char Digits[24];
+  if (const std::size_t Length = FourDecimalsByInteger(Value, Digits)) Text.append(Digits, Length);
+  else Text += FixedTextByDigits(4, Value);
 }
 
 std::string FixedTextByDigits(int Decimals, double Value) {

@@ -29,6 +29,10 @@ std::string LeftChars(std::string_view Text, long long N);
 // Fixed-point text with exactly Decimals decimals ("10.0000", "-2.5000", never "-0.0000").
 std::string FixedText(int Decimals, double Value);
 
+// Appends FixedText(4, Value) to Text: the form of nearly every number of an output file,
+// built without a string of its own.
+void AppendFourDecimals(std::string &Text, double Value);
+
 // FixedText worked out from the 18-digit string alone, the way every value can take; FixedText
 // takes a shortcut in integers where that gives the same text.
 std::string FixedTextByDigits(int Decimals, double Value);

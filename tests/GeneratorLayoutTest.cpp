@@ -280,7 +280,7 @@ TEST(GenerateProfile, StreamedOutputEqualsTheTextBuiltInMemory) {
   GenerateProfile(Program, Problems, Streamed, 20, 5, 20, "F100", "M2");
   Streamed.Flush();
   File.Commit();
-  EXPECT_TRUE(ReadFile(Path) == "(first)\r\n" + InMemory.Text());
+  EXPECT_TRUE(ReadFile(Path) == "(first)\r\n" + std::string(InMemory.Text()));
   EXPECT_EQ(Streamed.Size(), InMemory.Text().size() + 9);
 }
 

@@ -109,6 +109,12 @@ TEST(FixedText, FourDecimalsRoundedHalfAwayFromZero) {
       {-std::numeric_limits<double>::infinity(), "INF"},
   };
   for (const auto &C : Cases) EXPECT_EQ(FixedText(4, C.Value), C.Expected) << "value " << C.Value;
+  // The appending form the pass lines use gives the same texts, behind what the line holds.
+  for (const auto &C : Cases) {
+    std::string Line = "G1 X";
+    AppendFourDecimals(Line, C.Value);
+    EXPECT_EQ(Line, std::string("G1 X") + C.Expected) << "value " << C.Value;
+  }
 }
 
 TEST(GeneralText, FifteenSignificantDigits) {

@@ -98,16 +98,16 @@ TCommandResult RunCli(const std::vector<std::string> &Arguments) {
   return Result;
 }
 
-std::vector<std::string> CrLfLines(const std::string &Text) {
+std::vector<std::string> CrLfLines(std::string_view Text) {
   std::vector<std::string> Lines;
   std::size_t Begin = 0;
   for (;;) {
     const std::size_t End = Text.find("\r\n", Begin);
-    if (End == std::string::npos) break;
-    Lines.push_back(Text.substr(Begin, End - Begin));
+    if (End == std::string_view::npos) break;
+    Lines.emplace_back(Text.substr(Begin, End - Begin));
     Begin = End + 2;
   }
-  if (Begin < Text.size()) Lines.push_back(Text.substr(Begin)); // unterminated rest, shown as is
+  if (Begin < Text.size()) Lines.emplace_back(Text.substr(Begin)); // unterminated rest, shown as is
   return Lines;
 }
 

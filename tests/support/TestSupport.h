@@ -2,6 +2,7 @@
 // Small helpers shared by the engine tests: a window double that records what a run asks of
 // it, a scratch folder, whole-file reads and writes, and running the command-line tool.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/WindowOperations.h"
@@ -52,7 +53,7 @@ struct TCommandResult {
 TCommandResult RunCli(const std::vector<std::string> &Arguments);
 
 // Splits CR LF terminated text into its lines.
-std::vector<std::string> CrLfLines(const std::string &Text);
+std::vector<std::string> CrLfLines(std::string_view Text);
 
 } // namespace tornaline::test
 
