@@ -55,8 +55,12 @@ bool TOutputFile::Write(std::string_view Data) {
     Broken = true;
     return false;
   }
+  // At most 1 MB a call: larger writes make the system look for larger blocks of memory for
+  // the file's cache, and when memory is fragmented that search can cost more than the copy
+  // (on one machine a 2.6 MB write now and then took several times as long as 1 MB ones).
+  constexpr std::size_t MostAtOnce = std::size_t(1) << 20;
   while (!Data.empty()) {
-    const ssize_t Done = ::write(Fd, Data.data(), Data.size());
+    const ssize_t Done = ::write(Fd, Data.data(), Data.size() < MostAtOnce ? Data.size() : MostAtOnce);
     if (Done < 0) {
       if (errno == EINTR) continue;
       Broken = true;

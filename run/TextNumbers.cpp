@@ -169,22 +169,35 @@ namespace {
 std::size_t FourDecimalsByInteger(double Value, char *Out) {
   const double Magnitude = std::fabs(Value);
   if (!(Magnitude < 1e11)) return 0; // also not-a-number
-  const double Whole = std::floor(Magnitude);
-  const double ScaledFraction = (Magnitude - Whole) * 100000.0; // the subtraction is exact
+  // Below 10^11 the conversion truncates exactly, and for a value of no sign that is the floor.
+  const auto Whole = static_cast<std::uint64_t>(Magnitude);
+  const double ScaledFraction = (Magnitude - static_cast<double>(Whole)) * 100000.0; // the subtraction is exact
   const auto FractionFloor = static_cast<std::uint64_t>(ScaledFraction);
   const double Fraction = ScaledFraction - static_cast<double>(FractionFloor);
-  const std::uint64_t Floor = static_cast<std::uint64_t>(Whole) * 100000 + FractionFloor;
-  if (Fraction < 0.01 && Floor % 10 == 5) return 0;
-  if (Fraction > 0.99 && Floor % 10 == 4) return 0;
+  const std::uint64_t Floor = Whole * 100000 + FractionFloor;
+  const auto Fifth = static_cast<unsigned>(Floor % 10);
+  if (Fraction < 0.01 && Fifth == 5) return 0;
+  if (Fraction > 0.99 && Fifth == 4) return 0;
   const std::uint64_t Kept = (Floor + 5) / 10; // ten-thousandths, half away from zero
-  char *P = Out;
-  if (Value < 0 && Kept != 0) *P++ = '-';
-  P = std::to_chars(P, Out + 20, Kept / 10000).ptr;
-  // The four decimals as two pairs of digits.
+  std::uint64_t WholeKept = Kept / 10000;
+  const auto Decimals = static_cast<unsigned>(Kept - WholeKept * 10000);
+  // Digits two at a time, from a table of the hundred pairs.
   static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                   "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                   "8081828384858687888990919293949596979899";
-  const auto Decimals = static_cast<unsigned>(Kept % 10000);
+  char *P = Out;
+  if (Value < 0 && Kept != 0) *P++ = '-';
+  int Count = 1;
+  for (std::uint64_t Rest = WholeKept; Rest >= 10; Rest /= 10) ++Count;
+  char *Digit = P + Count;
+  while (WholeKept >= 100) {
+    Digit -= 2;
+    std::memcpy(Digit, Pairs + 2 * (WholeKept % 100), 2);
+    WholeKept /= 100;
+  }
+  if (WholeKept >= 10) std::memcpy(P, Pairs + 2 * WholeKept, 2);
+  else *P = static_cast<char>('0' + WholeKept);
+  P += Count;
   P[0] = '.';
   std::memcpy(P + 1, Pairs + 2 * (Decimals / 100), 2);
   std::memcpy(P + 3, Pairs + 2 * (Decimals % 100), 2);
