@@ -25,6 +25,20 @@ TEST(OutputFile, AppearsOnlyWhenCommitted) {
   EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"out.nc"}); // no temporary file left
 }
 
+TEST(OutputFile, WritesLargeBlocksWhole) {
+  // Blocks of several megabytes go out in pieces; every byte must land once and in order.
+  test::TScratchFolder Folder;
+  const std::string Target = Folder.Path("out.nc");
+  std::string Block(3 * (1 << 20) + 12345, ' ');
+  for (std::size_t I = 0; I < Block.size(); ++I) Block[I] = static_cast<char>('a' + I * 7 % 26);
+  TOutputFile File(Target);
+  ASSERT_TRUE(File.Create());
+  ASSERT_TRUE(File.Write(Block));
+  ASSERT_TRUE(File.Write("end"));
+  File.Commit();
+  EXPECT_TRUE(test::ReadFile(Target) == Block + "end");
+}
+
 TEST(OutputFile, NeverReplacesAFileThatAppearedMeanwhile) {
   test::TScratchFolder Folder;
   const std::string Target = Folder.Path("out.nc");
