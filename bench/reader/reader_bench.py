@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reader benchmark: times the reading of a 1,000,000-line profile fragment.
 
-Side by side, as whole processes, in one run (alternating, best of --repeat):
+Side by side, as whole processes, in one run (each in a batch of --repeat runs after one
+uncounted run; best and median):
   - tornaline-cli --total-angle 0 FILE OUT   (loads and reads the file, writes no pass)
   - node parse_with_gcode_parser.js FILE     (cncjs's gcode-parser, parseFileSync)
 and, in process, the reader alone (read_only.cpp) on the same lines and on the same words
@@ -49,7 +50,7 @@ def read_only_figures(binary, path):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
-    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--repeat", type=int, default=7)
     parser.add_argument("--lines", type=int, default=1000000)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
@@ -73,21 +74,29 @@ def main():
     read_only = os.path.join(WORK, "read_only")
     run(["g++", "-O2", "-std=c++20", "-I", ROOT, os.path.join(HERE, "read_only.cpp"), engine, "-o", read_only])
 
-    # Large allocations on 2 MB pages: on machines where each page fault is dear (virtual
-    # machines), most of the reading time goes into faulting in the items' 4 kB pages.
-    huge_pages = {"GLIBC_TUNABLES": "glibc.malloc.hugetlb=1"}
+    # Each command in a batch of its own, after one run that is not counted: on virtual
+    # machines that hand freed memory back to the host, the process that follows a large one
+    # (node keeps 770 MB) pays to get that memory back, whichever program it is.
     output = os.path.join(WORK, "out.nc")
-    ours, ours_huge, theirs = [], [], []
-    for _ in range(args.repeat):
-        for results, env in ((ours, None), (ours_huge, huge_pages)):
-            if os.path.exists(output):
-                os.remove(output)
-            results.append(timed([cli, "--total-angle", "0", profile, output], env))
-        theirs.append(timed(["node", os.path.join(HERE, "parse_with_gcode_parser.js"), profile]))
+
+    def ours_once():
+        if os.path.exists(output):
+            os.remove(output)
+        return timed([cli, "--total-angle", "0", profile, output])
+
+    def theirs_once():
+        return timed(["node", os.path.join(HERE, "parse_with_gcode_parser.js"), profile])
+
+    batches = {}
+    for name, once in (("theirs", theirs_once), ("ours", ours_once)):
+        once()
+        batches[name] = [once() for _ in range(args.repeat)]
     os.remove(output)
+    ours, theirs = batches["ours"], batches["theirs"]
     our_time, our_rss, _, our_faults = min(ours)
-    huge_time, huge_rss, _, huge_faults = min(ours_huge)
     their_time, their_rss, their_out, their_faults = min(theirs)
+    our_median = sorted(r[0] for r in ours)[len(ours) // 2]
+    their_median = sorted(r[0] for r in theirs)[len(theirs) // 2]
 
     lines = read_only_figures(read_only, profile)
     long_line = min((read_only_figures(read_only, one_line) for _ in range(args.repeat)),
@@ -100,16 +109,14 @@ def main():
     print("file: %s (%d lines, %.1f MB)" % (profile, count, os.path.getsize(profile) / 1e6))
     print("gcode-parser returned %s lines" % their_out.strip())
     print()
-    print("%-44s %10s %14s %12s %12s" % ("whole process, best of %d" % args.repeat, "seconds", "lines/s", "peak RSS MB",
-                                         "page faults"))
-    print("%-44s %10.3f %14.0f %12.1f %12d" % ("tornaline-cli --total-angle 0", our_time, count / our_time,
-                                               our_rss * 1024 / 1e6, our_faults))
-    print("%-44s %10.3f %14.0f %12.1f %12d" % ("  the same, GLIBC_TUNABLES=glibc.malloc.hugetlb=1", huge_time,
-                                               count / huge_time, huge_rss * 1024 / 1e6, huge_faults))
-    print("%-44s %10.3f %14.0f %12.1f %12d" % ("node + gcode-parser (parseFileSync)", their_time, count / their_time,
-                                               their_rss * 1024 / 1e6, their_faults))
-    print("ratio (gcode-parser time / tornaline-cli time): %.1f (%.1f with 2 MB pages)"
-          % (their_time / our_time, their_time / huge_time))
+    print("%-40s %9s %9s %14s %12s %12s" % ("whole process, %d runs in a row" % args.repeat, "best s", "median s",
+                                            "lines/s (best)", "peak RSS MB", "page faults"))
+    print("%-40s %9.3f %9.3f %14.0f %12.1f %12d" % ("tornaline-cli --total-angle 0", our_time, our_median,
+                                                    count / our_time, our_rss * 1024 / 1e6, our_faults))
+    print("%-40s %9.3f %9.3f %14.0f %12.1f %12d" % ("node + gcode-parser (parseFileSync)", their_time, their_median,
+                                                    count / their_time, their_rss * 1024 / 1e6, their_faults))
+    print("ratio (gcode-parser time / tornaline-cli time): %.1f best to best, %.1f median to median"
+          % (their_time / our_time, their_median / our_median))
     print()
     print("parsed items: %d x %d bytes + %d bytes of comment text = %.1f MB; peak RSS / items = %.2f"
           % (lines["items"], lines["item_size"], lines["text_bytes"], items_mb, our_rss * 1024 / 1e6 / items_mb))
