@@ -4,7 +4,7 @@
 # cost of writing those bytes at all.
 #
 #   bench/generator/run.sh [TORNALINE_CLI]        (default: build/tornaline-cli)
-#   REPS=15 bench/generator/run.sh build-gen/tornaline-cli
+#   REPS=21 BATCH=7 bench/generator/run.sh build/tornaline-cli   (REPS / BATCH turns of BATCH runs each)
 #
 # Targets: median conversion time at most 1.3 times the median copy time; peak memory at
 # 720 passes (--step-angle 0.5) within 10% of that at 72 passes. Exit 0 when both are met,
@@ -12,7 +12,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cli=$(realpath "${1:-$here/../../build/tornaline-cli}")
-reps=${REPS:-11}
+reps=${REPS:-21}
 lines=${LINES_IN_FRAGMENT:-100000}
 [ -x "$cli" ] || { echo "no tornaline-cli at $cli (build it first)" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "/usr/bin/time is missing (Debian package time)" >&2; exit 1; }
@@ -25,17 +25,22 @@ awk -v N="$lines" -f "$here/make_fragment.awk" > fragment.nc
 now() { local t=$EPOCHREALTIME; echo "${t/./}"; } # microseconds
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# Conversion and copy side by side, each from a settled page cache: the files of the round
-# before are gone and their writes flushed.
+# Conversion and copy side by side, each run from a settled page cache (the file of the run
+# before is gone and the writes flushed). They take turns in batches, each batch after one run
+# that is not counted: on a virtual machine that hands freed memory back to its host, a program
+# that runs right after another that wrote 190 MB pays to get memory back, and the machine's
+# pace drifts over minutes, which turns of batches share out evenly.
+convert() { rm -f out.nc; sync; local t0=$(now); "$cli" fragment.nc out.nc; local t1=$(now); echo $((t1 - t0)); }
+copy() { rm -f copy.nc; sync; local t0=$(now); cp out.nc copy.nc; local t1=$(now); echo $((t1 - t0)); }
+batch=${BATCH:-7}
 : > convert.times; : > copy.times
-for ((round = 1; round <= reps; round++)); do
-  rm -f out.nc copy.nc; sync
-  t0=$(now); "$cli" fragment.nc out.nc; t1=$(now)
-  sync
-  t2=$(now); cp out.nc copy.nc; t3=$(now)
-  echo $((t1 - t0)) >> convert.times
-  echo $((t3 - t2)) >> copy.times
+for ((round = 1; round * batch <= reps || round == 1; round++)); do
+  convert > /dev/null
+  for ((run = 1; run <= batch; run++)); do convert >> convert.times; done
+  copy > /dev/null
+  for ((run = 1; run <= batch; run++)); do copy >> copy.times; done
 done
+reps=$(wc -l < convert.times)
 size=$(stat -c %s out.nc)
 output_lines=$(wc -l < out.nc)
 convert_ms=$(median < convert.times | awk '{ printf "%.1f", $1 / 1000 }')
@@ -56,8 +61,8 @@ faults72=$(median < faults.5)
 growth=$(awk -v a="$peak72" -v b="$peak720" 'BEGIN { printf "%.1f", (b - a) * 100 / a }')
 
 echo "fragment:    $lines lines; output $output_lines lines, $size bytes"
-echo "conversion:  median $convert_ms ms over $reps runs ($cli fragment.nc out.nc)"
-echo "cp:          median $copy_ms ms over $reps runs (cp out.nc copy.nc)"
+echo "conversion:  median $convert_ms ms over $reps runs, in batches of $batch ($cli fragment.nc out.nc)"
+echo "cp:          median $copy_ms ms over $reps runs, in batches of $batch (cp out.nc copy.nc)"
 echo "ratio:       $ratio (target at most 1.3)"
 echo "peak memory: $peak72 KB at 72 passes, $peak720 KB at 720 passes: $growth% (target within 10%)"
 echo "page faults: $faults72 in a run at 72 passes"
