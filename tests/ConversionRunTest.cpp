@@ -236,3 +236,26 @@ TEST(ProfileRun, RefusesAnOutputTooLargeForOneFile) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProfileRun, TheInputCheckChangesNothingButTheFindings) {
+  // Words the check has something to say about: a cut-off word, a word run together, a G59.
+  const std::string Input = "G0 X0 Y10\r\nG1 X20  Y5 F250\r\nG1X40 Y5\r\nG59\r\nG1 X40 Y7 S1000\r\n";
+  std::string Outputs[2];
+  TFindings Findings[2];
+  for (const bool Check : {true, false}) {
+    TRunSetup Setup;
+    test::WriteFile(Setup.Fields.Edit1, Input);
+    Setup.Fields.CheckInput = Check;
+    test::TRecordingWindow Window;
+    const TRunResult Result = ProfileRun(Setup.Fields, Window);
+    Outputs[Check] = test::ReadFile(Setup.Fields.Edit2);
+    Findings[Check] = Result.Findings;
+  }
+  EXPECT_FALSE(Findings[true].empty());
+  EXPECT_TRUE(Findings[false].empty());
+  EXPECT_TRUE(Outputs[true] == Outputs[false]);
+}
+
+} // namespace

@@ -12,6 +12,7 @@
 #include "run/OutputFile.h"
 #include "run/OutputLines.h"
 #include "run/ProblemReport.h"
+#include "run/RunError.h"
 #include "support/TestSupport.h"
 
 using namespace tornaline;
@@ -298,6 +299,25 @@ TEST(GenerateProfile, StopsPassingOnceTheFileCannotBeWritten) {
   TOutputLines OnePass;
   GenerateProfile(Program, Problems, OnePass, 1, 1, 20, "", "M2");
   EXPECT_LE(Output.Size(), OnePass.Size());
+}
+
+} // namespace
+
+namespace {
+
+TEST(GenerateProfile, AFailureWhileTheReversePassIsFormattedReachesTheCaller) {
+  // The reverse block is formatted alongside the forward one; a path mode kept as a number
+  // beyond any integer cannot be written back, and the error must come out of the run whole.
+  TParsedProgram Program = ThreeLineProfile;
+  Program.push_back({.StartX = 1e30, .EndX = 1, .Text = "G", .Number = 64});
+  TOutputLines Output;
+  TProblemList Problems;
+  try {
+    GenerateProfile(Program, Problems, Output, 360, 5, 10, "", "M2");
+    ADD_FAILURE() << "no error";
+  } catch (const TRunError &Error) {
+    EXPECT_EQ(std::string(Error.what()), "Invalid floating point operation");
+  }
 }
 
 } // namespace
