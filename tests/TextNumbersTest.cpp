@@ -100,6 +100,7 @@ TEST(FixedText, FourDecimalsRoundedHalfAwayFromZero) {
       {123.45675, "123.4568"},// its 18-digit form is exactly halfway
       {2e15, "2E15"},         // 10^15 and more: general text
       {999999999999999.0, "999999999999999.0000"},
+      {999999999999999.5, "1E15"},  // fifteen significant digits round it to 10^15
       {9.99995, "10.0000"},
       {0.00001, "0.0000"},
       {25.4, "25.4000"},

@@ -34,7 +34,9 @@ void CheckFormats(double Value) {
   if (Fixed.find("NAN") != std::string::npos || Fixed.find("INF") != std::string::npos) Fail("fixed", Value, Fixed);
   if (General.find("NAN") != std::string::npos || General.find("INF") != std::string::npos)
     Fail("general", Value, General);
-  if (std::fabs(Value) < 1e15) {
+  // Fifteen significant digits at most: from 999999999999999.5 on, the value rounds to 10^15,
+  // which has sixteen digits before the point, and the text turns general ("1E15").
+  if (std::fabs(Value) < 999999999999999.5) {
     if (!FourDecimals(Fixed)) Fail("fixed text without four decimals", Value, Fixed);
     if (Fixed == "-0.0000") Fail("negative zero", Value, Fixed);
     // At most 15 significant digits are written: beyond 10^11 the fourth decimal is not kept.
