@@ -109,18 +109,21 @@ double ForwardPassEndZ(const TParsedProgram &Program, double Before) {
   return Before;
 }
 
+void WriteForwardItem(const TGCodeDefinition &Item, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect,
+                      std::string &Line) {
+  if (Item.IsComment) {
+    Lines.Add(Item.Text);
+    return;
+  }
+  if (Dialect == dlGrbl && GrblLeavesOut(Item)) return;
+  Line.clear();
+  ForwardLine(Item, Dialect, ForwardEndZ, Line);
+  if (!Line.empty()) Lines.Add(Line);
+}
+
 void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect) {
   std::string Line; // one buffer for every line of the pass
-  for (const TGCodeDefinition &Item : Program) {
-    if (Item.IsComment) {
-      Lines.Add(Item.Text);
-      continue;
-    }
-    if (Dialect == dlGrbl && GrblLeavesOut(Item)) continue;
-    Line.clear();
-    ForwardLine(Item, Dialect, ForwardEndZ, Line);
-    if (!Line.empty()) Lines.Add(Line);
-  }
+  for (const TGCodeDefinition &Item : Program) WriteForwardItem(Item, Lines, ForwardEndZ, Dialect, Line);
 }
 
 } // namespace tornaline

@@ -1,6 +1,8 @@
 #pragma once
 // One pass along the profile in the direction of the input program: input X becomes output
 // X, input Y becomes output Z. Every forward pass of a run writes the same lines.
+#include <string>
+
 #include "reader/GCodeDefinition.h"
 #include "run/ConversionOptions.h"
 #include "run/OutputLines.h"
@@ -13,6 +15,11 @@ namespace tornaline {
 // names and writes arc centres relative to the arc's start.
 void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ,
                       TDialect Dialect = dlLinuxCnc);
+
+// The lines of one item of a forward pass (none for some); Line is a buffer the caller keeps
+// from item to item.
+void WriteForwardItem(const TGCodeDefinition &Item, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect,
+                      std::string &Line);
 
 // The ForwardEndZ a forward pass leaves behind when it starts from Before, found without
 // writing the pass: the reverse pass can then be formatted alongside the forward one.

@@ -1,46 +1,68 @@
 #include "generator/GenerateProfile.h"
 
-#include "generator/OutputLayout.h"
-#include "generator/ForwardPass.h"
-#include "generator/PassAngles.h"
+#include <string_view>
 
-#include <future>
-#include <system_error>
+#include "generator/ForwardPass.h"
+#include "generator/OutputLayout.h"
+#include "generator/PassAngles.h"
+#include "generator/PassBodies.h"
+#include "generator/ReversePass.h"
 
 namespace tornaline {
 
 namespace {
 
+// One direction's pass after its two header lines: the same text at every pass of that
+// direction, sent in three parts (the items' lines may come ready-made).
+struct TPassText {
+  TOutputLines Plunge, Block, Rise; // Block: the items' lines, when formatted here
+  std::string_view Items;
+  bool Ready = false;
+
+  void SendTo(TOutputLines &Output) const {
+    Output.AddText(Plunge.Text());
+    Output.AddText(Items);
+    Output.AddText(Rise.Text());
+  }
+};
+
 void WritePasses(const TParsedProgram &Program, const TGCodeDefinition &StartItem, TOutputLines &Output,
-                 double TotalAngle, double StepAngle, double ZAxisClearance, TDialect Dialect) {
+                 double TotalAngle, double StepAngle, double ZAxisClearance, TDialect Dialect,
+                 const TPassBodies *Bodies) {
   WriteStartPoint(Output, StartItem);
   // Nothing of a pass after its two header lines depends on the angle, so each direction is
-  // formatted once, at its first pass, and repeated.
-  TOutputLines ForwardBlock, ReverseBlock;
+  // put together once, at its first pass, and repeated.
+  TPassText Forward, Reverse;
   double ForwardEndZ = 0.0;
-  // With a reverse pass to come, its block is formatted on the other core while the forward
-  // block is formatted and written. (Declared after the blocks: it waits for its thread before
-  // they go.)
-  std::future<void> Reverse;
-  if (CountPasses(TotalAngle, StepAngle, 1) > 1) {
-    const double PlungeZ = ForwardPassEndZ(Program);
-    try {
-      Reverse = std::async(std::launch::async, [&Program, &ReverseBlock, PlungeZ, ZAxisClearance, Dialect] {
-        WriteReverseBlock(Program, PlungeZ, ZAxisClearance, ReverseBlock, Dialect);
-      });
-    } catch (const std::system_error &) {
-      // No thread to be had: the reverse block is formatted at its first pass instead.
+  ForEachPassAngle(TotalAngle, StepAngle, [&](double PassAngle, bool IsForward) {
+    TPassText &Pass = IsForward ? Forward : Reverse;
+    if (!Pass.Ready) {
+      if (IsForward) {
+        WriteForwardPlunge(StartItem, Forward.Plunge);
+        if (Bodies) {
+          Forward.Items = Bodies->Forward();
+          ForwardEndZ = Bodies->ForwardEndZ();
+        } else {
+          Forward.Block.Reserve(64 * Program.size() + 256);
+          WriteForwardPass(Program, Forward.Block, ForwardEndZ, Dialect);
+          Forward.Items = Forward.Block.Text();
+        }
+        WriteForwardRise(Program, ZAxisClearance, Forward.Rise, Dialect);
+      } else {
+        WriteReversePlunge(ForwardEndZ, Reverse.Plunge);
+        if (Bodies) {
+          Reverse.Items = Bodies->Reverse();
+        } else {
+          Reverse.Block.Reserve(64 * Program.size() + 256);
+          WriteReversePass(Program, Reverse.Block, Dialect);
+          Reverse.Items = Reverse.Block.Text();
+        }
+        WriteReverseRise(ZAxisClearance, Reverse.Rise);
+      }
+      Pass.Ready = true;
     }
-  }
-  ForEachPassAngle(TotalAngle, StepAngle, [&](double PassAngle, bool Forward) {
-    TOutputLines &Block = Forward ? ForwardBlock : ReverseBlock;
-    if (!Forward && Reverse.valid()) Reverse.get(); // rethrows what went wrong there
-    if (Block.Size() == 0) {
-      if (Forward) WriteForwardBlock(Program, StartItem, ZAxisClearance, Block, ForwardEndZ, Dialect);
-      else WriteReverseBlock(Program, ForwardEndZ, ZAxisClearance, Block, Dialect);
-    }
-    WritePassHeader(Output, PassAngle, Forward);
-    Output.AddText(Block.Text());
+    WritePassHeader(Output, PassAngle, IsForward);
+    Pass.SendTo(Output);
     return !Output.Failed();
   });
 }
@@ -49,10 +71,11 @@ void WritePasses(const TParsedProgram &Program, const TGCodeDefinition &StartIte
 
 void GenerateProfile(const TParsedProgram &Program, TProblemList &Problems, TOutputLines &Output,
                      double TotalAngle, double StepAngle, double ZAxisClearance,
-                     const std::string &Header, const std::string &Footer, TDialect Dialect) {
+                     const std::string &Header, const std::string &Footer, TDialect Dialect,
+                     const TPassBodies *Bodies) {
   WriteSetUpBlock(Output, Header, ZAxisClearance, Dialect);
   if (const auto StartItem = FindStartItem(Program))
-    WritePasses(Program, Program[*StartItem], Output, TotalAngle, StepAngle, ZAxisClearance, Dialect);
+    WritePasses(Program, Program[*StartItem], Output, TotalAngle, StepAngle, ZAxisClearance, Dialect, Bodies);
   else
     Problems.push_back(etNoMovement);
   WriteFooterBlock(Output, Footer);

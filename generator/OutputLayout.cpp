@@ -63,11 +63,11 @@ double ForwardEndOffsetZ(const TParsedProgram &Program) {
   return 0.0;
 }
 
-void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double ZAxisClearance,
-                       TOutputLines &Block, double &ForwardEndZ, TDialect Dialect) {
-  Block.Reserve(BlockEstimate(Program));
+void WriteForwardPlunge(const TGCodeDefinition &StartItem, TOutputLines &Block) {
   Block.Add("G1 Z" + FixedText(4, StartItem.StartY));
-  WriteForwardPass(Program, Block, ForwardEndZ, Dialect);
+}
+
+void WriteForwardRise(const TParsedProgram &Program, double ZAxisClearance, TOutputLines &Block, TDialect Dialect) {
   Block.Add("(Go to clearance plane)");
   // With a Z offset d left in force, Z clearance - d is the clearance plane on the machine:
   // the A axis must only turn there. The grbl output sets no offset.
@@ -75,15 +75,31 @@ void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &St
   Block.Add(ClearanceLine(EndOffsetZ != 0.0 ? ZAxisClearance - EndOffsetZ : ZAxisClearance));
 }
 
-void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double ZAxisClearance,
-                       TOutputLines &Block, TDialect Dialect) {
+void WriteReversePlunge(double ForwardEndZ, TOutputLines &Block) {
   // Every reverse pass plunges to where the forward pass before it ended, in its frame; it
   // ends in the frame before the first item, where the offsets are 0.
-  Block.Reserve(BlockEstimate(Program));
   Block.Add("G1 Z" + FixedText(4, ForwardEndZ));
-  WriteReversePass(Program, Block, Dialect);
+}
+
+void WriteReverseRise(double ZAxisClearance, TOutputLines &Block) {
   Block.Add("(Go to clearance plane)");
   Block.Add(ClearanceLine(ZAxisClearance));
+}
+
+void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double ZAxisClearance,
+                       TOutputLines &Block, double &ForwardEndZ, TDialect Dialect) {
+  Block.Reserve(BlockEstimate(Program));
+  WriteForwardPlunge(StartItem, Block);
+  WriteForwardPass(Program, Block, ForwardEndZ, Dialect);
+  WriteForwardRise(Program, ZAxisClearance, Block, Dialect);
+}
+
+void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double ZAxisClearance,
+                       TOutputLines &Block, TDialect Dialect) {
+  Block.Reserve(BlockEstimate(Program));
+  WriteReversePlunge(ForwardEndZ, Block);
+  WriteReversePass(Program, Block, Dialect);
+  WriteReverseRise(ZAxisClearance, Block);
 }
 
 void WriteFooterBlock(TOutputLines &Output, const std::string &Footer) {

@@ -41,6 +41,14 @@ void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &St
 void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double ZAxisClearance,
                        TOutputLines &Block, TDialect Dialect = dlLinuxCnc);
 
+// The parts of those blocks around the items' lines: the plunge that opens each, the rise to
+// the clearance plane that closes it.
+void WriteForwardPlunge(const TGCodeDefinition &StartItem, TOutputLines &Block);
+void WriteForwardRise(const TParsedProgram &Program, double ZAxisClearance, TOutputLines &Block,
+                      TDialect Dialect = dlLinuxCnc);
+void WriteReversePlunge(double ForwardEndZ, TOutputLines &Block);
+void WriteReverseRise(double ZAxisClearance, TOutputLines &Block);
+
 void WriteFooterBlock(TOutputLines &Output, const std::string &Footer);
 
 } // namespace tornaline

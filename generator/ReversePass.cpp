@@ -102,24 +102,26 @@ bool ReverseLine(const TGCodeDefinition &Item, TDialect Dialect, std::string &Li
 
 } // namespace
 
+void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialect Dialect, std::string &Line) {
+  if (Item.IsComment) {
+    Lines.Add(Item.Text);
+    return;
+  }
+  if (Dialect == dlGrbl && GrblLeavesOut(Item)) return;
+  Line.clear();
+  const bool RestoreFeed = ReverseLine(Item, Dialect, Line);
+  if (!Line.empty()) Lines.Add(Line);
+  // The items written next ran at the feed before this move.
+  if (RestoreFeed) {
+    Line.clear();
+    AppendFixed(Line, "F", Item.PriorFeed);
+    Lines.Add(Line);
+  }
+}
+
 void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines, TDialect Dialect) {
   std::string Line; // one buffer for every line of the pass
-  for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item) {
-    if (Item->IsComment) {
-      Lines.Add(Item->Text);
-      continue;
-    }
-    if (Dialect == dlGrbl && GrblLeavesOut(*Item)) continue;
-    Line.clear();
-    const bool RestoreFeed = ReverseLine(*Item, Dialect, Line);
-    if (!Line.empty()) Lines.Add(Line);
-    // The items written next ran at the feed before this move.
-    if (RestoreFeed) {
-      Line.clear();
-      AppendFixed(Line, "F", Item->PriorFeed);
-      Lines.Add(Line);
-    }
-  }
+  for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item) WriteReverseItem(*Item, Lines, Dialect, Line);
 }
 
 } // namespace tornaline

@@ -1,6 +1,8 @@
 #pragma once
 // One pass along the profile backwards: each motion ends at its item's start, each arc keeps
 // its centre and turns the other way, and each setting goes back to its value before the item.
+#include <string>
+
 #include "reader/GCodeDefinition.h"
 #include "run/ConversionOptions.h"
 #include "run/OutputLines.h"
@@ -11,5 +13,9 @@ namespace tornaline {
 // forward pass leaves out, and writes arc centres relative to the item's end, where the arc
 // now starts.
 void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines, TDialect Dialect = dlLinuxCnc);
+
+// The lines one item adds to a reverse pass (none for some); Line is a buffer the caller keeps
+// from item to item.
+void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialect Dialect, std::string &Line);
 
 } // namespace tornaline

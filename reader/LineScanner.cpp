@@ -121,6 +121,8 @@ void ReadLines(const TInputLines &Lines, TScanContext &Scan, TWindowOperations &
       if (LineIndex % 10000 != 0) Window.RefreshStatus();
       else Window.RefreshWindow();
     }
+    // The items of the lines before are complete.
+    if (Scan.Feed) Scan.Feed->Count.store(Scan.Program.size(), std::memory_order_release);
     std::string_view Line = Lines[LineIndex];
     if (Scan.Reading == rdCam) {
       const TCamLineKind Kind = RewriteCamLine(Line, Cam);
@@ -141,7 +143,16 @@ void ReadLines(const TInputLines &Lines, TScanContext &Scan, TWindowOperations &
   }
 }
 
-void StartReading(TScanContext &Scan, TReading Reading) {
+// The last publication: every item is complete, and no more will come.
+void EndReading(TScanContext &Scan) {
+  if (!Scan.Feed) return;
+  Scan.Feed->Items.store(Scan.Program.data(), std::memory_order_release);
+  Scan.Feed->Count.store(Scan.Program.size(), std::memory_order_release);
+  Scan.Feed->Complete.store(true, std::memory_order_release);
+}
+
+void StartReading(TScanContext &Scan, TReading Reading, TItemFeed *Feed) {
+  Scan.Feed = Feed;
   Scan.Reading = Reading;
   // CAM programs mean I, J and K relative to the arc's start unless they say G90.1.
   if (Reading == rdCam) Scan.State.IncrementalCentres = true;
@@ -150,21 +161,24 @@ void StartReading(TScanContext &Scan, TReading Reading) {
 } // namespace
 
 void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
-                 TReaderState &State, TWindowOperations &Window, TReading Reading) {
+                 TReaderState &State, TWindowOperations &Window, TReading Reading, TItemFeed *Feed) {
   TScanContext Scan{Program, Problems, State, Lines.Count(), 0, {}, 0.0};
-  StartReading(Scan, Reading);
+  StartReading(Scan, Reading, Feed);
   ReadLines(Lines, Scan, Window);
+  EndReading(Scan);
 }
 
 void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
-                 TReaderState &State, TWindowOperations &Window, TFindings &Findings, TReading Reading) {
+                 TReaderState &State, TWindowOperations &Window, TFindings &Findings, TReading Reading,
+                 TItemFeed *Feed) {
   TReadingCheck Check(Findings);
   Check.CamReading = Reading == rdCam;
   TScanContext Scan{Program, Problems, State, Lines.Count(), 0, {}, 0.0};
-  StartReading(Scan, Reading);
+  StartReading(Scan, Reading, Feed);
   Scan.Check = &Check;
   ReadLines(Lines, Scan, Window);
   EndReadingCheck(Check);
+  EndReading(Scan);
 }
 
 } // namespace tornaline

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "reader/GCodeDefinition.h"
+#include "reader/ItemFeed.h"
 #include "reader/ReaderState.h"
 #include "reader/WordCursor.h"
 #include "run/ConversionOptions.h"
@@ -29,6 +30,7 @@ struct TScanContext {
   TReadingCheck *Check = nullptr; // set when findings are asked for (reader/ReadingCheck.h)
   TReading Reading = rdExact;
   std::unique_ptr<TPageWarmer> Warmer = nullptr; // faults the items' pages in ahead of the reading
+  TItemFeed *Feed = nullptr;                      // set when another thread follows the items
 };
 
 // Appends a new item with every field at its initial value.

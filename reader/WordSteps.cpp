@@ -1,5 +1,6 @@
 #include "reader/WordHandlers.h"
 
+#include <mutex>
 #include <new>
 
 namespace tornaline {
@@ -11,7 +12,7 @@ namespace {
 // every doubling. A projection made early is held to 16 times the items so far. The first
 // room is an item a line and a twentieth more, what most programs need: room never written
 // to costs address space only.
-void MakeRoom(TScanContext &Scan) {
+void Reserve(TScanContext &Scan) {
   const std::size_t Size = Scan.Program.size();
   if (Size == 0) {
     try {
@@ -34,6 +35,14 @@ void MakeRoom(TScanContext &Scan) {
   }
   Scan.Warmer.reset(); // the block it warms is about to go
   Scan.Program.reserve(Wanted);
+}
+
+void MakeRoom(TScanContext &Scan) {
+  // A follower must not read the items while they move; it finds them at their new place.
+  std::unique_lock<std::mutex> Moving;
+  if (Scan.Feed) Moving = std::unique_lock<std::mutex>(Scan.Feed->Moving);
+  Reserve(Scan);
+  if (Scan.Feed) Scan.Feed->Items.store(Scan.Program.data(), std::memory_order_release);
 }
 
 } // namespace

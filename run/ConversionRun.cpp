@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "generator/GenerateProfile.h"
+#include "generator/PassBodies.h"
 #include "generator/JobSummary.h"
 #include "generator/PassAngles.h"
 #include "reader/GCodeDefinition.h"
@@ -150,10 +151,17 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     for (int Line = 1; Line <= 6; ++Line)
       OutputLines->Add(CommentHeaderLine(Line, TotalAngle, StepAngle, ZAxisClearance));
 
+    // With passes to write, their items' lines are formatted on a second thread while the
+    // reading goes on (declared after the program: it stops before the program goes).
+    TItemFeed Feed;
+    std::unique_ptr<TPassBodies> Bodies;
+    if (CountPasses(TotalAngle, StepAngle, 1) > 0)
+      Bodies = std::make_unique<TPassBodies>(Feed, Fields.Dialect, InputLines->Count());
+    TItemFeed *const Follower = Bodies ? &Feed : nullptr;
     if (Fields.CheckInput)
-      ReadProgram(*InputLines, *Program, Problems, *State, Window, Result.Findings, Fields.Reading);
+      ReadProgram(*InputLines, *Program, Problems, *State, Window, Result.Findings, Fields.Reading, Follower);
     else
-      ReadProgram(*InputLines, *Program, Problems, *State, Window, Fields.Reading);
+      ReadProgram(*InputLines, *Program, Problems, *State, Window, Fields.Reading, Follower);
 
     const TJobSettings Settings{TotalAngle, StepAngle, ZAxisClearance, Fields.Header, Fields.Footer, Fields.Dialect};
     if (const auto Refusal = OutputSizeRefusal(*Program, Settings)) {
@@ -166,9 +174,11 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     TOutputFile OutputFile(Fields.Edit2);
     if (OutputFile.Create()) {
       OutputLines->StreamTo(OutputFile);
+      if (Bodies) Bodies->Finish();
       GenerateProfile(*Program, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
-                      Fields.Footer, Fields.Dialect);
+                      Fields.Footer, Fields.Dialect, Bodies.get());
     }
+    Bodies.reset();
 
     // What concerns the job as a whole follows the findings of the lines.
     if (Fields.CheckInput)

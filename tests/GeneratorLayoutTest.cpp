@@ -306,8 +306,7 @@ TEST(GenerateProfile, StopsPassingOnceTheFileCannotBeWritten) {
 namespace {
 
 TEST(GenerateProfile, AFailureWhileTheReversePassIsFormattedReachesTheCaller) {
-  // The reverse block is formatted alongside the forward one; a path mode kept as a number
-  // beyond any integer cannot be written back, and the error must come out of the run whole.
+  // A path mode kept as a number beyond any integer cannot be written back.
   TParsedProgram Program = ThreeLineProfile;
   Program.push_back({.StartX = 1e30, .EndX = 1, .Text = "G", .Number = 64});
   TOutputLines Output;

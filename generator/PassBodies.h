@@ -1,0 +1,58 @@
+#pragma once
+// The item lines of the forward and of the reverse pass, formatted on a thread of their own
+// while the reader is still appending items (reader/ItemFeed.h), so that little of the work is
+// left when the reading ends. The lines are the same, byte for byte, as WriteForwardPass and
+// WriteReversePass give.
+#include <cstddef>
+#include <atomic>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "reader/ItemFeed.h"
+#include "run/ConversionOptions.h"
+#include "run/OutputLines.h"
+
+namespace tornaline {
+
+class TPassBodies {
+public:
+  // Starts following Feed; ExpectedItems (the input's line count) sizes the texts. Where no
+  // thread can be started, Finish does all the work.
+  TPassBodies(TItemFeed &Feed, TDialect Dialect, std::size_t ExpectedItems);
+  // Stops the thread wherever it stands.
+  ~TPassBodies();
+  TPassBodies(const TPassBodies &) = delete;
+  TPassBodies &operator=(const TPassBodies &) = delete;
+
+  // Once the reading is over: formats what is left and lays out the reverse lines. Raises what
+  // went wrong on the thread.
+  void Finish();
+
+  std::string_view Forward() const { return ForwardLines.Text(); } // every item, first to last
+  std::string_view Reverse() const { return ReverseLines.Text(); } // every item, last to first
+  // The ForwardEndZ the forward pass leaves behind (WriteForwardPass), from 0.
+  double ForwardEndZ() const { return EndZ; }
+
+private:
+  void Follow();
+  // Formats the items from Done up to Count of Feed's, at most Most of them; false when none.
+  bool FormatSome(std::size_t Most);
+
+  TItemFeed &Feed;
+  TDialect Dialect;
+  TOutputLines ForwardLines;
+  TOutputLines ReverseLines;        // becomes the reverse pass in Finish
+  TOutputLines ItemReverseLines;    // each item's reverse lines, in item order
+  std::vector<std::size_t> Ends;    // where each item's reverse lines end in ItemReverseLines
+  std::string Line;                 // the line being put together
+  double EndZ = 0.0;
+  std::size_t Done = 0;             // items formatted
+  std::atomic<bool> Stopping{false};
+  std::exception_ptr Failure;
+  std::thread Worker;
+};
+
+} // namespace tornaline

@@ -1,0 +1,21 @@
+#pragma once
+// Lets a second thread follow the parsed program while it is being read. The reader publishes
+// where the items lie and how many are complete (items are complete at the end of their line),
+// and holds Moving while the items move to larger storage; a follower reads items below Count
+// only while it holds Moving, and takes Items afresh each time it does.
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+
+#include "reader/GCodeDefinition.h"
+
+namespace tornaline {
+
+struct TItemFeed {
+  std::atomic<const TGCodeDefinition *> Items{nullptr};
+  std::atomic<std::size_t> Count{0};
+  std::atomic<bool> Complete{false}; // the reading is over: Count is final
+  std::mutex Moving;
+};
+
+} // namespace tornaline
