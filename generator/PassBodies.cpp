@@ -1,6 +1,9 @@
 #include "generator/PassBodies.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <mutex>
 #include <system_error>
 
@@ -37,7 +40,7 @@ TPassBodies::~TPassBodies() {
 bool TPassBodies::FormatSome(std::size_t Most) {
   std::lock_guard<std::mutex> Moving(Feed.Moving);
   const TGCodeDefinition *const Items = Feed.Items.load(std::memory_order_acquire);
-  const std::size_t Count = Feed.Count.load(std::memory_order_acquire);
+  const std::size_t Count = std::min(Feed.Count.load(std::memory_order_acquire), Limit);
   if (Done >= Count) return false;
   const std::size_t Stop = Count - Done > Most ? Done + Most : Count;
   for (; Done < Stop; ++Done) {
@@ -62,10 +65,55 @@ void TPassBodies::Follow() {
   }
 }
 
+void TPassBodies::FormatPart(const TGCodeDefinition *Items, std::size_t From, std::size_t To, TPart &Part) {
+  std::string PartLine;
+  Part.EndZ = std::numeric_limits<double>::quiet_NaN(); // left so when no line moves it
+  for (std::size_t Item = From; Item < To; ++Item) {
+    WriteForwardItem(Items[Item], Part.Forward, Part.EndZ, Dialect, PartLine);
+    WriteReverseItem(Items[Item], Part.ItemReverse, Dialect, PartLine);
+    Part.Ends.push_back(Part.ItemReverse.Text().size());
+  }
+  Part.Moves = !std::isnan(Part.EndZ);
+}
+
 void TPassBodies::Finish() {
-  if (Worker.joinable()) Worker.join();
+  // When the thread is behind, the rest is shared: it goes on up to the middle of what is
+  // left, and this thread formats the second half.
+  TPart Part;
+  std::size_t Middle = 0, Count = 0;
+  const TGCodeDefinition *Items = nullptr;
+  if (Worker.joinable()) {
+    {
+      std::lock_guard<std::mutex> Moving(Feed.Moving);
+      Items = Feed.Items.load(std::memory_order_acquire);
+      Count = Feed.Count.load(std::memory_order_acquire);
+      Middle = Count;
+      if (Count > Done + 2 * Stretch) Middle = Done + (Count - Done) / 2;
+      Limit = Middle;
+    }
+    try {
+      if (Middle < Count) FormatPart(Items, Middle, Count, Part);
+    } catch (...) {
+      Stopping.store(true, std::memory_order_relaxed);
+      Worker.join();
+      throw;
+    }
+    Worker.join();
+  }
   if (Failure) std::rethrow_exception(Failure);
-  while (FormatSome(Feed.Count.load(std::memory_order_acquire))) {
+  // Whatever the thread left undone (all of it when there was no thread).
+  {
+    std::lock_guard<std::mutex> Moving(Feed.Moving);
+    Limit = Middle < Count ? Middle : SIZE_MAX;
+  }
+  while (FormatSome(SIZE_MAX)) {
+  }
+  if (Middle < Count) {
+    ForwardLines.AddText(Part.Forward.Text());
+    if (Part.Moves) EndZ = Part.EndZ;
+    const std::size_t Base = ItemReverseLines.Text().size();
+    ItemReverseLines.AddText(Part.ItemReverse.Text());
+    for (const std::size_t End : Part.Ends) Ends.push_back(Base + End);
   }
   // The reverse pass walks the items backwards: their lines, item by item, from the last.
   const std::string_view ItemLines = ItemReverseLines.Text();

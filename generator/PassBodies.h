@@ -5,6 +5,7 @@
 // WriteReversePass give.
 #include <cstddef>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -38,8 +39,17 @@ public:
 
 private:
   void Follow();
-  // Formats the items from Done up to Count of Feed's, at most Most of them; false when none.
+  // Formats the items from Done up to Count of Feed's and below Limit, at most Most of them;
+  // false when none.
   bool FormatSome(std::size_t Most);
+  // Formats Items[From, To) into Part: the main thread's share of what is left at the end.
+  struct TPart {
+    TOutputLines Forward, ItemReverse;
+    std::vector<std::size_t> Ends;
+    double EndZ = 0.0;
+    bool Moves = false; // a line of the part moved ForwardEndZ
+  };
+  void FormatPart(const TGCodeDefinition *Items, std::size_t From, std::size_t To, TPart &Part);
 
   TItemFeed &Feed;
   TDialect Dialect;
@@ -49,7 +59,8 @@ private:
   std::vector<std::size_t> Ends;    // where each item's reverse lines end in ItemReverseLines
   std::string Line;                 // the line being put together
   double EndZ = 0.0;
-  std::size_t Done = 0;             // items formatted
+  std::size_t Done = 0;             // items formatted (changed with Feed.Moving held)
+  std::size_t Limit = SIZE_MAX;     // the thread stops here (changed with Feed.Moving held)
   std::atomic<bool> Stopping{false};
   std::exception_ptr Failure;
   std::thread Worker;

@@ -73,6 +73,34 @@ TEST(PassBodies, AreTheLinesOfThePasses) {
   }
 }
 
+TEST(PassBodies, FinishSharesWhatIsLeftWithTheThread) {
+  // Every item published at once and Finish called at once: the thread is far behind, and the
+  // rest is formatted half by it, half by the caller; the halves must join seamlessly.
+  for (const TDialect Dialect : {dlLinuxCnc, dlGrbl}) {
+    TInputLines Lines;
+    Lines.SetText(RandomProgram(40000, 9));
+    TParsedProgram Program;
+    TProblemList Problems;
+    TReaderState State;
+    test::TRecordingWindow Window;
+    ReadProgram(Lines, Program, Problems, State, Window);
+    TItemFeed Feed;
+    TPassBodies Bodies(Feed, Dialect, Program.size());
+    Feed.Items.store(Program.data());
+    Feed.Count.store(Program.size());
+    Feed.Complete.store(true);
+    Bodies.Finish();
+
+    TOutputLines Forward, Reverse;
+    double ForwardEndZ = 0.0;
+    WriteForwardPass(Program, Forward, ForwardEndZ, Dialect);
+    WriteReversePass(Program, Reverse, Dialect);
+    EXPECT_TRUE(Bodies.Forward() == Forward.Text());
+    EXPECT_TRUE(Bodies.Reverse() == Reverse.Text());
+    EXPECT_EQ(Bodies.ForwardEndZ(), ForwardEndZ);
+  }
+}
+
 TEST(PassBodies, AnErrorOnTheThreadComesOutOfFinish) {
   // A path mode kept as a number beyond any integer cannot be written back.
   const TParsedProgram Program = {{.StartX = 1e30, .EndX = 1, .Text = "G", .Number = 64}};
