@@ -67,6 +67,9 @@ void TPassBodies::Follow() {
 
 void TPassBodies::FormatPart(const TGCodeDefinition *Items, std::size_t From, std::size_t To, TPart &Part) {
   std::string PartLine;
+  Part.Forward.Reserve(64 * (To - From) + 256);
+  Part.ItemReverse.Reserve(64 * (To - From) + 256);
+  Part.Ends.reserve(To - From);
   Part.EndZ = std::numeric_limits<double>::quiet_NaN(); // left so when no line moves it
   for (std::size_t Item = From; Item < To; ++Item) {
     WriteForwardItem(Items[Item], Part.Forward, Part.EndZ, Dialect, PartLine);

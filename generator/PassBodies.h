@@ -14,6 +14,7 @@
 
 #include "reader/ItemFeed.h"
 #include "run/ConversionOptions.h"
+#include "run/LargeMemory.h"
 #include "run/OutputLines.h"
 
 namespace tornaline {
@@ -45,7 +46,7 @@ private:
   // Formats Items[From, To) into Part: the main thread's share of what is left at the end.
   struct TPart {
     TOutputLines Forward, ItemReverse;
-    std::vector<std::size_t> Ends;
+    std::vector<std::size_t, TLargeAllocator<std::size_t>> Ends;
     double EndZ = 0.0;
     bool Moves = false; // a line of the part moved ForwardEndZ
   };
@@ -56,7 +57,7 @@ private:
   TOutputLines ForwardLines;
   TOutputLines ReverseLines;        // becomes the reverse pass in Finish
   TOutputLines ItemReverseLines;    // each item's reverse lines, in item order
-  std::vector<std::size_t> Ends;    // where each item's reverse lines end in ItemReverseLines
+  std::vector<std::size_t, TLargeAllocator<std::size_t>> Ends; // where each item's reverse lines end in ItemReverseLines
   std::string Line;                 // the line being put together
   double EndZ = 0.0;
   std::size_t Done = 0;             // items formatted (changed with Feed.Moving held)
