@@ -116,7 +116,6 @@ void ReadLines(const TInputLines &Lines, TScanContext &Scan, TWindowOperations &
   TCamLine Cam;
   for (std::size_t &LineIndex = Scan.LineIndex; LineIndex < Lines.Count(); ++LineIndex) {
     if (LineIndex % 1000 == 0) {
-      if (Scan.Warmer) Scan.Warmer->Filled(Scan.Program.size() * sizeof(TGCodeDefinition));
       Window.SetStatus("Line " + std::to_string(LineIndex) + " of " + std::to_string(Lines.Count()));
       if (LineIndex % 10000 != 0) Window.RefreshStatus();
       else Window.RefreshWindow();

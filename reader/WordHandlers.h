@@ -2,7 +2,6 @@
 // The word handlers: one free function per word or G code family. The scanner has already
 // cut the opening word off Rest and read its number into WordValue; a handler may take its
 // own argument words from the front of Rest and leaves the remainder to the scanner.
-#include <memory>
 #include <string_view>
 
 #include "reader/GCodeDefinition.h"
@@ -10,7 +9,6 @@
 #include "reader/ReaderState.h"
 #include "reader/WordCursor.h"
 #include "run/ConversionOptions.h"
-#include "run/PageWarmer.h"
 #include "run/ProblemReport.h"
 
 namespace tornaline {
@@ -29,7 +27,6 @@ struct TScanContext {
   std::size_t GroupStart = 0;     // the column where the current group's opening word starts
   TReadingCheck *Check = nullptr; // set when findings are asked for (reader/ReadingCheck.h)
   TReading Reading = rdExact;
-  std::unique_ptr<TPageWarmer> Warmer = nullptr; // faults the items' pages in ahead of the reading
   TItemFeed *Feed = nullptr;                      // set when another thread follows the items
 };
 

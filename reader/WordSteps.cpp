@@ -17,8 +17,6 @@ void Reserve(TScanContext &Scan) {
   if (Size == 0) {
     try {
       Scan.Program.reserve(Scan.LineCount + Scan.LineCount / 20 + 64);
-      // About an item a line: the pages of those are warmed up on the other core.
-      Scan.Warmer = std::make_unique<TPageWarmer>(Scan.Program.data(), Scan.LineCount * sizeof(TGCodeDefinition));
       return;
     } catch (const std::bad_alloc &) {
       // Too much address space at once: grow by projection instead.
@@ -33,7 +31,6 @@ void Reserve(TScanContext &Scan) {
     const double Chosen = Projected < Limit ? Projected : Limit;
     if (Chosen > static_cast<double>(Wanted)) Wanted = static_cast<std::size_t>(Chosen);
   }
-  Scan.Warmer.reset(); // the block it warms is about to go
   Scan.Program.reserve(Wanted);
 }
 
