@@ -22,7 +22,6 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 awk -v N="$lines" -f "$here/make_fragment.awk" > fragment.nc
 
-now() { local t=$EPOCHREALTIME; echo "${t/./}"; } # microseconds
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Conversion and copy side by side, each run from a settled page cache (the file of the run
@@ -30,8 +29,17 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # that is not counted: on a virtual machine that hands freed memory back to its host, a program
 # that runs right after another that wrote 190 MB pays to get memory back, and the machine's
 # pace drifts over minutes, which turns of batches share out evenly.
-convert() { rm -f out.nc; sync; local t0=$(now); "$cli" fragment.nc out.nc; local t1=$(now); echo $((t1 - t0)); }
-copy() { rm -f copy.nc; sync; local t0=$(now); cp out.nc copy.nc; local t1=$(now); echo $((t1 - t0)); }
+# The clock is read straight from $EPOCHREALTIME: a $(...) would time a subshell too.
+convert() {
+  rm -f out.nc; sync
+  local t0=$EPOCHREALTIME; "$cli" fragment.nc out.nc; local t1=$EPOCHREALTIME
+  echo $((${t1/./} - ${t0/./}))
+}
+copy() {
+  rm -f copy.nc; sync
+  local t0=$EPOCHREALTIME; cp out.nc copy.nc; local t1=$EPOCHREALTIME
+  echo $((${t1/./} - ${t0/./}))
+}
 batch=${BATCH:-7}
 : > convert.times; : > copy.times
 for ((round = 1; round * batch <= reps || round == 1; round++)); do
