@@ -12,18 +12,6 @@ namespace tornaline {
 
 namespace {
 
-// True for an item whose forward line is a move: the tool ends that line at the item's end.
-bool WritesMove(const TGCodeDefinition &Item) {
-  if (Item.IsComment || Item.Text != "G") return false;
-  switch (TruncateToInt(Item.Number)) {
-  case 0:
-  case 1: return Item.StartX != Item.EndX || Item.StartY != Item.EndY;
-  case 2:
-  case 3: return true;
-  }
-  return false;
-}
-
 // The line of a G item into Line, left empty when it writes none; a motion line moves
 // ForwardEndZ.
 void ForwardGLine(const TGCodeDefinition &Item, TDialect Dialect, double &ForwardEndZ, std::string &Line) {
@@ -102,12 +90,6 @@ void ForwardLine(const TGCodeDefinition &Item, TDialect Dialect, double &Forward
 }
 
 } // namespace
-
-double ForwardPassEndZ(const TParsedProgram &Program, double Before) {
-  for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item)
-    if (WritesMove(*Item)) return Item->EndY;
-  return Before;
-}
 
 void WriteForwardItem(const TGCodeDefinition &Item, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect,
                       std::string &Line) {

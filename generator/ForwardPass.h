@@ -21,8 +21,4 @@ void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double
 void WriteForwardItem(const TGCodeDefinition &Item, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect,
                       std::string &Line);
 
-// The ForwardEndZ a forward pass leaves behind when it starts from Before, found without
-// writing the pass: the reverse pass can then be formatted alongside the forward one.
-double ForwardPassEndZ(const TParsedProgram &Program, double Before = 0.0);
-
 } // namespace tornaline

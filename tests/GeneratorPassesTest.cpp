@@ -197,8 +197,6 @@ TEST(Passes, ForwardEndZFollowsTheLastMotionLineWritten) {
     double ForwardEndZ = -99;
     ForwardLines(Case.Program, ForwardEndZ);
     EXPECT_EQ(ForwardEndZ, Case.Expected);
-    // Found ahead, without writing the pass, for the reverse block formatted alongside.
-    EXPECT_EQ(ForwardPassEndZ(Case.Program, -99), Case.Expected);
   }
 }
 
