@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <system_error>
 
 #include "generator/ForwardPass.h"
@@ -21,10 +22,14 @@ constexpr std::size_t Stretch = 256;
 
 TPassBodies::TPassBodies(TItemFeed &Feed, TDialect Dialect, std::size_t ExpectedItems)
     : Feed(Feed), Dialect(Dialect) {
-  // Room for the lines of most items; pages never written to cost nothing.
-  ForwardLines.Reserve(64 * ExpectedItems + 256);
-  ItemReverseLines.Reserve(64 * ExpectedItems + 256);
-  Ends.reserve(ExpectedItems + ExpectedItems / 20 + 64);
+  // Room for the lines of most items; pages never written to cost nothing. Only a hint: where
+  // that much address space is not to be had, the texts grow as they go.
+  try {
+    ForwardLines.Reserve(64 * ExpectedItems + 256);
+    ItemReverseLines.Reserve(64 * ExpectedItems + 256);
+    Ends.reserve(ExpectedItems + ExpectedItems / 20 + 64);
+  } catch (const std::bad_alloc &) {
+  }
   try {
     Worker = std::thread([this] { Follow(); });
   } catch (const std::system_error &) {
