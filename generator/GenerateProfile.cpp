@@ -43,7 +43,7 @@ void WritePasses(const TParsedProgram &Program, const TGCodeDefinition &StartIte
           Forward.Items = Bodies->Forward();
           ForwardEndZ = Bodies->ForwardEndZ();
         } else {
-          Forward.Block.Reserve(64 * Program.size() + 256);
+          Forward.Block.Reserve(PassTextEstimate(Program.size()));
           WriteForwardPass(Program, Forward.Block, ForwardEndZ, Dialect);
           Forward.Items = Forward.Block.Text();
         }
@@ -53,7 +53,7 @@ void WritePasses(const TParsedProgram &Program, const TGCodeDefinition &StartIte
         if (Bodies) {
           Reverse.Items = Bodies->Reverse();
         } else {
-          Reverse.Block.Reserve(64 * Program.size() + 256);
+          Reverse.Block.Reserve(PassTextEstimate(Program.size()));
           WriteReversePass(Program, Reverse.Block, Dialect);
           Reverse.Items = Reverse.Block.Text();
         }

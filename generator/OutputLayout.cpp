@@ -9,13 +9,11 @@ namespace tornaline {
 
 namespace {
 
-// Room enough for the lines of most items: reserved pages that stay unwritten cost nothing,
-// while growing a large text step by step would write twice its size.
-std::size_t BlockEstimate(const TParsedProgram &Program) { return 64 * Program.size() + 256; }
-
 std::string ClearanceLine(double ZAxisClearance) { return "G0 Z" + FixedText(4, ZAxisClearance); }
 
 } // namespace
+
+std::size_t PassTextEstimate(std::size_t Items) { return 64 * Items + 256; }
 
 std::optional<std::size_t> FindStartItem(const TParsedProgram &Program) {
   for (std::size_t Index = 0; Index < Program.size(); ++Index) {
@@ -88,7 +86,7 @@ void WriteReverseRise(double ZAxisClearance, TOutputLines &Block) {
 
 void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double ZAxisClearance,
                        TOutputLines &Block, double &ForwardEndZ, TDialect Dialect) {
-  Block.Reserve(BlockEstimate(Program));
+  Block.Reserve(PassTextEstimate(Program.size()));
   WriteForwardPlunge(StartItem, Block);
   WriteForwardPass(Program, Block, ForwardEndZ, Dialect);
   WriteForwardRise(Program, ZAxisClearance, Block, Dialect);
@@ -96,7 +94,7 @@ void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &St
 
 void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double ZAxisClearance,
                        TOutputLines &Block, TDialect Dialect) {
-  Block.Reserve(BlockEstimate(Program));
+  Block.Reserve(PassTextEstimate(Program.size()));
   WriteReversePlunge(ForwardEndZ, Block);
   WriteReversePass(Program, Block, Dialect);
   WriteReverseRise(ZAxisClearance, Block);

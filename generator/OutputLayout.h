@@ -11,6 +11,10 @@
 
 namespace tornaline {
 
+// Room enough for the lines a pass writes for most programs of Items items: reserved pages
+// that stay unwritten cost nothing, while growing a large text step by step writes it twice.
+std::size_t PassTextEstimate(std::size_t Items);
+
 // The first motion that changes Y: the profile starts at its start point. A G0 or G1 that
 // only moves X, and the first G0 or G1 (stored with its start equal to its end), never count.
 std::optional<std::size_t> FindStartItem(const TParsedProgram &Program);

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "generator/ForwardPass.h"
+#include "generator/OutputLayout.h"
 #include "generator/ReversePass.h"
 
 namespace tornaline {
@@ -25,8 +26,8 @@ TPassBodies::TPassBodies(TItemFeed &Feed, TDialect Dialect, std::size_t Expected
   // Room for the lines of most items; pages never written to cost nothing. Only a hint: where
   // that much address space is not to be had, the texts grow as they go.
   try {
-    ForwardLines.Reserve(64 * ExpectedItems + 256);
-    ItemReverseLines.Reserve(64 * ExpectedItems + 256);
+    ForwardLines.Reserve(PassTextEstimate(ExpectedItems));
+    ItemReverseLines.Reserve(PassTextEstimate(ExpectedItems));
     Ends.reserve(ExpectedItems + ExpectedItems / 20 + 64);
   } catch (const std::bad_alloc &) {
   }
@@ -72,8 +73,8 @@ void TPassBodies::Follow() {
 
 void TPassBodies::FormatPart(const TGCodeDefinition *Items, std::size_t From, std::size_t To, TPart &Part) {
   std::string PartLine;
-  Part.Forward.Reserve(64 * (To - From) + 256);
-  Part.ItemReverse.Reserve(64 * (To - From) + 256);
+  Part.Forward.Reserve(PassTextEstimate(To - From));
+  Part.ItemReverse.Reserve(PassTextEstimate(To - From));
   Part.Ends.reserve(To - From);
   Part.EndZ = std::numeric_limits<double>::quiet_NaN(); // left so when no line moves it
   for (std::size_t Item = From; Item < To; ++Item) {

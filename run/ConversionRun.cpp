@@ -109,11 +109,11 @@ std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, d
 }
 
 std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TJobSettings &Settings) {
-  // A bound first, from what an item can write at most (a few numbers of 21 characters, or its
-  // comment), so the exact size is only worked out for jobs that may come near the limit.
   // Without passes only the fixed lines are written: no need to walk the items.
   const std::uint64_t Passes = CountPasses(Settings.TotalAngle, Settings.StepAngle, MaxPasses);
   if (Passes == 0) return std::nullopt;
+  // A bound first, from what an item can write at most (a few numbers of 21 characters, or its
+  // comment), so the exact size is only worked out for jobs that may come near the limit.
   std::uint64_t PassBound = 64;
   for (const TGCodeDefinition &Item : Program) PassBound += Item.IsComment ? Item.Text.size() + 2 : 260;
   const std::uint64_t Bound =
