@@ -1,5 +1,6 @@
 #include "run/ConversionRun.h"
 
+#include <algorithm>
 #include <utility>
 #include <cstdio>
 #include <memory>
@@ -108,16 +109,23 @@ std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, d
   return {};
 }
 
-std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TJobSettings &Settings) {
+std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TJobSettings &Settings,
+                                             const TPassBodies *Bodies) {
   // Without passes only the fixed lines are written: no need to walk the items.
   const std::uint64_t Passes = CountPasses(Settings.TotalAngle, Settings.StepAngle, MaxPasses);
   if (Passes == 0) return std::nullopt;
-  // A bound first, from what an item can write at most (a few numbers of 21 characters, or its
-  // comment), so the exact size is only worked out for jobs that may come near the limit.
+  // A bound first, so the exact size is only worked out for jobs that may come near the limit:
+  // the longer of the two passes' item lines when they are at hand (a pass adds at most 256
+  // bytes of header, plunge and rise to them), else what an item can write at most (a few
+  // numbers of 21 characters, or its comment).
   std::uint64_t PassBound = 64;
-  for (const TGCodeDefinition &Item : Program) PassBound += Item.IsComment ? Item.Text.size() + 2 : 260;
-  const std::uint64_t Bound =
-      4096 + Settings.Header.size() + Settings.Footer.size() + Passes * (PassBound + 64);
+  if (Bodies) {
+    PassBound = std::max(Bodies->Forward().size(), Bodies->Reverse().size()) + 256;
+  } else {
+    for (const TGCodeDefinition &Item : Program) PassBound += Item.IsComment ? Item.Text.size() + 2 : 260;
+    PassBound += 64;
+  }
+  const std::uint64_t Bound = 4096 + Settings.Header.size() + Settings.Footer.size() + Passes * PassBound;
   if (Bound <= MaxOutputBytes) return std::nullopt;
   const std::uint64_t Bytes = SummariseJob(Program, Settings).OutputBytes;
   if (Bytes <= MaxOutputBytes) return std::nullopt;
@@ -163,8 +171,9 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     else
       ReadProgram(*InputLines, *Program, Problems, *State, Window, Fields.Reading, Follower);
 
+    if (Bodies) Bodies->Finish();
     const TJobSettings Settings{TotalAngle, StepAngle, ZAxisClearance, Fields.Header, Fields.Footer, Fields.Dialect};
-    if (const auto Refusal = OutputSizeRefusal(*Program, Settings)) {
+    if (const auto Refusal = OutputSizeRefusal(*Program, Settings, Bodies.get())) {
       Window.ShowMessageBox(*Refusal, WarningCaption);
       Window.SetStatus("Conversion Aborted");
       return {TRunOutcome::Refused, *Refusal, {}, {}};
@@ -174,7 +183,6 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     TOutputFile OutputFile(Fields.Edit2);
     if (OutputFile.Create()) {
       OutputLines->StreamTo(OutputFile);
-      if (Bodies) Bodies->Finish();
       GenerateProfile(*Program, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
                       Fields.Footer, Fields.Dialect, Bodies.get());
     }

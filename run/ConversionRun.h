@@ -58,8 +58,12 @@ std::optional<std::string> RefusalOf(const TRunFields &Fields);
 // The checks of the angle fields alone (total, step, the step's sign, the number of passes).
 std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields);
 
-// A refusal when the job would write more than MaxOutputBytes.
-std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TJobSettings &Settings);
+class TPassBodies;
+
+// A refusal when the job would write more than MaxOutputBytes. Bodies, when given (finished),
+// make the quick bound that spares working out the exact size a close one.
+std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TJobSettings &Settings,
+                                             const TPassBodies *Bodies = nullptr);
 
 // The six comment lines at the top of every output.
 std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, double ZAxisClearance);
