@@ -1,6 +1,5 @@
 #include "reader/WordCursor.h"
 
-
 namespace tornaline {
 
 namespace {
