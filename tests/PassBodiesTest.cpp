@@ -43,6 +43,17 @@ std::string RandomProgram(int Lines, unsigned Seed) {
   return Text;
 }
 
+// The bodies must hold what the single-threaded passes write for Program.
+void ExpectTheLinesOfThePasses(const TPassBodies &Bodies, const TParsedProgram &Program, TDialect Dialect) {
+  TOutputLines Forward, Reverse;
+  double ForwardEndZ = 0.0;
+  WriteForwardPass(Program, Forward, ForwardEndZ, Dialect);
+  WriteReversePass(Program, Reverse, Dialect);
+  EXPECT_TRUE(Bodies.Forward() == Forward.Text());
+  EXPECT_TRUE(Bodies.Reverse() == Reverse.Text());
+  EXPECT_EQ(Bodies.ForwardEndZ(), ForwardEndZ);
+}
+
 TEST(PassBodies, AreTheLinesOfThePasses) {
   const TBodiesCase Cases[] = {
       {"small", "G0 X0 Y10\nG1 X20 Y5 F250\n(cut)\nG2 X30 Y5 I25 J5\nG4 P0.5\nM8\nG1 X40 Y5\n", dlLinuxCnc},
@@ -63,13 +74,7 @@ TEST(PassBodies, AreTheLinesOfThePasses) {
     ReadProgram(Lines, Program, Problems, State, Window, rdExact, &Feed);
     Bodies.Finish();
 
-    TOutputLines Forward, Reverse;
-    double ForwardEndZ = 0.0;
-    WriteForwardPass(Program, Forward, ForwardEndZ, Case.Dialect);
-    WriteReversePass(Program, Reverse, Case.Dialect);
-    EXPECT_TRUE(Bodies.Forward() == Forward.Text());
-    EXPECT_TRUE(Bodies.Reverse() == Reverse.Text());
-    EXPECT_EQ(Bodies.ForwardEndZ(), ForwardEndZ);
+    ExpectTheLinesOfThePasses(Bodies, Program, Case.Dialect);
   }
 }
 
@@ -91,13 +96,7 @@ TEST(PassBodies, FinishSharesWhatIsLeftWithTheThread) {
     Feed.Complete.store(true);
     Bodies.Finish();
 
-    TOutputLines Forward, Reverse;
-    double ForwardEndZ = 0.0;
-    WriteForwardPass(Program, Forward, ForwardEndZ, Dialect);
-    WriteReversePass(Program, Reverse, Dialect);
-    EXPECT_TRUE(Bodies.Forward() == Forward.Text());
-    EXPECT_TRUE(Bodies.Reverse() == Reverse.Text());
-    EXPECT_EQ(Bodies.ForwardEndZ(), ForwardEndZ);
+    ExpectTheLinesOfThePasses(Bodies, Program, Dialect);
   }
 }
 
