@@ -23,6 +23,14 @@ bool HasFinding(const TPreviewSource &Source, TFindingKind Kind) {
   return false;
 }
 
+// Reads as the preview does, counting the reads in Reads.
+void CountReads(TPreviewSource &Source, int &Reads) {
+  Source.ReadInput = [&Reads](const TRunFields &Fields) {
+    ++Reads;
+    return PreviewInput(Fields);
+  };
+}
+
 } // namespace
 
 class PreviewSourceTest : public QObject {
@@ -42,10 +50,7 @@ private slots:
     };
     TPreviewSource Source;
     int Reads = 0;
-    Source.ReadInput = [&Reads](const TRunFields &Fields) {
-      ++Reads;
-      return PreviewInput(Fields);
-    };
+    CountReads(Source, Reads);
     TRunFields Fields{InScratch("a.nc"), "", "360", "5", "10", "", "M2"};
 
     struct TStep {
@@ -104,10 +109,7 @@ private slots:
     WriteWhole(Scratch.filePath("a.nc"), Profile);
     TPreviewSource Source;
     int Reads = 0;
-    Source.ReadInput = [&Reads](const TRunFields &Fields) {
-      ++Reads;
-      return PreviewInput(Fields);
-    };
+    CountReads(Source, Reads);
     TRunFields Fields{InScratch("a.nc"), "", "360", "5", "10", "", "M2"};
     FollowFields(Source, Fields);
     QVERIFY(HasFinding(Source, fkOutputFeed));
@@ -130,10 +132,7 @@ private slots:
     WriteWhole(Scratch.filePath("g64.nc"), "G64 P0.01\nG0 X0 Y10\nG1 X20 Y5 F250\nG92 X1\nG3 X40 Y5 I10 J0\n");
     TPreviewSource Source;
     int Reads = 0;
-    Source.ReadInput = [&Reads](const TRunFields &Fields) {
-      ++Reads;
-      return PreviewInput(Fields);
-    };
+    CountReads(Source, Reads);
     TRunFields Fields{InScratch("g64.nc"), "", "360", "5", "10", "F300", "M2"};
     FollowFields(Source, Fields);
     QVERIFY(!HasFinding(Source, fkLeftOutForController));
