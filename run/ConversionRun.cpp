@@ -109,15 +109,12 @@ std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, d
   return {};
 }
 
-std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TJobSettings &Settings,
-                                             const TPassBodies *Bodies) {
-  // Without passes only the fixed lines are written: no need to walk the items.
-  const std::uint64_t Passes = CountPasses(Settings.TotalAngle, Settings.StepAngle, MaxPasses);
-  if (Passes == 0) return std::nullopt;
-  // A bound first, so the exact size is only worked out for jobs that may come near the limit:
-  // the longer of the two passes' item lines when they are at hand (a pass adds at most 256
-  // bytes of header, plunge and rise to them), else what an item can write at most (a few
-  // numbers of 21 characters, or its comment).
+// The bytes a job writes at most, worked out without formatting it: the longer of the two
+// passes' item lines when they are at hand (a pass adds at most 256 bytes of header, plunge
+// and rise to them), else what an item can write at most (a few numbers of 21 characters, or
+// its comment).
+std::uint64_t OutputSizeBound(const TParsedProgram &Program, const TJobSettings &Settings, std::uint64_t Passes,
+                              const TPassBodies *Bodies) {
   std::uint64_t PassBound = 64;
   if (Bodies) {
     PassBound = std::max(Bodies->Forward().size(), Bodies->Reverse().size()) + 256;
@@ -125,7 +122,16 @@ std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, cons
     for (const TGCodeDefinition &Item : Program) PassBound += Item.IsComment ? Item.Text.size() + 2 : 260;
     PassBound += 64;
   }
-  const std::uint64_t Bound = 4096 + Settings.Header.size() + Settings.Footer.size() + Passes * PassBound;
+  return 4096 + Settings.Header.size() + Settings.Footer.size() + Passes * PassBound;
+}
+
+std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TJobSettings &Settings,
+                                             const TPassBodies *Bodies) {
+  // Without passes only the fixed lines are written: no need to walk the items.
+  const std::uint64_t Passes = CountPasses(Settings.TotalAngle, Settings.StepAngle, MaxPasses);
+  if (Passes == 0) return std::nullopt;
+  // The bound first, so the exact size is only worked out for jobs that may come near the limit.
+  const std::uint64_t Bound = OutputSizeBound(Program, Settings, Passes, Bodies);
   if (Bound <= MaxOutputBytes) return std::nullopt;
   const std::uint64_t Bytes = SummariseJob(Program, Settings).OutputBytes;
   if (Bytes <= MaxOutputBytes) return std::nullopt;
@@ -182,6 +188,8 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     // The output streams into a temporary file beside the real one as it is generated.
     TOutputFile OutputFile(Fields.Edit2);
     if (OutputFile.Create()) {
+      if (Bodies)
+        OutputFile.Reserve(OutputSizeBound(*Program, Settings, CountPasses(TotalAngle, StepAngle, MaxPasses), Bodies.get()));
       OutputLines->StreamTo(OutputFile);
       GenerateProfile(*Program, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
                       Fields.Footer, Fields.Dialect, Bodies.get());

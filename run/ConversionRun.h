@@ -60,6 +60,11 @@ std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields);
 
 class TPassBodies;
 
+// The bytes a job of Passes passes writes at most, without formatting it; close when Bodies
+// (finished) are given.
+std::uint64_t OutputSizeBound(const TParsedProgram &Program, const TJobSettings &Settings, std::uint64_t Passes,
+                              const TPassBodies *Bodies = nullptr);
+
 // A refusal when the job would write more than MaxOutputBytes. Bodies, when given (finished),
 // make the quick bound that spares working out the exact size a close one.
 std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TJobSettings &Settings,

@@ -50,6 +50,14 @@ bool TOutputFile::Create() {
   return false;
 }
 
+void TOutputFile::Reserve(std::uint64_t Bytes) {
+  if (Broken || Fd < 0 || Bytes <= Written) return;
+  // The size stays what has been written; a refusal (no room, no support) changes nothing
+  // and leaves the writes to find their room as usual.
+  if (::fallocate(Fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(Written), static_cast<off_t>(Bytes - Written)) == 0)
+    Reserved = Bytes;
+}
+
 bool TOutputFile::Write(std::string_view Data) {
   if (Broken || Fd < 0) {
     Broken = true;
@@ -67,12 +75,16 @@ bool TOutputFile::Write(std::string_view Data) {
       return false;
     }
     Data.remove_prefix(static_cast<std::size_t>(Done));
+    Written += static_cast<std::uint64_t>(Done);
   }
   return true;
 }
 
 void TOutputFile::Commit() {
   bool Ok = !Broken && Fd >= 0;
+  // Room set aside beyond the end is given back: cutting the file at its own size does it. The
+  // file is whole either way, so a refusal here costs disk space only.
+  if (Ok && Reserved > Written) (void)::ftruncate(Fd, static_cast<off_t>(Written));
   if (Fd >= 0) {
     if (::close(Fd) != 0) Ok = false;
     Fd = -1;

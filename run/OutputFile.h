@@ -2,6 +2,7 @@
 // The output file is written into a temporary file beside it and moved into place only when
 // complete, by an operation that refuses to replace an existing file. A user's file is thus
 // never overwritten, and never left half-written: on any failure the temporary file goes.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ public:
 
   // Creates the temporary file in the output's folder. False when it cannot.
   bool Create();
+  // Sets aside room on disk for about Bytes of output, so that the writes need not look for
+  // it block by block; what is left unused is given back on Commit. Only a hint: it does
+  // nothing where the file system cannot.
+  void Reserve(std::uint64_t Bytes);
   // Appends bytes; false (and remembered) on a short or failed write.
   bool Write(std::string_view Data);
   bool Failed() const { return Broken; }
@@ -32,6 +37,8 @@ private:
   std::string TempPath;
   int Fd = -1;
   bool Broken = false;
+  std::uint64_t Written = 0;
+  std::uint64_t Reserved = 0;
 };
 
 } // namespace tornaline

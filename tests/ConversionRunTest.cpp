@@ -86,7 +86,9 @@ TEST(ProfileRun, RefusesBadFieldsBeforeTouchingAnything) {
     EXPECT_EQ(Window.Calls, (std::vector<std::string>{std::string("box:Warning:") + C.Message,
                                                      "status:Conversion Aborted"}))
         << C.Why;
-    if (!OutputBefore) EXPECT_FALSE(test::FileExistsForTest(Setup.Fields.Edit2)) << C.Why;
+    if (!OutputBefore) {
+      EXPECT_FALSE(test::FileExistsForTest(Setup.Fields.Edit2)) << C.Why;
+    }
   }
 }
 
@@ -183,7 +185,9 @@ TEST(ProfileRun, FileFailuresStopTheRunUnlockAndLeaveNoFile) {
     EXPECT_EQ(Window.Calls[Window.Calls.size() - 2], "enabled:1") << C.Why;
     // Nothing of ours is left: no output, no temporary file; someone else's file is untouched.
     for (const auto &Name : Setup.Folder.Entries()) EXPECT_TRUE(Name == "in.nc" || Name == "out.nc") << Name;
-    if (test::FileExistsForTest(Setup.Fields.Edit2)) EXPECT_EQ(test::ReadFile(Setup.Fields.Edit2), "theirs");
+    if (test::FileExistsForTest(Setup.Fields.Edit2)) {
+      EXPECT_EQ(test::ReadFile(Setup.Fields.Edit2), "theirs");
+    }
   }
 }
 

@@ -203,7 +203,9 @@ TEST(InputCheck, FindingsStandInLineOrderOnRealLines) {
     for (std::size_t I = 0; I < Reading.Findings.size(); ++I) {
       EXPECT_GE(Reading.Findings[I].Line, 1u);
       EXPECT_LE(Reading.Findings[I].Line, static_cast<std::size_t>(LineCount));
-      if (I > 0) EXPECT_LE(Reading.Findings[I - 1].Line, Reading.Findings[I].Line) << Text;
+      if (I > 0) {
+        EXPECT_LE(Reading.Findings[I - 1].Line, Reading.Findings[I].Line) << Text;
+      }
     }
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -37,6 +38,25 @@ TEST(OutputFile, WritesLargeBlocksWhole) {
   ASSERT_TRUE(File.Write("end"));
   File.Commit();
   EXPECT_TRUE(test::ReadFile(Target) == Block + "end");
+}
+
+TEST(OutputFile, RoomSetAsideBeyondTheOutputIsGivenBack) {
+  // The room is only a hint: the file holds what was written, its size is that, and the disk
+  // space set aside past it is not kept (file systems without the call simply skip it).
+  test::TScratchFolder Folder;
+  const std::string Target = Folder.Path("out.nc");
+  const std::string Text(100000, 'x');
+  TOutputFile File(Target);
+  ASSERT_TRUE(File.Create());
+  ASSERT_TRUE(File.Write("G0 X1\r\n"));
+  File.Reserve(std::uint64_t(64) << 20);
+  ASSERT_TRUE(File.Write(Text));
+  File.Commit();
+  EXPECT_TRUE(test::ReadFile(Target) == "G0 X1\r\n" + Text);
+  struct stat Info {};
+  ASSERT_EQ(::stat(Target.c_str(), &Info), 0);
+  EXPECT_EQ(Info.st_size, static_cast<off_t>(Text.size() + 7));
+  EXPECT_LT(static_cast<std::uint64_t>(Info.st_blocks) * 512, std::uint64_t(1) << 20);
 }
 
 TEST(OutputFile, NeverReplacesAFileThatAppearedMeanwhile) {
