@@ -7,12 +7,49 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "run/RunError.h"
 
 namespace tornaline {
 
 namespace {
+
+#if defined(__SSE2__)
+
+// Appends where each line begins: 0, then after every LF, CR LF or lone CR, and last one past
+// the text when its final line has no break. Sixteen bytes are looked at a time, a mask of
+// the breaks among them at once: lines are a few dozen bytes, so most blocks hold one break
+// or none.
+template <class TBegins>
+void FindLineBegins(const char *Text, std::size_t Length, TBegins &Begins) {
+  using TOffset = typename TBegins::value_type;
+  // Room for lines of 16 bytes and more, which nearly all programs have (a program's lines
+  // are often under 32); shorter ones grow it. Room never written to costs address space only.
+  Begins.reserve(Length / 16 + 64);
+  Begins.push_back(0);
+  std::size_t Next = 0; // the next line's first byte: the LF of a CR LF lies before it
+  const auto Break = [&](std::size_t At) {
+    if (At < Next) return;
+    Next = At + (Text[At] == '\r' && At + 1 < Length && Text[At + 1] == '\n' ? 2 : 1);
+    Begins.push_back(static_cast<TOffset>(Next));
+  };
+  const __m128i LineFeeds = _mm_set1_epi8('\n'), Returns = _mm_set1_epi8('\r');
+  std::size_t Block = 0;
+  for (; Block + 16 <= Length; Block += 16) {
+    const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(Text + Block));
+    auto Mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(Bytes, LineFeeds), _mm_cmpeq_epi8(Bytes, Returns))));
+    for (; Mask != 0; Mask &= Mask - 1) Break(Block + static_cast<std::size_t>(std::countr_zero(Mask)));
+  }
+  for (; Block < Length; ++Block)
+    if (Text[Block] == '\n' || Text[Block] == '\r') Break(Block);
+  if (Length > 0 && Text[Length - 1] != '\n' && Text[Length - 1] != '\r') Begins.push_back(static_cast<TOffset>(Length + 1));
+}
+
+#else
 
 // Where the next LF or CR lies in Text[From, Length), else Length. Eight bytes are looked at
 // a time: lines are a few dozen bytes, too short for memchr's set-up to pay, and one walk
@@ -41,8 +78,9 @@ std::size_t FindBreak(const char *Text, std::size_t From, std::size_t Length) {
 template <class TBegins>
 void FindLineBegins(const char *Text, std::size_t Length, TBegins &Begins) {
   using TOffset = typename TBegins::value_type;
-  // Room for lines of 32 bytes and more, which most programs have; shorter ones grow it.
-  Begins.reserve(Length / 32 + 64);
+  // Room for lines of 16 bytes and more, which nearly all programs have (a program's lines
+  // are often under 32); shorter ones grow it. Room never written to costs address space only.
+  Begins.reserve(Length / 16 + 64);
   Begins.push_back(0);
   for (std::size_t At = FindBreak(Text, 0, Length); At < Length; At = FindBreak(Text, At, Length)) {
     const bool CrLf = Text[At] == '\r' && At + 1 < Length && Text[At + 1] == '\n';
@@ -51,6 +89,8 @@ void FindLineBegins(const char *Text, std::size_t Length, TBegins &Begins) {
   }
   if (Length > 0 && Text[Length - 1] != '\n' && Text[Length - 1] != '\r') Begins.push_back(static_cast<TOffset>(Length + 1));
 }
+
+#endif
 
 } // namespace
 

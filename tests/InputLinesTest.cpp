@@ -76,6 +76,14 @@ TEST(InputLines, SplitsAnyMixOfBreaksAsTheRulesSay) {
     for (char &C : Text) C = Bytes[Random() % sizeof Bytes];
     ASSERT_EQ(Split(Text), SplitByteByByte(Text)) << "text of " << Text.size() << " bytes, round " << Round;
   }
+  // Longer texts with few breaks: lines that span several blocks of bytes, breaks at a block's
+  // first and last byte, a CR LF split between two blocks.
+  for (int Round = 0; Round < 5000; ++Round) {
+    std::string Text(Random() % 300, 'a');
+    for (int Break = 0, Breaks = static_cast<int>(Random() % 6); Break < Breaks && !Text.empty(); ++Break)
+      Text[Random() % Text.size()] = Bytes[2 + Random() % 4];
+    ASSERT_EQ(Split(Text), SplitByteByByte(Text)) << "text of " << Text.size() << " bytes, round " << Round;
+  }
 }
 
 TEST(InputLines, LoadReadsTheWholeFile) {
