@@ -27,8 +27,7 @@ TPassBodies::TPassBodies(TItemFeed &Feed, TDialect Dialect, std::size_t Expected
   // that much address space is not to be had, the texts grow as they go.
   try {
     ForwardLines.Reserve(PassTextEstimate(ExpectedItems));
-    ItemReverseLines.Reserve(PassTextEstimate(ExpectedItems));
-    Ends.reserve(ExpectedItems + ExpectedItems / 20 + 64);
+    ReverseLines.Reserve(PassTextEstimate(ExpectedItems));
   } catch (const std::bad_alloc &) {
   }
   try {
@@ -51,8 +50,9 @@ bool TPassBodies::FormatSome(std::size_t Most) {
   const std::size_t Stop = Count - Done > Most ? Done + Most : Count;
   for (; Done < Stop; ++Done) {
     WriteForwardItem(Items[Done], ForwardLines, EndZ, Dialect, Line);
-    WriteReverseItem(Items[Done], ItemReverseLines, Dialect, Line);
-    Ends.push_back(ItemReverseLines.Text().size());
+    ItemLines.Clear();
+    WriteReverseItem(Items[Done], ItemLines, Dialect, Line);
+    ReverseLines.AddInFront(ItemLines.Text());
   }
   return true;
 }
@@ -73,14 +73,15 @@ void TPassBodies::Follow() {
 
 void TPassBodies::FormatPart(const TGCodeDefinition *Items, std::size_t From, std::size_t To, TPart &Part) {
   std::string PartLine;
+  TOutputLines PartItemLines;
   Part.Forward.Reserve(PassTextEstimate(To - From));
-  Part.ItemReverse.Reserve(PassTextEstimate(To - From));
-  Part.Ends.reserve(To - From);
+  Part.Reverse.Reserve(PassTextEstimate(To - From));
   Part.EndZ = std::numeric_limits<double>::quiet_NaN(); // left so when no line moves it
   for (std::size_t Item = From; Item < To; ++Item) {
     WriteForwardItem(Items[Item], Part.Forward, Part.EndZ, Dialect, PartLine);
-    WriteReverseItem(Items[Item], Part.ItemReverse, Dialect, PartLine);
-    Part.Ends.push_back(Part.ItemReverse.Text().size());
+    PartItemLines.Clear();
+    WriteReverseItem(Items[Item], PartItemLines, Dialect, PartLine);
+    Part.Reverse.AddInFront(PartItemLines.Text());
   }
   Part.Moves = !std::isnan(Part.EndZ);
 }
@@ -120,19 +121,9 @@ void TPassBodies::Finish() {
   if (Middle < Count) {
     ForwardLines.AddText(Part.Forward.Text());
     if (Part.Moves) EndZ = Part.EndZ;
-    const std::size_t Base = ItemReverseLines.Text().size();
-    ItemReverseLines.AddText(Part.ItemReverse.Text());
-    for (const std::size_t End : Part.Ends) Ends.push_back(Base + End);
+    // The part's items come after the thread's: backwards, their lines go first.
+    ReverseLines.AddInFront(Part.Reverse.Text());
   }
-  // The reverse pass walks the items backwards: their lines, item by item, from the last.
-  const std::string_view ItemLines = ItemReverseLines.Text();
-  ReverseLines.Reserve(ItemLines.size());
-  for (std::size_t Item = Ends.size(); Item-- > 0;) {
-    const std::size_t Begin = Item == 0 ? 0 : Ends[Item - 1];
-    ReverseLines.AddText(ItemLines.substr(Begin, Ends[Item] - Begin));
-  }
-  ItemReverseLines = TOutputLines();
-  Ends = {};
 }
 
 } // namespace tornaline

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
 
+#include "generator/BackwardText.h"
 #include "reader/ItemFeed.h"
 #include "run/ConversionOptions.h"
 #include "run/LargeMemory.h"
@@ -29,8 +29,7 @@ public:
   TPassBodies(const TPassBodies &) = delete;
   TPassBodies &operator=(const TPassBodies &) = delete;
 
-  // Once the reading is over: formats what is left and lays out the reverse lines. Raises what
-  // went wrong on the thread.
+  // Once the reading is over: formats what is left. Raises what went wrong on the thread.
   void Finish();
 
   std::string_view Forward() const { return ForwardLines.Text(); } // every item, first to last
@@ -45,8 +44,8 @@ private:
   bool FormatSome(std::size_t Most);
   // Formats Items[From, To) into Part: the main thread's share of what is left at the end.
   struct TPart {
-    TOutputLines Forward, ItemReverse;
-    std::vector<std::size_t, TLargeAllocator<std::size_t>> Ends;
+    TOutputLines Forward;
+    TBackwardText Reverse;
     double EndZ = 0.0;
     bool Moves = false; // a line of the part moved ForwardEndZ
   };
@@ -55,9 +54,8 @@ private:
   TItemFeed &Feed;
   TDialect Dialect;
   TOutputLines ForwardLines;
-  TOutputLines ReverseLines;        // becomes the reverse pass in Finish
-  TOutputLines ItemReverseLines;    // each item's reverse lines, in item order
-  std::vector<std::size_t, TLargeAllocator<std::size_t>> Ends; // where each item's reverse lines end in ItemReverseLines
+  TBackwardText ReverseLines;       // each item's reverse lines go in front of the ones before
+  TOutputLines ItemLines;           // the reverse lines of the item being formatted
   std::string Line;                 // the line being put together
   double EndZ = 0.0;
   std::size_t Done = 0;             // items formatted (changed with Feed.Moving held)

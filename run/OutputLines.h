@@ -20,6 +20,9 @@ public:
   // Appends text whose lines already end in CR LF (a block formatted once and repeated).
   void AddText(std::string_view Text);
 
+  // Drops the text held in memory, keeping its room (a scratch text, never streamed).
+  void Clear() { Buffer.clear(); }
+
   // Room for Bytes more text without moving what is held: a block of known rough size is
   // then built in place, and pages never written to cost nothing.
   void Reserve(std::size_t Bytes);

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "generator/BackwardText.h"
 #include "generator/ForwardPass.h"
 #include "generator/PassBodies.h"
 #include "generator/ReversePass.h"
@@ -97,6 +98,21 @@ TEST(PassBodies, FinishSharesWhatIsLeftWithTheThread) {
     Bodies.Finish();
 
     ExpectTheLinesOfThePasses(Bodies, Program, Dialect);
+  }
+}
+
+TEST(BackwardText, EveryPieceStandsInFrontOfTheOnesBefore) {
+  // From no room at all, from too little, and from enough: the text moves as it grows.
+  for (const std::size_t Room : {std::size_t(0), std::size_t(5), std::size_t(1) << 20}) {
+    TBackwardText Text;
+    Text.Reserve(Room);
+    std::string Expected;
+    for (int Piece = 0; Piece < 3000; ++Piece) {
+      const std::string Line = Piece % 7 == 0 ? std::string() : "G1 X" + std::to_string(Piece) + "\r\n";
+      Text.AddInFront(Line);
+      Expected.insert(0, Line);
+    }
+    EXPECT_TRUE(Text.Text() == Expected) << "room " << Room;
   }
 }
 
