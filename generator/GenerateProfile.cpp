@@ -47,7 +47,8 @@ void WritePasses(const TParsedProgram &Program, const TGCodeDefinition &StartIte
           WriteForwardPass(Program, Forward.Block, ForwardEndZ, Dialect);
           Forward.Items = Forward.Block.Text();
         }
-        WriteForwardRise(Program, ZAxisClearance, Forward.Rise, Dialect);
+        WriteForwardRise(Bodies ? Bodies->EndOffsetZ() : ForwardEndOffsetZ(Program), ZAxisClearance, Forward.Rise,
+                         Dialect);
       } else {
         WriteReversePlunge(ForwardEndZ, Reverse.Plunge);
         if (Bodies) {

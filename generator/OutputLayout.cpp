@@ -52,12 +52,15 @@ void WritePassHeader(TOutputLines &Output, double PassAngle, bool Forward) {
   Output.Add("G0 A" + Angle);
 }
 
+bool IsOffsetItem(const TGCodeDefinition &Item) {
+  if (Item.IsComment || Item.Text != "G") return false;
+  const std::int32_t Code = TruncateToInt(Item.Number);
+  return Code == 52 || Code == 92;
+}
+
 double ForwardEndOffsetZ(const TParsedProgram &Program) {
   for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item)
-    if (!Item->IsComment && Item->Text == "G") {
-      const std::int32_t Code = TruncateToInt(Item->Number);
-      if (Code == 52 || Code == 92) return Item->EndY;
-    }
+    if (IsOffsetItem(*Item)) return Item->EndY;
   return 0.0;
 }
 
@@ -65,11 +68,11 @@ void WriteForwardPlunge(const TGCodeDefinition &StartItem, TOutputLines &Block) 
   Block.Add("G1 Z" + FixedText(4, StartItem.StartY));
 }
 
-void WriteForwardRise(const TParsedProgram &Program, double ZAxisClearance, TOutputLines &Block, TDialect Dialect) {
+void WriteForwardRise(double EndOffsetZ, double ZAxisClearance, TOutputLines &Block, TDialect Dialect) {
   Block.Add("(Go to clearance plane)");
   // With a Z offset d left in force, Z clearance - d is the clearance plane on the machine:
   // the A axis must only turn there. The grbl output sets no offset.
-  const double EndOffsetZ = Dialect == dlGrbl ? 0.0 : ForwardEndOffsetZ(Program);
+  if (Dialect == dlGrbl) EndOffsetZ = 0.0;
   Block.Add(ClearanceLine(EndOffsetZ != 0.0 ? ZAxisClearance - EndOffsetZ : ZAxisClearance));
 }
 
@@ -89,7 +92,7 @@ void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &St
   Block.Reserve(PassTextEstimate(Program.size()));
   WriteForwardPlunge(StartItem, Block);
   WriteForwardPass(Program, Block, ForwardEndZ, Dialect);
-  WriteForwardRise(Program, ZAxisClearance, Block, Dialect);
+  WriteForwardRise(ForwardEndOffsetZ(Program), ZAxisClearance, Block, Dialect);
 }
 
 void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double ZAxisClearance,

@@ -30,6 +30,9 @@ void WriteStartPoint(TOutputLines &Output, const TGCodeDefinition &StartItem);
 // The comment line and the A move that open every pass.
 void WritePassHeader(TOutputLines &Output, double PassAngle, bool Forward);
 
+// True for a G52 or G92 item: its EndY is the Y offset in force after it.
+bool IsOffsetItem(const TGCodeDefinition &Item);
+
 // The Y offset in force after the last G52 or G92 item (0 without one): the output Z offset
 // that every forward pass leaves behind.
 double ForwardEndOffsetZ(const TParsedProgram &Program);
@@ -48,8 +51,8 @@ void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double
 // The parts of those blocks around the items' lines: the plunge that opens each, the rise to
 // the clearance plane that closes it.
 void WriteForwardPlunge(const TGCodeDefinition &StartItem, TOutputLines &Block);
-void WriteForwardRise(const TParsedProgram &Program, double ZAxisClearance, TOutputLines &Block,
-                      TDialect Dialect = dlLinuxCnc);
+// EndOffsetZ: the program's ForwardEndOffsetZ.
+void WriteForwardRise(double EndOffsetZ, double ZAxisClearance, TOutputLines &Block, TDialect Dialect = dlLinuxCnc);
 void WriteReversePlunge(double ForwardEndZ, TOutputLines &Block);
 void WriteReverseRise(double ZAxisClearance, TOutputLines &Block);
 

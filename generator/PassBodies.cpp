@@ -53,6 +53,7 @@ bool TPassBodies::FormatSome(std::size_t Most) {
     ItemLines.Clear();
     WriteReverseItem(Items[Done], ItemLines, Dialect, Line);
     ReverseLines.AddInFront(ItemLines.Text());
+    if (IsOffsetItem(Items[Done])) OffsetZ = Items[Done].EndY;
   }
   return true;
 }
@@ -82,6 +83,10 @@ void TPassBodies::FormatPart(const TGCodeDefinition *Items, std::size_t From, st
     PartItemLines.Clear();
     WriteReverseItem(Items[Item], PartItemLines, Dialect, PartLine);
     Part.Reverse.AddInFront(PartItemLines.Text());
+    if (IsOffsetItem(Items[Item])) {
+      Part.OffsetZ = Items[Item].EndY;
+      Part.Offsets = true;
+    }
   }
   Part.Moves = !std::isnan(Part.EndZ);
 }
@@ -121,6 +126,7 @@ void TPassBodies::Finish() {
   if (Middle < Count) {
     ForwardLines.AddText(Part.Forward.Text());
     if (Part.Moves) EndZ = Part.EndZ;
+    if (Part.Offsets) OffsetZ = Part.OffsetZ;
     // The part's items come after the thread's: backwards, their lines go first.
     ReverseLines.AddInFront(Part.Reverse.Text());
   }

@@ -36,6 +36,8 @@ public:
   std::string_view Reverse() const { return ReverseLines.Text(); } // every item, last to first
   // The ForwardEndZ the forward pass leaves behind (WriteForwardPass), from 0.
   double ForwardEndZ() const { return EndZ; }
+  // The program's ForwardEndOffsetZ (generator/OutputLayout.h), noted on the way.
+  double EndOffsetZ() const { return OffsetZ; }
 
 private:
   void Follow();
@@ -48,6 +50,8 @@ private:
     TBackwardText Reverse;
     double EndZ = 0.0;
     bool Moves = false; // a line of the part moved ForwardEndZ
+    double OffsetZ = 0.0;
+    bool Offsets = false; // an item of the part set an offset
   };
   void FormatPart(const TGCodeDefinition *Items, std::size_t From, std::size_t To, TPart &Part);
 
@@ -58,6 +62,7 @@ private:
   TOutputLines ItemLines;           // the reverse lines of the item being formatted
   std::string Line;                 // the line being put together
   double EndZ = 0.0;
+  double OffsetZ = 0.0;
   std::size_t Done = 0;             // items formatted (changed with Feed.Moving held)
   std::size_t Limit = SIZE_MAX;     // the thread stops here (changed with Feed.Moving held)
   std::atomic<bool> Stopping{false};

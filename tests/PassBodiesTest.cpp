@@ -7,6 +7,7 @@
 
 #include "generator/BackwardText.h"
 #include "generator/ForwardPass.h"
+#include "generator/OutputLayout.h"
 #include "generator/PassBodies.h"
 #include "generator/ReversePass.h"
 #include "reader/LineScanner.h"
@@ -24,20 +25,21 @@ struct TBodiesCase {
   TDialect Dialect;
 };
 
-// A program of Lines lines: cuts and arcs, feeds, comments, spindle and coolant words, and
-// lines that give two items (a move and an M word), so that the items outgrow the room the
+// A program of Lines lines: cuts and arcs, feeds, comments, spindle and coolant words, offsets,
+// and lines that give two items (a move and an M word), so that the items outgrow the room the
 // reader first makes for them and move while the thread follows them.
 std::string RandomProgram(int Lines, unsigned Seed) {
   std::mt19937 Random(Seed);
   std::string Text = "G21 G90 G90.1\nG0 X0 Y10\n";
   for (int Line = 0; Line < Lines; ++Line) {
     const double X = Line * 0.1, Y = 10 + Random() % 50 / 10.0;
-    switch (Random() % 8) {
+    switch (Random() % 9) {
     case 0: Text += "(segment " + std::to_string(Line) + ")\n"; break;
     case 1: Text += "G1 X" + std::to_string(X) + " Y" + std::to_string(Y) + " F" + std::to_string(100 + Random() % 5 * 50) + "\n"; break;
     case 2: Text += "G3 X" + std::to_string(X) + " Y" + std::to_string(Y) + " I" + std::to_string(X - 0.05) + " J" + std::to_string(Y) + "\n"; break;
     case 3: Text += "G1 X" + std::to_string(X) + " Y" + std::to_string(Y) + " M" + std::to_string(7 + Random() % 3) + "\n"; break;
     case 4: Text += "G1 X" + std::to_string(X) + " Y" + std::to_string(Y) + " S" + std::to_string(Random() % 9000) + " M3\n"; break;
+    case 5: Text += Random() % 4 ? "G1 X" + std::to_string(X) + "\n" : "G52 Y" + std::to_string(Random() % 5) + "\n"; break;
     default: Text += "G1 X" + std::to_string(X) + " Y" + std::to_string(Y) + "\n"; break;
     }
   }
@@ -53,6 +55,7 @@ void ExpectTheLinesOfThePasses(const TPassBodies &Bodies, const TParsedProgram &
   EXPECT_TRUE(Bodies.Forward() == Forward.Text());
   EXPECT_TRUE(Bodies.Reverse() == Reverse.Text());
   EXPECT_EQ(Bodies.ForwardEndZ(), ForwardEndZ);
+  EXPECT_EQ(Bodies.EndOffsetZ(), ForwardEndOffsetZ(Program));
 }
 
 TEST(PassBodies, AreTheLinesOfThePasses) {
