@@ -29,9 +29,11 @@ public:
   }
 
 private:
-  // A larger room, the text at its end.
+  // A larger room, the text at its end. The room fills its last page: the text grows down
+  // from there, so a page is only begun when the one above it is full.
   void MoveTo(std::size_t Bytes) {
     const std::string_view Held = Text();
+    Bytes = LargeMemoryRoom(Bytes);
     TLargeBytes Larger(Bytes);
     const std::size_t NewFront = Bytes - Held.size();
     if (!Held.empty()) std::memcpy(Larger.Data() + NewFront, Held.data(), Held.size());

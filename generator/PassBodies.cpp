@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <limits>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -18,6 +16,35 @@ namespace {
 
 // Items formatted at a stretch while the reader waits to move them: a few dozen microseconds.
 constexpr std::size_t Stretch = 256;
+// While the reading goes on, the thread keeps this many items behind the reader: items share
+// cache lines with their neighbours, and a thread reading them right behind the reader would
+// take every line from under it (the reading took two to five times as long).
+constexpr std::size_t Distance = 64;
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  for (int Pause = 0; Pause < 256; ++Pause) __builtin_ia32_pause(); // about 5 us
+#else
+  std::this_thread::yield();
+#endif
+}
+
+// Waits until Ready() holds, looking every few microseconds for Looks looks, then every 50 us.
+// The other thread is usually microseconds from ready, and a thread that sleeps or blocks
+// gives its processor back: on a virtual machine the host may take milliseconds to give it
+// back (sleeps of 50 us measured 150 us to 3 ms).
+template <class TReady>
+void WaitUntil(TReady Ready, unsigned Looks) {
+  for (unsigned Look = 0; !Ready(); ++Look) {
+    if (Look < Looks) Pause();
+    else std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+}
+
+// Looks before sleeping: a few milliseconds for the steps of the two threads (more when a
+// window repaints while it reads), longer for Finish's wait for the thread's share of the
+// rest.
+constexpr unsigned ShortWait = 500, LongWait = 20000;
 
 } // namespace
 
@@ -42,93 +69,88 @@ TPassBodies::~TPassBodies() {
   if (Worker.joinable()) Worker.join();
 }
 
-bool TPassBodies::FormatSome(std::size_t Most) {
+bool TPassBodies::FormatSome(std::size_t Most, bool BothPasses) {
   std::lock_guard<std::mutex> Moving(Feed.Moving);
   const TGCodeDefinition *const Items = Feed.Items.load(std::memory_order_acquire);
-  const std::size_t Count = std::min(Feed.Count.load(std::memory_order_acquire), Limit);
+  const std::size_t Count = Feed.Count.load(std::memory_order_acquire);
   if (Done >= Count) return false;
   const std::size_t Stop = Count - Done > Most ? Done + Most : Count;
   for (; Done < Stop; ++Done) {
     WriteForwardItem(Items[Done], ForwardLines, EndZ, Dialect, Line);
-    ItemLines.Clear();
-    WriteReverseItem(Items[Done], ItemLines, Dialect, Line);
-    ReverseLines.AddInFront(ItemLines.Text());
     if (IsOffsetItem(Items[Done])) OffsetZ = Items[Done].EndY;
+    if (BothPasses) {
+      ItemLines.Clear();
+      WriteReverseItem(Items[Done], ItemLines, Dialect, Line);
+      ReverseLines.AddInFront(ItemLines.Text());
+    }
   }
   return true;
 }
 
 void TPassBodies::Follow() {
   try {
-    while (!Stopping.load(std::memory_order_relaxed)) {
-      const bool Complete = Feed.Complete.load(std::memory_order_acquire);
-      if (FormatSome(Stretch)) continue;
-      if (Complete) return; // the count read after the last publication, and all of it done
-      // Caught up with the reader: it is a few lines ahead again in a moment.
-      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    // While the reading goes on: whatever the reader has published.
+    for (;;) {
+      if (Stopping.load(std::memory_order_relaxed)) return;
+      if (Finishing.load(std::memory_order_acquire)) break;
+      // A stretch at a time, once the reader is that far ahead and the distance more.
+      WaitUntil(
+          [this] {
+            return Feed.Count.load(std::memory_order_relaxed) >= Done + Stretch + Distance ||
+                   Finishing.load(std::memory_order_relaxed) || Stopping.load(std::memory_order_relaxed);
+          },
+          ShortWait);
+      if (!Finishing.load(std::memory_order_acquire)) FormatSome(Stretch, true);
+    }
+    // The reading is over: say how far this thread is, then write the rest's forward lines.
+    Parked.store(true, std::memory_order_release);
+    WaitUntil([this] { return Go.load(std::memory_order_acquire) || Stopping.load(std::memory_order_relaxed); },
+              ShortWait);
+    while (!Stopping.load(std::memory_order_relaxed) && FormatSome(Stretch, false)) {
     }
   } catch (...) {
     Failure = std::current_exception();
   }
+  Finished.store(true, std::memory_order_release);
 }
 
-void TPassBodies::FormatPart(const TGCodeDefinition *Items, std::size_t From, std::size_t To, TPart &Part) {
-  std::string PartLine;
-  TOutputLines PartItemLines;
-  Part.Forward.Reserve(PassTextEstimate(To - From));
-  Part.Reverse.Reserve(PassTextEstimate(To - From));
-  Part.EndZ = std::numeric_limits<double>::quiet_NaN(); // left so when no line moves it
+void TPassBodies::FormatReverse(const TGCodeDefinition *Items, std::size_t From, std::size_t To) {
+  std::string ReverseLine;
+  TOutputLines Lines;
   for (std::size_t Item = From; Item < To; ++Item) {
-    WriteForwardItem(Items[Item], Part.Forward, Part.EndZ, Dialect, PartLine);
-    PartItemLines.Clear();
-    WriteReverseItem(Items[Item], PartItemLines, Dialect, PartLine);
-    Part.Reverse.AddInFront(PartItemLines.Text());
-    if (IsOffsetItem(Items[Item])) {
-      Part.OffsetZ = Items[Item].EndY;
-      Part.Offsets = true;
-    }
+    Lines.Clear();
+    WriteReverseItem(Items[Item], Lines, Dialect, ReverseLine);
+    ReverseLines.AddInFront(Lines.Text());
   }
-  Part.Moves = !std::isnan(Part.EndZ);
 }
 
 void TPassBodies::Finish() {
-  // When the thread is behind, the rest is shared: it goes on up to the middle of what is
-  // left, and this thread formats the second half.
-  TPart Part;
-  std::size_t Middle = 0, Count = 0;
-  const TGCodeDefinition *Items = nullptr;
   if (Worker.joinable()) {
-    {
-      std::lock_guard<std::mutex> Moving(Feed.Moving);
-      Items = Feed.Items.load(std::memory_order_acquire);
-      Count = Feed.Count.load(std::memory_order_acquire);
-      Middle = Count;
-      if (Count > Done + 2 * Stretch) Middle = Done + (Count - Done) / 2;
-      Limit = Middle;
+    // What the thread has not done yet is shared by pass: it goes on with the forward lines,
+    // this thread writes the reverse ones. The two take about as long, and neither text moves.
+    Finishing.store(true, std::memory_order_release);
+    WaitUntil([this] { return Parked.load(std::memory_order_acquire) || Finished.load(std::memory_order_acquire); },
+              ShortWait);
+    if (Parked.load(std::memory_order_acquire)) {
+      // The reading is over: the items stay where they are, and Done is the thread's.
+      const TGCodeDefinition *const Items = Feed.Items.load(std::memory_order_acquire);
+      const std::size_t From = Done, Count = Feed.Count.load(std::memory_order_acquire);
+      Go.store(true, std::memory_order_release);
+      try {
+        FormatReverse(Items, From, Count);
+      } catch (...) {
+        Stopping.store(true, std::memory_order_relaxed);
+        Worker.join();
+        throw;
+      }
     }
-    try {
-      if (Middle < Count) FormatPart(Items, Middle, Count, Part);
-    } catch (...) {
-      Stopping.store(true, std::memory_order_relaxed);
-      Worker.join();
-      throw;
-    }
+    WaitUntil([this] { return Finished.load(std::memory_order_acquire); }, LongWait);
     Worker.join();
+    if (Failure) std::rethrow_exception(Failure);
+    return;
   }
-  if (Failure) std::rethrow_exception(Failure);
-  // Whatever the thread left undone (all of it when there was no thread).
-  {
-    std::lock_guard<std::mutex> Moving(Feed.Moving);
-    Limit = Middle < Count ? Middle : SIZE_MAX;
-  }
-  while (FormatSome(SIZE_MAX)) {
-  }
-  if (Middle < Count) {
-    ForwardLines.AddText(Part.Forward.Text());
-    if (Part.Moves) EndZ = Part.EndZ;
-    if (Part.Offsets) OffsetZ = Part.OffsetZ;
-    // The part's items come after the thread's: backwards, their lines go first.
-    ReverseLines.AddInFront(Part.Reverse.Text());
+  // Without a thread, every item here.
+  while (FormatSome(SIZE_MAX, true)) {
   }
 }
 

@@ -41,19 +41,11 @@ public:
 
 private:
   void Follow();
-  // Formats the items from Done up to Count of Feed's and below Limit, at most Most of them;
-  // false when none.
-  bool FormatSome(std::size_t Most);
-  // Formats Items[From, To) into Part: the main thread's share of what is left at the end.
-  struct TPart {
-    TOutputLines Forward;
-    TBackwardText Reverse;
-    double EndZ = 0.0;
-    bool Moves = false; // a line of the part moved ForwardEndZ
-    double OffsetZ = 0.0;
-    bool Offsets = false; // an item of the part set an offset
-  };
-  void FormatPart(const TGCodeDefinition *Items, std::size_t From, std::size_t To, TPart &Part);
+  // Formats the items from Done up to Count of Feed's, at most Most of them: the lines of both
+  // passes, or of the forward pass alone. False when there were none.
+  bool FormatSome(std::size_t Most, bool BothPasses);
+  // The reverse lines of Items[From, To), in front of the ones there: Finish's share.
+  void FormatReverse(const TGCodeDefinition *Items, std::size_t From, std::size_t To);
 
   TItemFeed &Feed;
   TDialect Dialect;
@@ -63,8 +55,11 @@ private:
   std::string Line;                 // the line being put together
   double EndZ = 0.0;
   double OffsetZ = 0.0;
-  std::size_t Done = 0;             // items formatted (changed with Feed.Moving held)
-  std::size_t Limit = SIZE_MAX;     // the thread stops here (changed with Feed.Moving held)
+  std::size_t Done = 0;             // items formatted (the thread's from Go on)
+  // Finish and the thread meet without a lock: Finish says Finishing, the thread stops at the
+  // end of its stretch and says Parked, Finish says Go, and the thread formats the forward
+  // lines of the rest while Finish formats their reverse lines; it says Finished when done.
+  std::atomic<bool> Finishing{false}, Parked{false}, Go{false}, Finished{false};
   std::atomic<bool> Stopping{false};
   std::exception_ptr Failure;
   std::thread Worker;

@@ -12,8 +12,10 @@
 namespace tornaline {
 
 struct TItemFeed {
-  std::atomic<const TGCodeDefinition *> Items{nullptr};
-  std::atomic<std::size_t> Count{0};
+  // Stored at every line: on a cache line of its own, so that the follower's locking and
+  // looking elsewhere does not take it from the reader.
+  alignas(64) std::atomic<std::size_t> Count{0};
+  alignas(64) std::atomic<const TGCodeDefinition *> Items{nullptr};
   std::atomic<bool> Complete{false}; // the reading is over: Count is final
   std::mutex Moving;
 };

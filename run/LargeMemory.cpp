@@ -49,6 +49,12 @@ void *TakeLargeMemory(std::size_t Bytes) {
   return reinterpret_cast<void *>(Start);
 }
 
+std::size_t LargeMemoryRoom(std::size_t Bytes) {
+  if (Bytes < OwnMapping) return Bytes;
+  const std::size_t Length = MappedLength(Bytes);
+  return Length < Bytes ? Bytes : Length;
+}
+
 void GiveBackLargeMemory(void *Block, std::size_t Bytes) noexcept {
   if (!Block) return;
   if (Bytes < OwnMapping) {

@@ -10,6 +10,10 @@ namespace tornaline {
 // At least Bytes of memory, aligned for any type; std::bad_alloc when there is none.
 void *TakeLargeMemory(std::size_t Bytes);
 
+// The bytes a block taken for Bytes really holds (at least Bytes): a large one fills its
+// last huge page. Taking that many costs no more than taking Bytes.
+std::size_t LargeMemoryRoom(std::size_t Bytes);
+
 // Gives back a block from TakeLargeMemory; Bytes is the size it was taken with.
 void GiveBackLargeMemory(void *Block, std::size_t Bytes) noexcept;
 
