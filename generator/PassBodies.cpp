@@ -48,15 +48,7 @@ constexpr unsigned ShortWait = 500, LongWait = 20000;
 
 } // namespace
 
-TPassBodies::TPassBodies(TItemFeed &Feed, TDialect Dialect, std::size_t ExpectedItems)
-    : Feed(Feed), Dialect(Dialect) {
-  // Room for the lines of most items; pages never written to cost nothing. Only a hint: where
-  // that much address space is not to be had, the texts grow as they go.
-  try {
-    ForwardLines.Reserve(PassTextEstimate(ExpectedItems));
-    ReverseLines.Reserve(PassTextEstimate(ExpectedItems));
-  } catch (const std::bad_alloc &) {
-  }
+TPassBodies::TPassBodies(TItemFeed &Feed, TDialect Dialect) : Feed(Feed), Dialect(Dialect) {
   try {
     Worker = std::thread([this] { Follow(); });
   } catch (const std::system_error &) {
@@ -69,11 +61,24 @@ TPassBodies::~TPassBodies() {
   if (Worker.joinable()) Worker.join();
 }
 
+template <class TText>
+void TPassBodies::Size(TText &Text, bool &Sized) {
+  if (Sized) return;
+  Sized = true;
+  try {
+    Text.Reserve(PassTextEstimate(ExpectedItems.load(std::memory_order_relaxed)));
+  } catch (const std::bad_alloc &) {
+  }
+}
+
 bool TPassBodies::FormatSome(std::size_t Most, bool BothPasses) {
   std::lock_guard<std::mutex> Moving(Feed.Moving);
   const TGCodeDefinition *const Items = Feed.Items.load(std::memory_order_acquire);
   const std::size_t Count = Feed.Count.load(std::memory_order_acquire);
   if (Done >= Count) return false;
+  // Each text is sized by the thread that writes it.
+  Size(ForwardLines, ForwardSized);
+  if (BothPasses) Size(ReverseLines, ReverseSized);
   const std::size_t Stop = Count - Done > Most ? Done + Most : Count;
   for (; Done < Stop; ++Done) {
     WriteForwardItem(Items[Done], ForwardLines, EndZ, Dialect, Line);
@@ -117,6 +122,7 @@ void TPassBodies::Follow() {
 void TPassBodies::FormatReverse(const TGCodeDefinition *Items, std::size_t From, std::size_t To) {
   std::string ReverseLine;
   TOutputLines Lines;
+  Size(ReverseLines, ReverseSized);
   for (std::size_t Item = From; Item < To; ++Item) {
     Lines.Clear();
     WriteReverseItem(Items[Item], Lines, Dialect, ReverseLine);

@@ -21,13 +21,19 @@ namespace tornaline {
 
 class TPassBodies {
 public:
-  // Starts following Feed; ExpectedItems (the input's line count) sizes the texts. Where no
-  // thread can be started, Finish does all the work.
-  TPassBodies(TItemFeed &Feed, TDialect Dialect, std::size_t ExpectedItems);
+  // Starts the thread that follows Feed. Where none can be started, Finish does all the work.
+  TPassBodies(TItemFeed &Feed, TDialect Dialect);
+  TPassBodies(TItemFeed &Feed, TDialect Dialect, std::size_t ExpectedItems) : TPassBodies(Feed, Dialect) {
+    Expect(ExpectedItems);
+  }
   // Stops the thread wherever it stands.
   ~TPassBodies();
   TPassBodies(const TPassBodies &) = delete;
   TPassBodies &operator=(const TPassBodies &) = delete;
+
+  // Before the reading starts: the items to expect (the input's line count), which size the
+  // texts. Without it they grow as they go.
+  void Expect(std::size_t Items) { ExpectedItems.store(Items, std::memory_order_relaxed); }
 
   // Once the reading is over: formats what is left. Raises what went wrong on the thread.
   void Finish();
@@ -46,6 +52,11 @@ private:
   bool FormatSome(std::size_t Most, bool BothPasses);
   // The reverse lines of Items[From, To), in front of the ones there: Finish's share.
   void FormatReverse(const TGCodeDefinition *Items, std::size_t From, std::size_t To);
+  // Room in Text for the lines of most programs of ExpectedItems items, once: pages never
+  // written to cost nothing. Only a hint: where that much address space is not to be had, the
+  // text grows as it goes.
+  template <class TText>
+  void Size(TText &Text, bool &Sized);
 
   TItemFeed &Feed;
   TDialect Dialect;
@@ -55,6 +66,8 @@ private:
   std::string Line;                 // the line being put together
   double EndZ = 0.0;
   double OffsetZ = 0.0;
+  std::atomic<std::size_t> ExpectedItems{0};
+  bool ForwardSized = false, ReverseSized = false; // the texts have their room for ExpectedItems
   std::size_t Done = 0;             // items formatted (the thread's from Go on)
   // Finish and the thread meet without a lock: Finish says Finishing, the thread stops at the
   // end of its stretch and says Parked, Finish says Go, and the thread formats the forward

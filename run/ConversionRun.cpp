@@ -153,24 +153,26 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
   try {
     auto InputLines = std::make_unique<TInputLines>();
     auto OutputLines = std::make_unique<TOutputLines>();
-    ShowStage(Window, "Opening File");
-    LoadLines(Fields.Edit1, *InputLines);
-    ShowStage(Window, "Running through the file");
-    auto State = std::make_unique<TReaderState>();
     const double TotalAngle = TextToValue(Fields.Edit3, 360.0);
     const double StepAngle = TextToValue(Fields.Edit4, 5.0);
     const double ZAxisClearance = TextToValue(Fields.Edit5, 0.0);
-    TProblemList Problems;
     auto Program = std::make_unique<TParsedProgram>();
+    // With passes to write, their items' lines are formatted on a second thread while the
+    // reading goes on. It starts before the file is loaded: a new thread can take milliseconds
+    // to get going. Declared after the program: it stops before the program goes.
+    TItemFeed Feed;
+    std::unique_ptr<TPassBodies> Bodies;
+    if (CountPasses(TotalAngle, StepAngle, 1) > 0) Bodies = std::make_unique<TPassBodies>(Feed, Fields.Dialect);
+
+    ShowStage(Window, "Opening File");
+    LoadLines(Fields.Edit1, *InputLines);
+    if (Bodies) Bodies->Expect(InputLines->Count());
+    ShowStage(Window, "Running through the file");
+    auto State = std::make_unique<TReaderState>();
+    TProblemList Problems;
     for (int Line = 1; Line <= 6; ++Line)
       OutputLines->Add(CommentHeaderLine(Line, TotalAngle, StepAngle, ZAxisClearance));
 
-    // With passes to write, their items' lines are formatted on a second thread while the
-    // reading goes on (declared after the program: it stops before the program goes).
-    TItemFeed Feed;
-    std::unique_ptr<TPassBodies> Bodies;
-    if (CountPasses(TotalAngle, StepAngle, 1) > 0)
-      Bodies = std::make_unique<TPassBodies>(Feed, Fields.Dialect, InputLines->Count());
     TItemFeed *const Follower = Bodies ? &Feed : nullptr;
     if (Fields.CheckInput)
       ReadProgram(*InputLines, *Program, Problems, *State, Window, Result.Findings, Fields.Reading, Follower);
