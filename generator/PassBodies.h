@@ -3,8 +3,14 @@
 // while the reader is still appending items (reader/ItemFeed.h), so that little of the work is
 // left when the reading ends. The lines are the same, byte for byte, as WriteForwardPass and
 // WriteReversePass give.
-#include <cstddef>
+//
+// The items are handed out in stretches. While the reading goes on the thread takes them from
+// the bottom, keeping a distance behind the reader. Once it is over, Finish takes what is left
+// from the top down while the thread goes on from the bottom, until the two meet: however
+// fast or slow either is (the processors of a virtual machine differ, and a new thread can
+// take milliseconds to get going), neither waits for the other for more than a stretch.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -14,7 +20,6 @@
 #include "generator/BackwardText.h"
 #include "reader/ItemFeed.h"
 #include "run/ConversionOptions.h"
-#include "run/LargeMemory.h"
 #include "run/OutputLines.h"
 
 namespace tornaline {
@@ -46,35 +51,46 @@ public:
   double EndOffsetZ() const { return OffsetZ; }
 
 private:
+  // The lines of a run of items, and what its forward lines leave behind.
+  struct TPart {
+    double EndZ = 0.0, OffsetZ = 0.0;
+    bool Moves = false, Offsets = false; // a line moved ForwardEndZ; an item set an offset
+  };
+
   void Follow();
-  // Formats the items from Done up to Count of Feed's, at most Most of them: the lines of both
-  // passes, or of the forward pass alone. False when there were none.
-  bool FormatSome(std::size_t Most, bool BothPasses);
-  // The reverse lines of Items[From, To), in front of the ones there: Finish's share.
-  void FormatReverse(const TGCodeDefinition *Items, std::size_t From, std::size_t To);
-  // Room in Text for the lines of most programs of ExpectedItems items, once: pages never
-  // written to cost nothing. Only a hint: where that much address space is not to be had, the
-  // text grows as it goes.
+  // The thread's next stretch, from the bottom; false when there is none yet (or none left).
+  bool ClaimFromBottom(std::size_t &Begin, std::size_t &End);
+  // Finish's next stretch, from the top; false when the two have met.
+  bool ClaimFromTop(std::size_t &Begin, std::size_t &End);
+  // Items[Begin, End) into the thread's texts, after the lines there.
+  void FormatBottom(std::size_t Begin, std::size_t End);
+  // Room in Text for the lines of most programs of ExpectedItems items: pages never written to
+  // cost nothing. Only a hint: where that much address space is not to be had, the text grows.
   template <class TText>
-  void Size(TText &Text, bool &Sized);
+  void Size(TText &Text);
 
   TItemFeed &Feed;
   TDialect Dialect;
+  std::atomic<std::size_t> ExpectedItems{0};
+
+  // The thread's texts: every item below Low once it is done with them.
   TOutputLines ForwardLines;
   TBackwardText ReverseLines;       // each item's reverse lines go in front of the ones before
   TOutputLines ItemLines;           // the reverse lines of the item being formatted
   std::string Line;                 // the line being put together
+  bool Sized = false;
   double EndZ = 0.0;
   double OffsetZ = 0.0;
-  std::atomic<std::size_t> ExpectedItems{0};
-  bool ForwardSized = false, ReverseSized = false; // the texts have their room for ExpectedItems
-  std::size_t Done = 0;             // items formatted (the thread's from Go on)
-  // Finish and the thread meet without a lock: Finish says Finishing, the thread stops at the
-  // end of its stretch and says Parked, Finish says Go, and the thread formats the forward
-  // lines of the rest while Finish formats their reverse lines; it says Finished when done.
-  std::atomic<bool> Finishing{false}, Parked{false}, Go{false}, Finished{false};
-  std::atomic<bool> Stopping{false};
+
+  // What is handed out, changed with Claiming held: items below Low are the thread's, items
+  // from High on Finish's (no item is Finish's until it starts). Busy while the thread
+  // formats a stretch it took.
+  std::atomic<bool> Claiming{false};
+  std::size_t Low = 0, High = SIZE_MAX;
+  bool Busy = false;
   std::exception_ptr Failure;
+  std::atomic<bool> Finishing{false};
+  std::atomic<bool> Stopping{false};
   std::thread Worker;
 };
 
