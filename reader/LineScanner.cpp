@@ -22,7 +22,7 @@ void ReadComment(TScanContext &Scan) {
   Item.IsComment = true;
   const std::size_t Close = Rest.Line.substr(0, Rest.End).find(')', Rest.Pos);
   const std::size_t Stop = Close == std::string_view::npos ? Rest.End : Close + 1;
-  Item.Text.reserve(Stop - Rest.Pos + 1);
+  Item.Text.reserve(Stop - Rest.Pos + (Close == std::string_view::npos ? 1 : 0)); // room for a closing bracket
   for (std::size_t I = Rest.Pos; I < Stop; ++I) Item.Text.push_back(CharAt(Rest, I));
   if (Close == std::string_view::npos) {
     // Unclosed: the rest of the line becomes the comment, closed here so that every comment

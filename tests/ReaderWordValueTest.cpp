@@ -1,6 +1,7 @@
 // The reader's fast reading of word values must give TextToValue's value to the last bit.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -63,6 +64,18 @@ TEST(WordValue, PlainDecimalsFollowTheExtendedDivision) {
     if (std::strtod(Text.c_str(), nullptr) != Expected) ++DoubleRoundingCases;
   }
   EXPECT_GT(DoubleRoundingCases, 100); // the rows above must reach the cases that matter
+}
+
+// Up to four decimals and a mantissa below 2^53, the reader divides in double precision: the
+// widest mantissas, where the two divisions would part if they ever did, must read the same.
+TEST(WordValue, WideMantissasWithFewDecimalsFollowTheExtendedDivision) {
+  std::mt19937_64 Random(53);
+  for (int Round = 0; Round < 1000000; ++Round) {
+    const std::uint64_t Mantissa = (std::uint64_t(1) << 52) + Random() % (std::uint64_t(1) << 52);
+    std::string Text = std::to_string(Mantissa);
+    Text.insert(Text.size() - 1 - Round % 4, ".");
+    ASSERT_TRUE(SameBits(WordValueOf(Text), TextToValue(Text, 0.0))) << "[" << Text << "]";
+  }
 }
 
 // The reader reads values from the file's bytes, before upper-casing: that must not matter.
