@@ -11,6 +11,7 @@
 #include "generator/ForwardPass.h"
 #include "generator/OutputLayout.h"
 #include "generator/ReversePass.h"
+#include "run/LargeMemory.h"
 
 namespace tornaline {
 
@@ -132,6 +133,27 @@ void TPassBodies::FormatBottom(std::size_t Begin, std::size_t End) {
   }
 }
 
+void TPassBodies::PrepareItemPages() {
+  constexpr std::size_t Page = std::size_t(2) << 20, Ahead = 2 * Page;
+  // Not while the items move; then again at the next look.
+  std::unique_lock<std::mutex> Moving(Feed.Moving, std::try_to_lock);
+  if (!Moving.owns_lock()) return;
+  const TGCodeDefinition *const Items = Feed.Items.load(std::memory_order_acquire);
+  if (!Items) return;
+  const char *const Room = reinterpret_cast<const char *>(Items);
+  const char *const RoomEnd = Room + Feed.Capacity.load(std::memory_order_relaxed) * sizeof(TGCodeDefinition);
+  if (Items != PreparedItems) {
+    PreparedItems = Items;
+    PreparedEnd = Room;
+  }
+  const char *const Written = Room + Feed.Count.load(std::memory_order_relaxed) * sizeof(TGCodeDefinition);
+  if (PreparedEnd < Written) PreparedEnd = Written;
+  if (PreparedEnd >= RoomEnd || PreparedEnd >= Written + Ahead) return;
+  const std::size_t Bytes = std::min<std::size_t>(Page, static_cast<std::size_t>(RoomEnd - PreparedEnd));
+  PrepareLargeMemory(const_cast<char *>(PreparedEnd), Bytes);
+  PreparedEnd += Bytes;
+}
+
 void TPassBodies::Follow() {
   try {
     std::size_t Begin = 0, End = 0;
@@ -145,8 +167,11 @@ void TPassBodies::Follow() {
       if (Finishing.load(std::memory_order_acquire)) return; // met Finish: nothing is left
       // A stretch more to go once the reader is that far ahead and the distance more.
       WaitUntil([this] {
-        return Feed.Count.load(std::memory_order_relaxed) >= Low + Stretch + Distance ||
-               Finishing.load(std::memory_order_relaxed) || Stopping.load(std::memory_order_relaxed);
+        if (Feed.Count.load(std::memory_order_relaxed) >= Low + Stretch + Distance ||
+            Finishing.load(std::memory_order_relaxed) || Stopping.load(std::memory_order_relaxed))
+          return true;
+        PrepareItemPages();
+        return false;
       });
     }
   } catch (...) {

@@ -64,6 +64,9 @@ private:
   bool ClaimFromTop(std::size_t &Begin, std::size_t &End);
   // Items[Begin, End) into the thread's texts, after the lines there.
   void FormatBottom(std::size_t Begin, std::size_t End);
+  // While waiting for the reader: the pages of the items it writes next laid out ahead of it,
+  // one huge page at a look.
+  void PrepareItemPages();
   // Room in Text for the lines of most programs of ExpectedItems items: pages never written to
   // cost nothing. Only a hint: where that much address space is not to be had, the text grows.
   template <class TText>
@@ -79,6 +82,8 @@ private:
   TOutputLines ItemLines;           // the reverse lines of the item being formatted
   std::string Line;                 // the line being put together
   bool Sized = false;
+  const TGCodeDefinition *PreparedItems = nullptr; // the items' room, prepared up to PreparedEnd
+  const char *PreparedEnd = nullptr;
   double EndZ = 0.0;
   double OffsetZ = 0.0;
 

@@ -16,6 +16,7 @@ struct TItemFeed {
   // looking elsewhere does not take it from the reader.
   alignas(64) std::atomic<std::size_t> Count{0};
   alignas(64) std::atomic<const TGCodeDefinition *> Items{nullptr};
+  std::atomic<std::size_t> Capacity{0}; // room for this many items at Items (changed with Moving held)
   std::atomic<bool> Complete{false}; // the reading is over: Count is final
   std::mutex Moving;
 };

@@ -39,7 +39,10 @@ void MakeRoom(TScanContext &Scan) {
   std::unique_lock<std::mutex> Moving;
   if (Scan.Feed) Moving = std::unique_lock<std::mutex>(Scan.Feed->Moving);
   Reserve(Scan);
-  if (Scan.Feed) Scan.Feed->Items.store(Scan.Program.data(), std::memory_order_release);
+  if (Scan.Feed) {
+    Scan.Feed->Capacity.store(Scan.Program.capacity(), std::memory_order_relaxed);
+    Scan.Feed->Items.store(Scan.Program.data(), std::memory_order_release);
+  }
 }
 
 } // namespace

@@ -178,6 +178,9 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
       ReadProgram(*InputLines, *Program, Problems, *State, Window, Result.Findings, Fields.Reading, Follower);
     else
       ReadProgram(*InputLines, *Program, Problems, *State, Window, Fields.Reading, Follower);
+    // The text is read: its memory serves what is formatted next, already laid out, where
+    // fresh memory can cost milliseconds a huge page.
+    InputLines.reset();
 
     if (Bodies) Bodies->Finish();
     const TJobSettings Settings{TotalAngle, StepAngle, ZAxisClearance, Fields.Header, Fields.Footer, Fields.Dialect};
@@ -207,7 +210,6 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     OutputFile.Commit();
 
     ShowStage(Window, "Clearing Memory");
-    InputLines.reset();
     OutputLines.reset();
 
     if (!Problems.empty()) {
