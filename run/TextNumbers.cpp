@@ -58,7 +58,7 @@ void KeepDigits(TDecimalForm &Form, int K) {
     int I = K - 1;
     while (I >= 0 && Form.Digits[I] == '9') --I;
     if (I < 0) {
-      Form.Digits = "1";
+      Form.Digits.assign(1, '1');
       Form.Exponent += 1;
     } else {
       Form.Digits[I] += 1;
@@ -170,25 +170,30 @@ std::size_t FourDecimalsByInteger(double Value, char *Out) {
   const double Magnitude = std::fabs(Value);
   if (!(Magnitude < 1e11)) return 0; // also not-a-number
   // Below 10^11 the conversion truncates exactly, and for a value of no sign that is the floor.
-  const auto Whole = static_cast<std::uint64_t>(Magnitude);
+  const auto Whole = static_cast<std::int64_t>(Magnitude);
   const double ScaledFraction = (Magnitude - static_cast<double>(Whole)) * 100000.0; // the subtraction is exact
-  const auto FractionFloor = static_cast<std::uint64_t>(ScaledFraction);
+  const auto FractionFloor = static_cast<std::int32_t>(ScaledFraction);
   const double Fraction = ScaledFraction - static_cast<double>(FractionFloor);
-  const std::uint64_t Floor = Whole * 100000 + FractionFloor;
-  const auto Fifth = static_cast<unsigned>(Floor % 10);
+  // The floor of Scaled is Whole x 10^5 + FractionFloor; its last digit is the fifth decimal.
+  const auto Fifth = static_cast<unsigned>(FractionFloor % 10);
   if (Fraction < 0.01 && Fifth == 5) return 0;
   if (Fraction > 0.99 && Fifth == 4) return 0;
-  const std::uint64_t Kept = (Floor + 5) / 10; // ten-thousandths, half away from zero
-  std::uint64_t WholeKept = Kept / 10000;
-  const auto Decimals = static_cast<unsigned>(Kept - WholeKept * 10000);
+  // Kept in ten-thousandths, half away from zero: Whole x 10^4 + (FractionFloor + 5) / 10,
+  // where the second term can reach 10^4 and carry into the whole part.
+  unsigned Decimals = static_cast<unsigned>(FractionFloor + 5) / 10;
+  auto WholeKept = static_cast<std::uint64_t>(Whole);
+  if (Decimals == 10000) {
+    Decimals = 0;
+    ++WholeKept;
+  }
   // Digits two at a time, from a table of the hundred pairs.
   static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                   "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                   "8081828384858687888990919293949596979899";
   char *P = Out;
-  if (Value < 0 && Kept != 0) *P++ = '-';
+  if (Value < 0 && (WholeKept != 0 || Decimals != 0)) *P++ = '-';
   int Count = 1;
-  for (std::uint64_t Rest = WholeKept; Rest >= 10; Rest /= 10) ++Count;
+  for (std::uint64_t Power = 10; Count < 12 && WholeKept >= Power; Power *= 10) ++Count;
   char *Digit = P + Count;
   while (WholeKept >= 100) {
     Digit -= 2;
