@@ -172,15 +172,15 @@ std::size_t FourDecimalsByInteger(double Value, char *Out) {
   // Below 10^11 the conversion truncates exactly, and for a value of no sign that is the floor.
   const auto Whole = static_cast<std::int64_t>(Magnitude);
   const double ScaledFraction = (Magnitude - static_cast<double>(Whole)) * 100000.0; // the subtraction is exact
-  const auto FractionFloor = static_cast<std::int32_t>(ScaledFraction);
+  const auto FractionFloor = static_cast<std::uint32_t>(ScaledFraction);
   const double Fraction = ScaledFraction - static_cast<double>(FractionFloor);
   // The floor of Scaled is Whole x 10^5 + FractionFloor; its last digit is the fifth decimal.
-  const auto Fifth = static_cast<unsigned>(FractionFloor % 10);
+  const std::uint32_t Fifth = FractionFloor % 10;
   if (Fraction < 0.01 && Fifth == 5) return 0;
   if (Fraction > 0.99 && Fifth == 4) return 0;
   // Kept in ten-thousandths, half away from zero: Whole x 10^4 + (FractionFloor + 5) / 10,
   // where the second term can reach 10^4 and carry into the whole part.
-  unsigned Decimals = static_cast<unsigned>(FractionFloor + 5) / 10;
+  std::uint32_t Decimals = (FractionFloor + 5) / 10;
   auto WholeKept = static_cast<std::uint64_t>(Whole);
   if (Decimals == 10000) {
     Decimals = 0;
@@ -192,17 +192,24 @@ std::size_t FourDecimalsByInteger(double Value, char *Out) {
                                   "8081828384858687888990919293949596979899";
   char *P = Out;
   if (Value < 0 && (WholeKept != 0 || Decimals != 0)) *P++ = '-';
-  int Count = 1;
-  for (std::uint64_t Power = 10; Count < 12 && WholeKept >= Power; Power *= 10) ++Count;
-  char *Digit = P + Count;
-  while (WholeKept >= 100) {
-    Digit -= 2;
-    std::memcpy(Digit, Pairs + 2 * (WholeKept % 100), 2);
-    WholeKept /= 100;
+  if (WholeKept < 10) { // most numbers of a program have a whole part of one or two digits
+    *P++ = static_cast<char>('0' + WholeKept);
+  } else if (WholeKept < 100) {
+    std::memcpy(P, Pairs + 2 * WholeKept, 2);
+    P += 2;
+  } else {
+    int Count = 3;
+    for (std::uint64_t Power = 1000; Count < 12 && WholeKept >= Power; Power *= 10) ++Count; // 10^11 after a carry
+    char *Digit = P + Count;
+    while (WholeKept >= 100) {
+      Digit -= 2;
+      std::memcpy(Digit, Pairs + 2 * (WholeKept % 100), 2);
+      WholeKept /= 100;
+    }
+    if (WholeKept >= 10) std::memcpy(P, Pairs + 2 * WholeKept, 2);
+    else *P = static_cast<char>('0' + WholeKept);
+    P += Count;
   }
-  if (WholeKept >= 10) std::memcpy(P, Pairs + 2 * WholeKept, 2);
-  else *P = static_cast<char>('0' + WholeKept);
-  P += Count;
   P[0] = '.';
   std::memcpy(P + 1, Pairs + 2 * (Decimals / 100), 2);
   std::memcpy(P + 3, Pairs + 2 * (Decimals % 100), 2);
