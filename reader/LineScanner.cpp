@@ -1,6 +1,5 @@
 #include "reader/LineScanner.h"
 
-#include <cstring>
 #include <string_view>
 #include <string>
 
@@ -75,7 +74,12 @@ void DispatchGWord(TScanContext &Scan) {
 }
 
 // Only these letters open a group that does something; the value of any other is never read.
-bool HasHandler(int Letter) { return Letter > 0 && std::strchr("FGMNOPRST", Letter) != nullptr; }
+bool HasHandler(int Letter) {
+  switch (Letter) {
+  case 'F': case 'G': case 'M': case 'N': case 'O': case 'P': case 'R': case 'S': case 'T': return true;
+  default: return false;
+  }
+}
 
 // One group: a comment, or a word with the argument words its handler takes.
 void ReadGroup(TScanContext &Scan) {

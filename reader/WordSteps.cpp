@@ -63,7 +63,10 @@ bool TakeArgumentWord(TWordCursor &Rest, std::string_view Letters, bool WithG53,
   const int First = FirstChar(Rest);
   if (First < 0) return false;
   const char Letter = static_cast<char>(First);
-  if (Letters.find(Letter) != std::string_view::npos) {
+  // A plain walk: the sets are a few letters, too few for a call to memchr to pay.
+  bool Taken = false;
+  for (const char L : Letters) Taken = Taken || L == Letter;
+  if (Taken) {
     Word.Letter = Letter;
   } else if (WithG53 && StartsWith(Rest, "G53")) {
     // Dropping "G" or "G53" leaves the same text once the value is cut: the blank ends both.
