@@ -4,6 +4,7 @@
 #include <string>
 
 #include "reader/CamLine.h"
+#include "reader/PlainMove.h"
 #include "reader/ReadingCheck.h"
 #include "reader/WordHandlers.h"
 #include "reader/WordValue.h"
@@ -139,6 +140,8 @@ void ReadLines(const TInputLines &Lines, TScanContext &Scan, TWindowOperations &
       }
       Line = Cam.Text;
     }
+    // The input check looks at every word on its way: with it, every line goes word by word.
+    if (!Scan.Check && ReadPlainMove(Scan, Line)) continue;
     StartLine(Scan.Rest, Line);
     if (Scan.Check) BeginLineCheck(*Scan.Check, Line, LineIndex);
     while (!IsEmpty(Scan.Rest)) ReadGroup(Scan);

@@ -12,11 +12,6 @@ namespace tornaline {
 
 namespace {
 
-// The seven quantities of a motion while its words are read.
-struct TMotionPoint {
-  double A, B, C, X, Y, Z;
-};
-
 TMotionPoint CurrentPoint(const TReaderState &State) {
   return {State.CurrentA, State.CurrentB, State.CurrentC, State.CurrentX, State.CurrentY, State.CurrentZ};
 }
@@ -59,14 +54,48 @@ TGCodeDefinition &AppendMotionItem(TScanContext &Scan, const TMotionPoint &End, 
 
 } // namespace
 
-void LinearMotion(TScanContext &Scan) {
-  TReaderState &State = Scan.State;
-  const double UnitScale = State.UnitScale();
+TLinearMotion BeginLinearMotion(const TScanContext &Scan) {
+  const TReaderState &State = Scan.State;
+  TLinearMotion Motion;
+  Motion.UnitScale = State.UnitScale();
   // G0 runs at the highest feed met so far; G1 and G0.5 alike at the modal feed.
-  double MoveFeed = Scan.WordValue == 0.0 ? State.MaxFeed : State.ModalFeed;
-  TMotionPoint End = CurrentPoint(State);
-  bool FeedGiven = false, G53Given = false;
+  Motion.MoveFeed = Scan.WordValue == 0.0 ? State.MaxFeed : State.ModalFeed;
+  Motion.End = CurrentPoint(State);
+  return Motion;
+}
 
+void TakeLinearWord(const TScanContext &Scan, TLinearMotion &Motion, char Letter, double Value) {
+  const TReaderState &State = Scan.State;
+  Value *= Motion.UnitScale;
+  if (Letter == 'X') Motion.End.X = AxisValue(State, Value, State.CurrentX);
+  else if (Letter == 'Y') Motion.End.Y = AxisValue(State, Value, State.CurrentY);
+  else if (Letter == 'Z') Motion.End.Z = AxisValue(State, Value, State.CurrentZ);
+  else {
+    Motion.MoveFeed = Value;
+    Motion.FeedGiven = true;
+  }
+}
+
+void EndLinearMotion(TScanContext &Scan, const TLinearMotion &Motion) {
+  TReaderState &State = Scan.State;
+  const TMotionPoint &End = Motion.End;
+  if (End.X != State.CurrentX || End.Y != State.CurrentY) {
+    // The machine's position before the first move is unknown: that move starts where it ends.
+    if (State.FirstMove) {
+      State.FirstMove = false;
+      State.CurrentX = End.X;
+      State.CurrentY = End.Y;
+    }
+    AppendMotionItem(Scan, End, Motion.MoveFeed, Motion.G53Given);
+  }
+  MoveTo(State, End); // a move in Z alone still moves the Z of later items
+  // An F on a G0 line is that rapid's feed alone; only G1 exactly makes it modal.
+  if (Scan.WordValue == 1.0 && Motion.FeedGiven) State.ModalFeed = Motion.MoveFeed;
+  if (Motion.MoveFeed > State.MaxFeed) State.MaxFeed = Motion.MoveFeed;
+}
+
+void LinearMotion(TScanContext &Scan) {
+  TLinearMotion Motion = BeginLinearMotion(Scan);
   TArgumentWord Word;
   for (std::size_t WordStart = Scan.Rest.Pos; TakeArgumentWord(Scan.Rest, "ABCXYZF", true, Word);
        WordStart = Scan.Rest.Pos) {
@@ -79,34 +108,15 @@ void LinearMotion(TScanContext &Scan) {
     case 'A': Scan.Problems.push_back(etAAxis); break;
     case 'B': Scan.Problems.push_back(etBAxis); break;
     case 'C': Scan.Problems.push_back(etCAxis); break;
-    case 'G': G53Given = true; break;
-    default: {
-      const double Value = WordValueOf(Word.ValueText) * UnitScale;
-      if (Word.Letter == 'X') End.X = AxisValue(State, Value, State.CurrentX);
-      else if (Word.Letter == 'Y') End.Y = AxisValue(State, Value, State.CurrentY);
-      else if (Word.Letter == 'Z') End.Z = AxisValue(State, Value, State.CurrentZ);
-      else { MoveFeed = Value; FeedGiven = true; }
-    }
+    case 'G': Motion.G53Given = true; break;
+    default: TakeLinearWord(Scan, Motion, Word.Letter, WordValueOf(Word.ValueText));
     }
     // Trimming here lets several blanks stand between argument words, though not between the
     // motion word and its first argument (the scanner does not trim there).
     Trim(Scan.Rest);
   }
   if (Scan.Check) CheckCutOff(Scan, "XYZABC", "the move does not take them, and they are passed over");
-
-  if (End.X != State.CurrentX || End.Y != State.CurrentY) {
-    // The machine's position before the first move is unknown: that move starts where it ends.
-    if (State.FirstMove) {
-      State.FirstMove = false;
-      State.CurrentX = End.X;
-      State.CurrentY = End.Y;
-    }
-    AppendMotionItem(Scan, End, MoveFeed, G53Given);
-  }
-  MoveTo(State, End); // a move in Z alone still moves the Z of later items
-  // An F on a G0 line is that rapid's feed alone; only G1 exactly makes it modal.
-  if (Scan.WordValue == 1.0 && FeedGiven) State.ModalFeed = MoveFeed;
-  if (MoveFeed > State.MaxFeed) State.MaxFeed = MoveFeed;
+  EndLinearMotion(Scan, Motion);
 }
 
 void ArcMotion(TScanContext &Scan) {

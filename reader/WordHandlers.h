@@ -54,6 +54,24 @@ void SkipArgumentWords(TWordCursor &Rest, std::string_view Letters);
 
 // Motion words.
 void LinearMotion(TScanContext &Scan);  // G0, G1
+
+// The seven quantities of a motion while its words are read.
+struct TMotionPoint {
+  double A = 0.0, B = 0.0, C = 0.0, X = 0.0, Y = 0.0, Z = 0.0;
+};
+
+// A G0 or G1 in steps, for a reader that has its words already (reader/PlainMove.h):
+// BeginLinearMotion with the G word's value in WordValue, TakeLinearWord for each X, Y, Z and
+// F word in line order, EndLinearMotion. LinearMotion takes the same steps.
+struct TLinearMotion {
+  TMotionPoint End;
+  double MoveFeed = 0.0;
+  double UnitScale = 1.0;
+  bool FeedGiven = false, G53Given = false;
+};
+TLinearMotion BeginLinearMotion(const TScanContext &Scan);
+void TakeLinearWord(const TScanContext &Scan, TLinearMotion &Motion, char Letter, double Value);
+void EndLinearMotion(TScanContext &Scan, const TLinearMotion &Motion);
 void ArcMotion(TScanContext &Scan);     // G2, G3
 
 // Set-up words.

@@ -1,10 +1,15 @@
 // Fuzzes the whole conversion in memory: arbitrary bytes as the input file, read and
-// generated with a few passes. Any crash, hang, leak or undefined behaviour is a finding.
+// generated with a few passes. Any crash, hang, leak or undefined behaviour is a finding, and
+// so is a reading that gives other items or problems when the input check looks on (then
+// every line goes word by word; without it, plain moves are read in one walk).
+#include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "generator/GenerateProfile.h"
 #include "reader/LineScanner.h"
+#include "run/InputCheck.h"
 #include "run/InputLines.h"
 #include "run/OutputLines.h"
 #include "run/RunError.h"
@@ -23,6 +28,31 @@ public:
   void SetInputsEnabled(bool) override {}
 };
 
+bool SameItem(const TGCodeDefinition &A, const TGCodeDefinition &B) {
+  const double TGCodeDefinition::*Numbers[] = {
+      &TGCodeDefinition::StartA, &TGCodeDefinition::StartB,  &TGCodeDefinition::StartC,  &TGCodeDefinition::StartX,
+      &TGCodeDefinition::StartY, &TGCodeDefinition::StartZ,  &TGCodeDefinition::PriorFeed, &TGCodeDefinition::EndA,
+      &TGCodeDefinition::EndB,   &TGCodeDefinition::EndC,    &TGCodeDefinition::EndX,    &TGCodeDefinition::EndY,
+      &TGCodeDefinition::EndZ,   &TGCodeDefinition::Feed,    &TGCodeDefinition::CentreX, &TGCodeDefinition::CentreY,
+      &TGCodeDefinition::CentreZ, &TGCodeDefinition::Number};
+  for (auto Field : Numbers)
+    if (std::bit_cast<std::uint64_t>(A.*Field) != std::bit_cast<std::uint64_t>(B.*Field)) return false;
+  return A.Text == B.Text && A.MachineCoords == B.MachineCoords && A.IsComment == B.IsComment;
+}
+
+// The reading with the input check looking on must give what the plain one gave.
+void ExpectTheSameWithTheCheck(const TInputLines &Lines, const TParsedProgram &Program, const TProblemList &Problems) {
+  TParsedProgram Checked;
+  TProblemList CheckedProblems;
+  TReaderState State;
+  TSilentWindow Window;
+  TFindings Findings;
+  ReadProgram(Lines, Checked, CheckedProblems, State, Window, Findings);
+  if (Checked.size() != Program.size() || CheckedProblems != Problems) std::abort();
+  for (std::size_t I = 0; I < Program.size(); ++I)
+    if (!SameItem(Program[I], Checked[I])) std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size) {
@@ -34,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
   TSilentWindow Window;
   try {
     ReadProgram(Lines, Program, Problems, State, Window);
+    ExpectTheSameWithTheCheck(Lines, Program, Problems);
     TOutputLines Output;
     GenerateProfile(Program, Problems, Output, 15.0, 5.0, 10.0, "F100", "M2");
   } catch (const TRunError &) {

@@ -1,0 +1,18 @@
+#pragma once
+// Most lines of a profile are a G0 or G1 with a few X, Y, Z and F words and nothing else. Such
+// a line is read here in one walk over its bytes, with the very steps the word groups take
+// (reader/WordHandlers.h: BeginLinearMotion ...), instead of trimming, upper-casing and cutting
+// it word by word: the same items and state, at a fraction of the cost.
+#include <string_view>
+
+#include "reader/WordHandlers.h"
+
+namespace tornaline {
+
+// Reads Line when it is "G0", "G00", "G1" or "G01", then words of one of X, Y, Z, F and a
+// number (a sign, digits and a point), each after exactly one blank, and nothing else: no
+// other letter, no lower case, no comment, no blank at either end. False, with nothing read,
+// for any other line: the word groups read it.
+bool ReadPlainMove(TScanContext &Scan, std::string_view Line);
+
+} // namespace tornaline
