@@ -8,7 +8,6 @@
 //   feed=PriorFeed>Feed   centre=CentreX,CentreY,CentreZ   G53 (MachineCoords)
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -22,6 +21,7 @@
 #include "run/InputLines.h"
 #include "run/ProblemReport.h"
 #include "run/RunError.h"
+#include "support/SameItem.h"
 #include "support/TestSupport.h"
 
 namespace tornaline::test {
@@ -103,19 +103,6 @@ struct TReading {
     return Texts;
   }
 };
-
-// True when the two items hold the same bytes: every double bit for bit, texts and flags.
-inline bool SameItem(const TGCodeDefinition &A, const TGCodeDefinition &B) {
-  const double TGCodeDefinition::*Numbers[] = {
-      &TGCodeDefinition::StartA, &TGCodeDefinition::StartB,  &TGCodeDefinition::StartC,  &TGCodeDefinition::StartX,
-      &TGCodeDefinition::StartY, &TGCodeDefinition::StartZ,  &TGCodeDefinition::PriorFeed, &TGCodeDefinition::EndA,
-      &TGCodeDefinition::EndB,   &TGCodeDefinition::EndC,    &TGCodeDefinition::EndX,    &TGCodeDefinition::EndY,
-      &TGCodeDefinition::EndZ,   &TGCodeDefinition::Feed,    &TGCodeDefinition::CentreX, &TGCodeDefinition::CentreY,
-      &TGCodeDefinition::CentreZ, &TGCodeDefinition::Number};
-  for (auto Field : Numbers)
-    if (std::bit_cast<std::uint64_t>(A.*Field) != std::bit_cast<std::uint64_t>(B.*Field)) return false;
-  return A.Text == B.Text && A.MachineCoords == B.MachineCoords && A.IsComment == B.IsComment;
-}
 
 // Reads Text as a whole input file (its line breaks split it) with a fresh state, and reads it
 // again gathering the input check's findings into Reading.Findings: the second reading must

@@ -2,7 +2,6 @@
 // generated with a few passes. Any crash, hang, leak or undefined behaviour is a finding, and
 // so is a reading that gives other items or problems when the input check looks on (then
 // every line goes word by word; without it, plain moves are read in one walk).
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,6 +13,7 @@
 #include "run/OutputLines.h"
 #include "run/RunError.h"
 #include "run/WindowOperations.h"
+#include "support/SameItem.h"
 
 using namespace tornaline;
 
@@ -28,18 +28,6 @@ public:
   void SetInputsEnabled(bool) override {}
 };
 
-bool SameItem(const TGCodeDefinition &A, const TGCodeDefinition &B) {
-  const double TGCodeDefinition::*Numbers[] = {
-      &TGCodeDefinition::StartA, &TGCodeDefinition::StartB,  &TGCodeDefinition::StartC,  &TGCodeDefinition::StartX,
-      &TGCodeDefinition::StartY, &TGCodeDefinition::StartZ,  &TGCodeDefinition::PriorFeed, &TGCodeDefinition::EndA,
-      &TGCodeDefinition::EndB,   &TGCodeDefinition::EndC,    &TGCodeDefinition::EndX,    &TGCodeDefinition::EndY,
-      &TGCodeDefinition::EndZ,   &TGCodeDefinition::Feed,    &TGCodeDefinition::CentreX, &TGCodeDefinition::CentreY,
-      &TGCodeDefinition::CentreZ, &TGCodeDefinition::Number};
-  for (auto Field : Numbers)
-    if (std::bit_cast<std::uint64_t>(A.*Field) != std::bit_cast<std::uint64_t>(B.*Field)) return false;
-  return A.Text == B.Text && A.MachineCoords == B.MachineCoords && A.IsComment == B.IsComment;
-}
-
 // The reading with the input check looking on must give what the plain one gave.
 void ExpectTheSameWithTheCheck(const TInputLines &Lines, const TParsedProgram &Program, const TProblemList &Problems) {
   TParsedProgram Checked;
@@ -50,7 +38,7 @@ void ExpectTheSameWithTheCheck(const TInputLines &Lines, const TParsedProgram &P
   ReadProgram(Lines, Checked, CheckedProblems, State, Window, Findings);
   if (Checked.size() != Program.size() || CheckedProblems != Problems) std::abort();
   for (std::size_t I = 0; I < Program.size(); ++I)
-    if (!SameItem(Program[I], Checked[I])) std::abort();
+    if (!test::SameItem(Program[I], Checked[I])) std::abort();
 }
 
 } // namespace
