@@ -134,7 +134,10 @@ void TPassBodies::FormatBottom(std::size_t Begin, std::size_t End) {
 }
 
 void TPassBodies::PrepareItemPages() {
-  constexpr std::size_t Page = std::size_t(2) << 20, Ahead = 2 * Page;
+  // A huge page ahead is a millisecond or more of reading; the room past the last item is only
+  // a projection, and pages laid out there would be memory taken for nothing.
+  constexpr std::size_t Page = std::size_t(2) << 20, Ahead = Page;
+  if (Feed.Complete.load(std::memory_order_relaxed)) return;
   // Not while the items move; then again at the next look.
   std::unique_lock<std::mutex> Moving(Feed.Moving, std::try_to_lock);
   if (!Moving.owns_lock()) return;
