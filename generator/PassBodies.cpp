@@ -220,7 +220,8 @@ void TPassBodies::Finish() {
     while (ClaimFromTop(Begin, End)) {
       Stretched.Clear();
       double StretchEndZ = std::numeric_limits<double>::quiet_NaN(); // stays so when no line moves it
-      for (std::size_t Item = Begin; Item < End; ++Item) WriteForwardItem(Items[Item], Stretched, StretchEndZ, Dialect, PartLine);
+      for (std::size_t Item = Begin; Item < End; ++Item)
+        WriteForwardItem(Items[Item], Stretched, StretchEndZ, Dialect, PartLine);
       PartForward.AddInFront(Stretched.Text());
       // The first stretch done lies highest: what its lines leave behind stands at the end.
       if (!Part.Moves && !std::isnan(StretchEndZ)) {

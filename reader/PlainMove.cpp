@@ -20,8 +20,10 @@ bool ReadPlainMove(TScanContext &Scan, std::string_view Line) {
   std::size_t Pos = 1;
   while (Pos < Size && Line[Pos] != ' ') ++Pos;
   const std::string_view Code = Line.substr(1, Pos - 1);
-  const bool Plain = (Code.size() == 1 || (Code.size() == 2 && Code[0] == '0')) && (Code.back() == '0' || Code.back() == '1');
-  if (!Plain) return false; // "0", "1", "00" or "01"
+  // "0", "1", "00" or "01"
+  const bool Plain =
+      (Code.size() == 1 || (Code.size() == 2 && Code[0] == '0')) && (Code.back() == '0' || Code.back() == '1');
+  if (!Plain) return false;
 
   // The argument words, each one blank after the last; a value text runs up to the next blank.
   struct TWord {

@@ -14,6 +14,8 @@ constexpr long double PowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L, 
                                        1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
                                        1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
 
+bool IsDigit(char C) { return static_cast<unsigned char>(C - '0') < 10; }
+
 // The first of them as doubles, also exact.
 constexpr double PowersOfTenExact[] = {1e0, 1e1, 1e2, 1e3, 1e4};
 
@@ -29,11 +31,11 @@ double WordValueOf(std::string_view Text) {
   if (P < End && (*P == '-' || *P == '+')) Negative = *P++ == '-';
   const char *const First = P;
   std::uint64_t Mantissa = 0; // wraps beyond 19 digits, which go the general way
-  while (P < End && static_cast<unsigned char>(*P - '0') < 10) Mantissa = Mantissa * 10 + static_cast<unsigned>(*P++ - '0');
+  while (P < End && IsDigit(*P)) Mantissa = Mantissa * 10 + static_cast<unsigned>(*P++ - '0');
   int Digits = static_cast<int>(P - First), FractionDigits = 0;
   if (P < End && *P == '.') {
     const char *const Fraction = ++P;
-    while (P < End && static_cast<unsigned char>(*P - '0') < 10) Mantissa = Mantissa * 10 + static_cast<unsigned>(*P++ - '0');
+    while (P < End && IsDigit(*P)) Mantissa = Mantissa * 10 + static_cast<unsigned>(*P++ - '0');
     FractionDigits = static_cast<int>(P - Fraction);
     Digits += FractionDigits;
   }

@@ -193,8 +193,10 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     // The output streams into a temporary file beside the real one as it is generated.
     TOutputFile OutputFile(Fields.Edit2);
     if (OutputFile.Create()) {
-      if (Bodies)
-        OutputFile.Reserve(OutputSizeBound(*Program, Settings, CountPasses(TotalAngle, StepAngle, MaxPasses), Bodies.get()));
+      if (Bodies) {
+        const std::uint64_t Passes = CountPasses(TotalAngle, StepAngle, MaxPasses);
+        OutputFile.Reserve(OutputSizeBound(*Program, Settings, Passes, Bodies.get()));
+      }
       OutputLines->StreamTo(OutputFile);
       GenerateProfile(*Program, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
                       Fields.Footer, Fields.Dialect, Bodies.get());

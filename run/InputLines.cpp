@@ -46,7 +46,8 @@ void FindLineBegins(const char *Text, std::size_t Length, TBegins &Begins) {
   }
   for (; Block < Length; ++Block)
     if (Text[Block] == '\n' || Text[Block] == '\r') Break(Block);
-  if (Length > 0 && Text[Length - 1] != '\n' && Text[Length - 1] != '\r') Begins.push_back(static_cast<TOffset>(Length + 1));
+  if (Length > 0 && Text[Length - 1] != '\n' && Text[Length - 1] != '\r')
+    Begins.push_back(static_cast<TOffset>(Length + 1));
 }
 
 #else
@@ -87,7 +88,8 @@ void FindLineBegins(const char *Text, std::size_t Length, TBegins &Begins) {
     At += CrLf ? 2 : 1;
     Begins.push_back(static_cast<TOffset>(At));
   }
-  if (Length > 0 && Text[Length - 1] != '\n' && Text[Length - 1] != '\r') Begins.push_back(static_cast<TOffset>(Length + 1));
+  if (Length > 0 && Text[Length - 1] != '\n' && Text[Length - 1] != '\r')
+    Begins.push_back(static_cast<TOffset>(Length + 1));
 }
 
 #endif
