@@ -2,20 +2,19 @@
 
 #include <string_view>
 
-#include "generator/ForwardPass.h"
 #include "generator/OutputLayout.h"
 #include "generator/PassAngles.h"
 #include "generator/PassBodies.h"
-#include "generator/ReversePass.h"
 
 namespace tornaline {
 
 namespace {
 
 // One direction's pass after its two header lines: the same text at every pass of that
-// direction, sent in three parts (the items' lines may come ready-made).
+// direction. With the items' lines ready-made it is sent in three parts, the plunge, those
+// lines and the rise; otherwise the whole block is formatted here.
 struct TPassText {
-  TOutputLines Plunge, Block, Rise; // Block: the items' lines, when formatted here
+  TOutputLines Plunge, Block, Rise;
   std::string_view Items;
   bool Ready = false;
 
@@ -37,28 +36,21 @@ void WritePasses(const TParsedProgram &Program, const TGCodeDefinition &StartIte
   ForEachPassAngle(TotalAngle, StepAngle, [&](double PassAngle, bool IsForward) {
     TPassText &Pass = IsForward ? Forward : Reverse;
     if (!Pass.Ready) {
-      if (IsForward) {
+      if (IsForward && Bodies) {
         WriteForwardPlunge(StartItem, Forward.Plunge);
-        if (Bodies) {
-          Forward.Items = Bodies->Forward();
-          ForwardEndZ = Bodies->ForwardEndZ();
-        } else {
-          Forward.Block.Reserve(PassTextEstimate(Program.size()));
-          WriteForwardPass(Program, Forward.Block, ForwardEndZ, Dialect);
-          Forward.Items = Forward.Block.Text();
-        }
-        WriteForwardRise(Bodies ? Bodies->EndOffsetZ() : ForwardEndOffsetZ(Program), ZAxisClearance, Forward.Rise,
-                         Dialect);
-      } else {
+        Forward.Items = Bodies->Forward();
+        ForwardEndZ = Bodies->ForwardEndZ();
+        WriteForwardRise(Bodies->EndOffsetZ(), ZAxisClearance, Forward.Rise, Dialect);
+      } else if (IsForward) {
+        WriteForwardBlock(Program, StartItem, ZAxisClearance, Forward.Block, ForwardEndZ, Dialect);
+        Forward.Items = Forward.Block.Text();
+      } else if (Bodies) {
         WriteReversePlunge(ForwardEndZ, Reverse.Plunge);
-        if (Bodies) {
-          Reverse.Items = Bodies->Reverse();
-        } else {
-          Reverse.Block.Reserve(PassTextEstimate(Program.size()));
-          WriteReversePass(Program, Reverse.Block, Dialect);
-          Reverse.Items = Reverse.Block.Text();
-        }
+        Reverse.Items = Bodies->Reverse();
         WriteReverseRise(ZAxisClearance, Reverse.Rise);
+      } else {
+        WriteReverseBlock(Program, ForwardEndZ, ZAxisClearance, Reverse.Block, Dialect);
+        Reverse.Items = Reverse.Block.Text();
       }
       Pass.Ready = true;
     }
