@@ -81,14 +81,3 @@ sanitize: test-deps
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  ctest --output-on-failure -j $(JOBS)
-	$(MAKE) sanitize-threads
-
-# The tests of the code that runs on two threads, under ThreadSanitizer.
-THREADS_BUILD = build-tsan
-THREAD_TESTS  = PassBodiesTest ConversionRunTest GeneratorLayoutTest
-
-.PHONY: sanitize-threads
-sanitize-threads: deps
-	cmake -S . -B $(THREADS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORNALINE_SANITIZE_THREADS=ON
-	cmake --build $(THREADS_BUILD) -j $(JOBS) --target $(THREAD_TESTS)
-	for t in $(THREAD_TESTS); do TSAN_OPTIONS=halt_on_error=1 $(THREADS_BUILD)/tests/$$t || exit 1; done

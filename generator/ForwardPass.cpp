@@ -89,8 +89,7 @@ void ForwardLine(const TGCodeDefinition &Item, TDialect Dialect, double &Forward
   else if (Letter == "P" || Letter == "R" || Letter == "S" || Letter == "T") Line = Letter + GeneralText(Item.Number);
 }
 
-} // namespace
-
+// The lines of one item (none for some); Line is a buffer kept from item to item.
 void WriteForwardItem(const TGCodeDefinition &Item, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect,
                       std::string &Line) {
   if (Item.IsComment) {
@@ -102,6 +101,8 @@ void WriteForwardItem(const TGCodeDefinition &Item, TOutputLines &Lines, double 
   ForwardLine(Item, Dialect, ForwardEndZ, Line);
   if (!Line.empty()) Lines.Add(Line);
 }
+
+} // namespace
 
 void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect) {
   std::string Line; // one buffer for every line of the pass

@@ -16,9 +16,4 @@ namespace tornaline {
 void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ,
                       TDialect Dialect = dlLinuxCnc);
 
-// The lines of one item of a forward pass (none for some); Line is a buffer the caller keeps
-// from item to item.
-void WriteForwardItem(const TGCodeDefinition &Item, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect,
-                      std::string &Line);
-
 } // namespace tornaline

@@ -1,61 +1,30 @@
 #include "generator/GenerateProfile.h"
 
-#include <string_view>
+#include <algorithm>
+#include <cstdint>
 
 #include "generator/OutputLayout.h"
 #include "generator/PassAngles.h"
-#include "generator/PassBodies.h"
 
 namespace tornaline {
 
 namespace {
 
-// One direction's pass after its two header lines: the same text at every pass of that
-// direction. With the items' lines ready-made it is sent in three parts, the plunge, those
-// lines and the rise; otherwise the whole block is formatted here.
-struct TPassText {
-  TOutputLines Plunge, Block, Rise;
-  std::string_view Items;
-  bool Ready = false;
-
-  void SendTo(TOutputLines &Output) const {
-    Output.AddText(Plunge.Text());
-    Output.AddText(Items);
-    Output.AddText(Rise.Text());
-  }
-};
-
 void WritePasses(const TParsedProgram &Program, const TGCodeDefinition &StartItem, TOutputLines &Output,
-                 double TotalAngle, double StepAngle, double ZAxisClearance, TDialect Dialect,
-                 const TPassBodies *Bodies) {
+                 double TotalAngle, double StepAngle, double ZAxisClearance, TDialect Dialect) {
   WriteStartPoint(Output, StartItem);
-  // Nothing of a pass after its two header lines depends on the angle, so each direction is
-  // put together once, at its first pass, and repeated.
-  TPassText Forward, Reverse;
+  // Nothing of a pass after its two header lines depends on the angle: each direction is
+  // formatted once and repeated.
+  TOutputLines Forward, Reverse;
   double ForwardEndZ = 0.0;
+  WriteForwardBlock(Program, StartItem, ZAxisClearance, Forward, ForwardEndZ, Dialect);
+  WriteReverseBlock(Program, ForwardEndZ, ZAxisClearance, Reverse, Dialect);
+  // The passes' size is known now: the file can set its room aside in one go.
+  const std::uint64_t Passes = CountPasses(TotalAngle, StepAngle, MaxPasses);
+  Output.Expect(Passes * (std::max(Forward.Size(), Reverse.Size()) + PassHeaderBytes));
   ForEachPassAngle(TotalAngle, StepAngle, [&](double PassAngle, bool IsForward) {
-    TPassText &Pass = IsForward ? Forward : Reverse;
-    if (!Pass.Ready) {
-      if (IsForward && Bodies) {
-        WriteForwardPlunge(StartItem, Forward.Plunge);
-        Forward.Items = Bodies->Forward();
-        ForwardEndZ = Bodies->ForwardEndZ();
-        WriteForwardRise(Bodies->EndOffsetZ(), ZAxisClearance, Forward.Rise, Dialect);
-      } else if (IsForward) {
-        WriteForwardBlock(Program, StartItem, ZAxisClearance, Forward.Block, ForwardEndZ, Dialect);
-        Forward.Items = Forward.Block.Text();
-      } else if (Bodies) {
-        WriteReversePlunge(ForwardEndZ, Reverse.Plunge);
-        Reverse.Items = Bodies->Reverse();
-        WriteReverseRise(ZAxisClearance, Reverse.Rise);
-      } else {
-        WriteReverseBlock(Program, ForwardEndZ, ZAxisClearance, Reverse.Block, Dialect);
-        Reverse.Items = Reverse.Block.Text();
-      }
-      Pass.Ready = true;
-    }
     WritePassHeader(Output, PassAngle, IsForward);
-    Pass.SendTo(Output);
+    Output.AddText((IsForward ? Forward : Reverse).Text());
     return !Output.Failed();
   });
 }
@@ -64,11 +33,10 @@ void WritePasses(const TParsedProgram &Program, const TGCodeDefinition &StartIte
 
 void GenerateProfile(const TParsedProgram &Program, TProblemList &Problems, TOutputLines &Output,
                      double TotalAngle, double StepAngle, double ZAxisClearance,
-                     const std::string &Header, const std::string &Footer, TDialect Dialect,
-                     const TPassBodies *Bodies) {
+                     const std::string &Header, const std::string &Footer, TDialect Dialect) {
   WriteSetUpBlock(Output, Header, ZAxisClearance, Dialect);
   if (const auto StartItem = FindStartItem(Program))
-    WritePasses(Program, Program[*StartItem], Output, TotalAngle, StepAngle, ZAxisClearance, Dialect, Bodies);
+    WritePasses(Program, Program[*StartItem], Output, TotalAngle, StepAngle, ZAxisClearance, Dialect);
   else
     Problems.push_back(etNoMovement);
   WriteFooterBlock(Output, Footer);

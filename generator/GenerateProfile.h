@@ -11,12 +11,8 @@
 
 namespace tornaline {
 
-class TPassBodies;
-
-// Bodies, when given, hold the items' lines of both passes already formatted (and finished).
 void GenerateProfile(const TParsedProgram &Program, TProblemList &Problems, TOutputLines &Output,
                      double TotalAngle, double StepAngle, double ZAxisClearance,
-                     const std::string &Header, const std::string &Footer, TDialect Dialect = dlLinuxCnc,
-                     const TPassBodies *Bodies = nullptr);
+                     const std::string &Header, const std::string &Footer, TDialect Dialect = dlLinuxCnc);
 
 } // namespace tornaline

@@ -8,7 +8,6 @@
 #include "generator/OutputLayout.h"
 #include "generator/PassAngles.h"
 #include "generator/ToolTravel.h"
-#include "run/ConversionRun.h"
 #include "run/OutputLines.h"
 
 namespace tornaline {

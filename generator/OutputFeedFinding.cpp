@@ -2,7 +2,7 @@
 #include "generator/JobSummary.h"
 #include "generator/OutputLayout.h"
 #include "generator/PassAngles.h"
-#include "run/ConversionRun.h"
+#include "generator/PassAngles.h"
 #include "run/TextNumbers.h"
 
 namespace tornaline {

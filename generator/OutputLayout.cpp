@@ -11,9 +11,49 @@ namespace {
 
 std::string ClearanceLine(double ZAxisClearance) { return "G0 Z" + FixedText(4, ZAxisClearance); }
 
-} // namespace
-
+// Room enough for the lines a pass writes for most programs of Items items: reserved pages
+// that stay unwritten cost nothing, while growing a large text step by step writes it twice.
 std::size_t PassTextEstimate(std::size_t Items) { return 64 * Items + 256; }
+
+// True for a G52 or G92 item: its EndY is the Y offset in force after it.
+bool IsOffsetItem(const TGCodeDefinition &Item) {
+  if (Item.IsComment || Item.Text != "G") return false;
+  const std::int32_t Code = TruncateToInt(Item.Number);
+  return Code == 52 || Code == 92;
+}
+
+// The Y offset in force after the last G52 or G92 item (0 without one): the output Z offset
+// that every forward pass leaves behind.
+double ForwardEndOffsetZ(const TParsedProgram &Program) {
+  for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item)
+    if (IsOffsetItem(*Item)) return Item->EndY;
+  return 0.0;
+}
+
+void WriteForwardPlunge(const TGCodeDefinition &StartItem, TOutputLines &Block) {
+  Block.Add("G1 Z" + FixedText(4, StartItem.StartY));
+}
+
+void WriteForwardRise(double EndOffsetZ, double ZAxisClearance, TOutputLines &Block, TDialect Dialect) {
+  Block.Add("(Go to clearance plane)");
+  // With a Z offset d left in force, Z clearance - d is the clearance plane on the machine:
+  // the A axis must only turn there. The grbl output sets no offset.
+  if (Dialect == dlGrbl) EndOffsetZ = 0.0;
+  Block.Add(ClearanceLine(EndOffsetZ != 0.0 ? ZAxisClearance - EndOffsetZ : ZAxisClearance));
+}
+
+void WriteReversePlunge(double ForwardEndZ, TOutputLines &Block) {
+  // Every reverse pass plunges to where the forward pass before it ended, in its frame; it
+  // ends in the frame before the first item, where the offsets are 0.
+  Block.Add("G1 Z" + FixedText(4, ForwardEndZ));
+}
+
+void WriteReverseRise(double ZAxisClearance, TOutputLines &Block) {
+  Block.Add("(Go to clearance plane)");
+  Block.Add(ClearanceLine(ZAxisClearance));
+}
+
+} // namespace
 
 std::optional<std::size_t> FindStartItem(const TParsedProgram &Program) {
   for (std::size_t Index = 0; Index < Program.size(); ++Index) {
@@ -21,6 +61,19 @@ std::optional<std::size_t> FindStartItem(const TParsedProgram &Program) {
     if (!Item.IsComment && Item.Text == "G" && !(Item.Number >= 4.0) && Item.EndY != Item.StartY) return Index;
   }
   return std::nullopt;
+}
+
+std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, double ZAxisClearance) {
+  switch (Number) {
+  case 1: return "(Tornaline Created by the Brackenwold Tornaline Program.)";
+  case 2: return "(Toolpath program written by the Tornaline developers, free to use and share.)";
+  case 3: return "(Note: All dimensions are converted to mm)";
+  case 4: return "(Original file Z axis components are all ignored)";
+  case 5: return "(The clearance plane at either end of the profile = " + FixedText(4, ZAxisClearance) + ")";
+  case 6:
+    return "(  Arc Angle = " + GeneralText(TotalAngle) + "\xB0   Step Angle = " + GeneralText(StepAngle) + "\xB0 )";
+  }
+  return {};
 }
 
 void WriteSetUpBlock(TOutputLines &Output, const std::string &Header, double ZAxisClearance, TDialect Dialect) {
@@ -50,41 +103,6 @@ void WritePassHeader(TOutputLines &Output, double PassAngle, bool Forward) {
   const std::string Angle = FixedText(4, PassAngle);
   Output.Add((Forward ? "(Forwards Pass at angle " : "(Reverse Pass at angle ") + Angle + " )");
   Output.Add("G0 A" + Angle);
-}
-
-bool IsOffsetItem(const TGCodeDefinition &Item) {
-  if (Item.IsComment || Item.Text != "G") return false;
-  const std::int32_t Code = TruncateToInt(Item.Number);
-  return Code == 52 || Code == 92;
-}
-
-double ForwardEndOffsetZ(const TParsedProgram &Program) {
-  for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item)
-    if (IsOffsetItem(*Item)) return Item->EndY;
-  return 0.0;
-}
-
-void WriteForwardPlunge(const TGCodeDefinition &StartItem, TOutputLines &Block) {
-  Block.Add("G1 Z" + FixedText(4, StartItem.StartY));
-}
-
-void WriteForwardRise(double EndOffsetZ, double ZAxisClearance, TOutputLines &Block, TDialect Dialect) {
-  Block.Add("(Go to clearance plane)");
-  // With a Z offset d left in force, Z clearance - d is the clearance plane on the machine:
-  // the A axis must only turn there. The grbl output sets no offset.
-  if (Dialect == dlGrbl) EndOffsetZ = 0.0;
-  Block.Add(ClearanceLine(EndOffsetZ != 0.0 ? ZAxisClearance - EndOffsetZ : ZAxisClearance));
-}
-
-void WriteReversePlunge(double ForwardEndZ, TOutputLines &Block) {
-  // Every reverse pass plunges to where the forward pass before it ended, in its frame; it
-  // ends in the frame before the first item, where the offsets are 0.
-  Block.Add("G1 Z" + FixedText(4, ForwardEndZ));
-}
-
-void WriteReverseRise(double ZAxisClearance, TOutputLines &Block) {
-  Block.Add("(Go to clearance plane)");
-  Block.Add(ClearanceLine(ZAxisClearance));
 }
 
 void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double ZAxisClearance,

@@ -6,6 +6,10 @@
 
 namespace tornaline {
 
+// More passes than any real job needs (a thousandth of a degree all the way round, and more):
+// the bound only keeps a step that never reaches the total from writing passes for ever.
+constexpr std::size_t MaxPasses = 1000000;
+
 // Calls Pass(Angle, Forward) for each pass in order; Pass returns false to stop early.
 // Returns false when the loop stopped because adding the step no longer raised the angle
 // (a negative, zero or vanishing step): such a loop would never reach the total.

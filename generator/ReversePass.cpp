@@ -100,8 +100,7 @@ bool ReverseLine(const TGCodeDefinition &Item, TDialect Dialect, std::string &Li
   return false;
 }
 
-} // namespace
-
+// The lines of one item (none for some); Line is a buffer kept from item to item.
 void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialect Dialect, std::string &Line) {
   if (Item.IsComment) {
     Lines.Add(Item.Text);
@@ -118,6 +117,8 @@ void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialec
     Lines.Add(Line);
   }
 }
+
+} // namespace
 
 void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines, TDialect Dialect) {
   std::string Line; // one buffer for every line of the pass

@@ -14,8 +14,4 @@ namespace tornaline {
 // now starts.
 void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines, TDialect Dialect = dlLinuxCnc);
 
-// The lines one item adds to a reverse pass (none for some); Line is a buffer the caller keeps
-// from item to item.
-void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialect Dialect, std::string &Line);
-
 } // namespace tornaline

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "generator/JobSummary.h"
-#include "run/ConversionRun.h"
+#include "generator/PassAngles.h"
 #include "run/TextNumbers.h"
 
 namespace tornaline {

@@ -125,8 +125,6 @@ void ReadLines(const TInputLines &Lines, TScanContext &Scan, TWindowOperations &
       if (LineIndex % 10000 != 0) Window.RefreshStatus();
       else Window.RefreshWindow();
     }
-    // The items of the lines before are complete.
-    if (Scan.Feed) Scan.Feed->Count.store(Scan.Program.size(), std::memory_order_release);
     std::string_view Line = Lines[LineIndex];
     if (Scan.Reading == rdCam) {
       const TCamLineKind Kind = RewriteCamLine(Line, Cam);
@@ -149,16 +147,7 @@ void ReadLines(const TInputLines &Lines, TScanContext &Scan, TWindowOperations &
   }
 }
 
-// The last publication: every item is complete, and no more will come.
-void EndReading(TScanContext &Scan) {
-  if (!Scan.Feed) return;
-  Scan.Feed->Items.store(Scan.Program.data(), std::memory_order_release);
-  Scan.Feed->Count.store(Scan.Program.size(), std::memory_order_release);
-  Scan.Feed->Complete.store(true, std::memory_order_release);
-}
-
-void StartReading(TScanContext &Scan, TReading Reading, TItemFeed *Feed) {
-  Scan.Feed = Feed;
+void StartReading(TScanContext &Scan, TReading Reading) {
   Scan.Reading = Reading;
   // CAM programs mean I, J and K relative to the arc's start unless they say G90.1.
   if (Reading == rdCam) Scan.State.IncrementalCentres = true;
@@ -167,24 +156,21 @@ void StartReading(TScanContext &Scan, TReading Reading, TItemFeed *Feed) {
 } // namespace
 
 void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
-                 TReaderState &State, TWindowOperations &Window, TReading Reading, TItemFeed *Feed) {
+                 TReaderState &State, TWindowOperations &Window, TReading Reading) {
   TScanContext Scan{Program, Problems, State, Lines.Count(), 0, {}, 0.0};
-  StartReading(Scan, Reading, Feed);
+  StartReading(Scan, Reading);
   ReadLines(Lines, Scan, Window);
-  EndReading(Scan);
 }
 
 void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
-                 TReaderState &State, TWindowOperations &Window, TFindings &Findings, TReading Reading,
-                 TItemFeed *Feed) {
+                 TReaderState &State, TWindowOperations &Window, TFindings &Findings, TReading Reading) {
   TReadingCheck Check(Findings);
   Check.CamReading = Reading == rdCam;
   TScanContext Scan{Program, Problems, State, Lines.Count(), 0, {}, 0.0};
-  StartReading(Scan, Reading, Feed);
+  StartReading(Scan, Reading);
   Scan.Check = &Check;
   ReadLines(Lines, Scan, Window);
   EndReadingCheck(Check);
-  EndReading(Scan);
 }
 
 } // namespace tornaline

@@ -2,7 +2,6 @@
 // The reader's entry: walks the input lines, cuts each into comments and word groups, and
 // hands every group to the handler of its letter.
 #include "reader/GCodeDefinition.h"
-#include "reader/ItemFeed.h"
 #include "reader/ReaderState.h"
 #include "run/ConversionOptions.h"
 #include "run/InputCheck.h"
@@ -14,16 +13,14 @@ namespace tornaline {
 
 // Reads every line of Lines into Program, keeping the modal state in State (initialised by
 // the caller) and recording problems. Shows "Line n of m" every thousand lines. The CAM
-// reading starts with arc centres relative to the arc's start (reader/CamLine.h). With a Feed,
-// another thread may follow the items as they are read (reader/ItemFeed.h).
+// reading starts with arc centres relative to the arc's start (reader/CamLine.h).
 void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
-                 TReaderState &State, TWindowOperations &Window, TReading Reading = rdExact,
-                 TItemFeed *Feed = nullptr);
+                 TReaderState &State, TWindowOperations &Window, TReading Reading = rdExact);
 
 // The same reading, item for item, that also gathers the input check's findings, in line
 // order (reader/ReadingCheck.h).
 void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
                  TReaderState &State, TWindowOperations &Window, TFindings &Findings,
-                 TReading Reading = rdExact, TItemFeed *Feed = nullptr);
+                 TReading Reading = rdExact);
 
 } // namespace tornaline

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "reader/GCodeDefinition.h"
-#include "reader/ItemFeed.h"
 #include "reader/ReaderState.h"
 #include "reader/WordCursor.h"
 #include "run/ConversionOptions.h"
@@ -27,7 +26,6 @@ struct TScanContext {
   std::size_t GroupStart = 0;     // the column where the current group's opening word starts
   TReadingCheck *Check = nullptr; // set when findings are asked for (reader/ReadingCheck.h)
   TReading Reading = rdExact;
-  TItemFeed *Feed = nullptr;                      // set when another thread follows the items
 };
 
 // Appends a new item with every field at its initial value.

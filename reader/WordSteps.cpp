@@ -1,6 +1,5 @@
 #include "reader/WordHandlers.h"
 
-#include <mutex>
 #include <new>
 
 namespace tornaline {
@@ -34,21 +33,10 @@ void Reserve(TScanContext &Scan) {
   Scan.Program.reserve(Wanted);
 }
 
-void MakeRoom(TScanContext &Scan) {
-  // A follower must not read the items while they move; it finds them at their new place.
-  std::unique_lock<std::mutex> Moving;
-  if (Scan.Feed) Moving = std::unique_lock<std::mutex>(Scan.Feed->Moving);
-  Reserve(Scan);
-  if (Scan.Feed) {
-    Scan.Feed->Capacity.store(Scan.Program.capacity(), std::memory_order_relaxed);
-    Scan.Feed->Items.store(Scan.Program.data(), std::memory_order_release);
-  }
-}
-
 } // namespace
 
 TGCodeDefinition &AppendItem(TScanContext &Scan) {
-  if (Scan.Program.size() == Scan.Program.capacity()) MakeRoom(Scan);
+  if (Scan.Program.size() == Scan.Program.capacity()) Reserve(Scan);
   return Scan.Program.emplace_back();
 }
 

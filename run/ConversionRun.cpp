@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "generator/GenerateProfile.h"
-#include "generator/PassBodies.h"
+#include "generator/OutputLayout.h"
 #include "generator/JobSummary.h"
 #include "generator/PassAngles.h"
 #include "reader/GCodeDefinition.h"
@@ -96,42 +96,20 @@ std::optional<std::string> RefusalOf(const TRunFields &Fields) {
   return std::nullopt;
 }
 
-std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, double ZAxisClearance) {
-  switch (Number) {
-  case 1: return "(Tornaline Created by the Brackenwold Tornaline Program.)";
-  case 2: return "(Toolpath program written by the Tornaline developers, free to use and share.)";
-  case 3: return "(Note: All dimensions are converted to mm)";
-  case 4: return "(Original file Z axis components are all ignored)";
-  case 5: return "(The clearance plane at either end of the profile = " + FixedText(4, ZAxisClearance) + ")";
-  case 6:
-    return "(  Arc Angle = " + GeneralText(TotalAngle) + "\xB0   Step Angle = " + GeneralText(StepAngle) + "\xB0 )";
-  }
-  return {};
-}
-
-// The bytes a job writes at most, worked out without formatting it: the longer of the two
-// passes' item lines when they are at hand (a pass adds at most 256 bytes of header, plunge
-// and rise to them), else what an item can write at most (a few numbers of 21 characters, or
-// its comment).
-std::uint64_t OutputSizeBound(const TParsedProgram &Program, const TJobSettings &Settings, std::uint64_t Passes,
-                              const TPassBodies *Bodies) {
-  std::uint64_t PassBound = 64;
-  if (Bodies) {
-    PassBound = std::max(Bodies->Forward().size(), Bodies->Reverse().size()) + 256;
-  } else {
-    for (const TGCodeDefinition &Item : Program) PassBound += Item.IsComment ? Item.Text.size() + 2 : 260;
-    PassBound += 64;
-  }
+// The bytes a job writes at most, worked out without formatting it: what an item can write at
+// most (a few numbers of 21 characters, or its comment), and a pass's header, plunge and rise.
+std::uint64_t OutputSizeBound(const TParsedProgram &Program, const TJobSettings &Settings, std::uint64_t Passes) {
+  std::uint64_t PassBound = 128;
+  for (const TGCodeDefinition &Item : Program) PassBound += Item.IsComment ? Item.Text.size() + 2 : 260;
   return 4096 + Settings.Header.size() + Settings.Footer.size() + Passes * PassBound;
 }
 
-std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TJobSettings &Settings,
-                                             const TPassBodies *Bodies) {
+std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TJobSettings &Settings) {
   // Without passes only the fixed lines are written: no need to walk the items.
   const std::uint64_t Passes = CountPasses(Settings.TotalAngle, Settings.StepAngle, MaxPasses);
   if (Passes == 0) return std::nullopt;
   // The bound first, so the exact size is only worked out for jobs that may come near the limit.
-  const std::uint64_t Bound = OutputSizeBound(Program, Settings, Passes, Bodies);
+  const std::uint64_t Bound = OutputSizeBound(Program, Settings, Passes);
   if (Bound <= MaxOutputBytes) return std::nullopt;
   const std::uint64_t Bytes = SummariseJob(Program, Settings).OutputBytes;
   if (Bytes <= MaxOutputBytes) return std::nullopt;
@@ -157,34 +135,25 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     const double StepAngle = TextToValue(Fields.Edit4, 5.0);
     const double ZAxisClearance = TextToValue(Fields.Edit5, 0.0);
     auto Program = std::make_unique<TParsedProgram>();
-    // With passes to write, their items' lines are formatted on a second thread while the
-    // reading goes on. It starts before the file is loaded: a new thread can take milliseconds
-    // to get going. Declared after the program: it stops before the program goes.
-    TItemFeed Feed;
-    std::unique_ptr<TPassBodies> Bodies;
-    if (CountPasses(TotalAngle, StepAngle, 1) > 0) Bodies = std::make_unique<TPassBodies>(Feed, Fields.Dialect);
 
     ShowStage(Window, "Opening File");
     LoadLines(Fields.Edit1, *InputLines);
-    if (Bodies) Bodies->Expect(InputLines->Count());
     ShowStage(Window, "Running through the file");
     auto State = std::make_unique<TReaderState>();
     TProblemList Problems;
     for (int Line = 1; Line <= 6; ++Line)
       OutputLines->Add(CommentHeaderLine(Line, TotalAngle, StepAngle, ZAxisClearance));
 
-    TItemFeed *const Follower = Bodies ? &Feed : nullptr;
     if (Fields.CheckInput)
-      ReadProgram(*InputLines, *Program, Problems, *State, Window, Result.Findings, Fields.Reading, Follower);
+      ReadProgram(*InputLines, *Program, Problems, *State, Window, Result.Findings, Fields.Reading);
     else
-      ReadProgram(*InputLines, *Program, Problems, *State, Window, Fields.Reading, Follower);
+      ReadProgram(*InputLines, *Program, Problems, *State, Window, Fields.Reading);
     // The text is read: its memory serves what is formatted next, already laid out, where
     // fresh memory can cost milliseconds a huge page.
     InputLines.reset();
 
-    if (Bodies) Bodies->Finish();
     const TJobSettings Settings{TotalAngle, StepAngle, ZAxisClearance, Fields.Header, Fields.Footer, Fields.Dialect};
-    if (const auto Refusal = OutputSizeRefusal(*Program, Settings, Bodies.get())) {
+    if (const auto Refusal = OutputSizeRefusal(*Program, Settings)) {
       Window.ShowMessageBox(*Refusal, WarningCaption);
       Window.SetStatus("Conversion Aborted");
       return {TRunOutcome::Refused, *Refusal, {}, {}};
@@ -193,15 +162,10 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     // The output streams into a temporary file beside the real one as it is generated.
     TOutputFile OutputFile(Fields.Edit2);
     if (OutputFile.Create()) {
-      if (Bodies) {
-        const std::uint64_t Passes = CountPasses(TotalAngle, StepAngle, MaxPasses);
-        OutputFile.Reserve(OutputSizeBound(*Program, Settings, Passes, Bodies.get()));
-      }
       OutputLines->StreamTo(OutputFile);
       GenerateProfile(*Program, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
-                      Fields.Footer, Fields.Dialect, Bodies.get());
+                      Fields.Footer, Fields.Dialect);
     }
-    Bodies.reset();
 
     // What concerns the job as a whole follows the findings of the lines.
     if (Fields.CheckInput)

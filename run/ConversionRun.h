@@ -44,10 +44,6 @@ struct TRunResult {
   TFindings Findings;    // what the input check found while reading
 };
 
-// More passes than any real job needs (a thousandth of a degree all the way round, and more):
-// the bound only keeps a step that never reaches the total from writing passes for ever.
-constexpr std::size_t MaxPasses = 1000000;
-
 // The largest output a run writes: one byte less than 4 GiB, the most one file can hold on the
 // FAT32 USB sticks that carry programs to most controllers.
 constexpr std::uint64_t MaxOutputBytes = 4294967295ULL;
@@ -58,20 +54,11 @@ std::optional<std::string> RefusalOf(const TRunFields &Fields);
 // The checks of the angle fields alone (total, step, the step's sign, the number of passes).
 std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields);
 
-class TPassBodies;
+// The bytes a job of Passes passes writes at most, without formatting it.
+std::uint64_t OutputSizeBound(const TParsedProgram &Program, const TJobSettings &Settings, std::uint64_t Passes);
 
-// The bytes a job of Passes passes writes at most, without formatting it; close when Bodies
-// (finished) are given.
-std::uint64_t OutputSizeBound(const TParsedProgram &Program, const TJobSettings &Settings, std::uint64_t Passes,
-                              const TPassBodies *Bodies = nullptr);
-
-// A refusal when the job would write more than MaxOutputBytes. Bodies, when given (finished),
-// make the quick bound that spares working out the exact size a close one.
-std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TJobSettings &Settings,
-                                             const TPassBodies *Bodies = nullptr);
-
-// The six comment lines at the top of every output.
-std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, double ZAxisClearance);
+// A refusal when the job would write more than MaxOutputBytes.
+std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TJobSettings &Settings);
 
 // Runs one conversion. A refusal shows its message and returns. A file or memory failure
 // raises TRunError after the window has been unlocked, and leaves no output file behind.

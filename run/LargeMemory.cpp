@@ -55,17 +55,6 @@ std::size_t LargeMemoryRoom(std::size_t Bytes) {
   return Length < Bytes ? Bytes : Length;
 }
 
-void PrepareLargeMemory(void *Begin, std::size_t Bytes) noexcept {
-#ifdef MADV_POPULATE_WRITE
-  const auto From = reinterpret_cast<std::uintptr_t>(Begin) / PageSize() * PageSize();
-  const std::uintptr_t To = RoundUp(reinterpret_cast<std::uintptr_t>(Begin) + Bytes, PageSize());
-  if (To > From) ::madvise(reinterpret_cast<void *>(From), To - From, MADV_POPULATE_WRITE);
-#else
-  (void)Begin;
-  (void)Bytes;
-#endif
-}
-
 void GiveBackLargeMemory(void *Block, std::size_t Bytes) noexcept {
   if (!Block) return;
   if (Bytes < OwnMapping) {

@@ -14,11 +14,6 @@ void *TakeLargeMemory(std::size_t Bytes);
 // last huge page. Taking that many costs no more than taking Bytes.
 std::size_t LargeMemoryRoom(std::size_t Bytes);
 
-// Has the system lay out the pages of [Begin, Begin + Bytes) of a block from TakeLargeMemory
-// now, as a first write would, without writing: a thread with nothing else to do spares the
-// one that writes there the page faults. Does nothing where the system cannot.
-void PrepareLargeMemory(void *Begin, std::size_t Bytes) noexcept;
-
 // Gives back a block from TakeLargeMemory; Bytes is the size it was taken with.
 void GiveBackLargeMemory(void *Block, std::size_t Bytes) noexcept;
 

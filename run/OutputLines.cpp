@@ -28,6 +28,10 @@ void TOutputLines::AddText(std::string_view Text) {
 
 void TOutputLines::Reserve(std::size_t Bytes) { Buffer.reserve(Buffer.size() + Bytes); }
 
+void TOutputLines::Expect(std::uint64_t Bytes) {
+  if (File) File->Reserve(Size() + Bytes);
+}
+
 void TOutputLines::StreamTo(TOutputFile &Target) {
   File = &Target;
   FlushIfFull();

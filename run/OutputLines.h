@@ -27,6 +27,9 @@ public:
   // then built in place, and pages never written to cost nothing.
   void Reserve(std::size_t Bytes);
 
+  // About Bytes more text is to come: a file being streamed to sets its room aside for it.
+  void Expect(std::uint64_t Bytes);
+
   // From now on the text goes to File; what is held so far goes first.
   void StreamTo(TOutputFile &File);
   // Writes out what is held (streaming only).
