@@ -1,7 +1,7 @@
 #include "app/ErrorReport.h"
 
 #include "app/UserDialogs.h"
-#include "run/RunError.h"
+#include "base/RunError.h"
 
 namespace tornaline {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The operations a conversion run asks of the window, carried out on the Qt form. The run
 // keeps the event loop waiting, so every repaint happens at once, by hand.
-#include "run/WindowOperations.h"
+#include "base/WindowOperations.h"
 
 namespace tornaline {
 

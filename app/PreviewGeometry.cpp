@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "run/Truncation.h"
+#include "base/Truncation.h"
 
 namespace tornaline {
 

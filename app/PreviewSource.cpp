@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "run/TextNumbers.h"
+#include "base/TextNumbers.h"
 
 namespace tornaline {
 

@@ -3,7 +3,7 @@
 // the next. Read once when the window is made, written once when it goes.
 #include <QString>
 
-#include "run/ConversionOptions.h"
+#include "base/ConversionOptions.h"
 
 namespace tornaline {
 

@@ -16,10 +16,10 @@
 
 #include "generator/JobSummary.h"
 #include "run/ConversionRun.h"
-#include "run/InputCheck.h"
+#include "base/Findings.h"
 #include "run/InputPreview.h"
-#include "run/RunError.h"
-#include "run/WindowOperations.h"
+#include "base/RunError.h"
+#include "base/WindowOperations.h"
 
 namespace {
 

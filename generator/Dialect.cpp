@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "generator/PassLine.h"
-#include "run/TextNumbers.h"
-#include "run/Truncation.h"
+#include "base/TextNumbers.h"
+#include "base/Truncation.h"
 
 namespace tornaline {
 

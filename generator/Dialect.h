@@ -4,7 +4,7 @@
 #include <string>
 
 #include "reader/GCodeDefinition.h"
-#include "run/ConversionOptions.h"
+#include "base/ConversionOptions.h"
 
 namespace tornaline {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "reader/GCodeDefinition.h"
-#include "run/ConversionOptions.h"
-#include "run/OutputLines.h"
+#include "base/ConversionOptions.h"
+#include "base/OutputLines.h"
 
 namespace tornaline {
 

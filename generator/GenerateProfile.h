@@ -5,9 +5,9 @@
 #include <string>
 
 #include "reader/GCodeDefinition.h"
-#include "run/ConversionOptions.h"
-#include "run/OutputLines.h"
-#include "run/ProblemReport.h"
+#include "base/ConversionOptions.h"
+#include "base/OutputLines.h"
+#include "base/ProblemReport.h"
 
 namespace tornaline {
 

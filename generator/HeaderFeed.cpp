@@ -1,6 +1,6 @@
 #include "generator/HeaderFeed.h"
 
-#include "run/TextNumbers.h"
+#include "base/TextNumbers.h"
 
 namespace tornaline {
 

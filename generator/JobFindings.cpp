@@ -8,8 +8,8 @@
 #include "generator/OutputLayout.h"
 #include "generator/PassAngles.h"
 #include "generator/PassAngles.h"
-#include "run/TextNumbers.h"
-#include "run/Truncation.h"
+#include "base/TextNumbers.h"
+#include "base/Truncation.h"
 
 namespace tornaline {
 

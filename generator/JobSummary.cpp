@@ -8,7 +8,7 @@
 #include "generator/OutputLayout.h"
 #include "generator/PassAngles.h"
 #include "generator/ToolTravel.h"
-#include "run/OutputLines.h"
+#include "base/OutputLines.h"
 
 namespace tornaline {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "reader/GCodeDefinition.h"
-#include "run/ConversionOptions.h"
-#include "run/InputCheck.h"
+#include "base/ConversionOptions.h"
+#include "base/Findings.h"
 
 namespace tornaline {
 

@@ -3,7 +3,7 @@
 #include "generator/OutputLayout.h"
 #include "generator/PassAngles.h"
 #include "generator/PassAngles.h"
-#include "run/TextNumbers.h"
+#include "base/TextNumbers.h"
 
 namespace tornaline {
 

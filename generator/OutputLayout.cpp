@@ -2,8 +2,8 @@
 
 #include "generator/ForwardPass.h"
 #include "generator/ReversePass.h"
-#include "run/TextNumbers.h"
-#include "run/Truncation.h"
+#include "base/TextNumbers.h"
+#include "base/Truncation.h"
 
 namespace tornaline {
 

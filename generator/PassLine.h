@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/TextNumbers.h"
+#include "base/TextNumbers.h"
 
 namespace tornaline {
 

@@ -6,8 +6,8 @@
 #include "generator/Dialect.h"
 #include "generator/OffsetLine.h"
 #include "generator/PassLine.h"
-#include "run/TextNumbers.h"
-#include "run/Truncation.h"
+#include "base/TextNumbers.h"
+#include "base/Truncation.h"
 
 namespace tornaline {
 

@@ -5,7 +5,7 @@
 
 #include "generator/JobSummary.h"
 #include "generator/PassAngles.h"
-#include "run/TextNumbers.h"
+#include "base/TextNumbers.h"
 
 namespace tornaline {
 

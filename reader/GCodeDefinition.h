@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "run/LargeMemory.h"
+#include "base/LargeMemory.h"
 
 namespace tornaline {
 

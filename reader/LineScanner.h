@@ -3,11 +3,11 @@
 // hands every group to the handler of its letter.
 #include "reader/GCodeDefinition.h"
 #include "reader/ReaderState.h"
-#include "run/ConversionOptions.h"
-#include "run/InputCheck.h"
-#include "run/InputLines.h"
-#include "run/ProblemReport.h"
-#include "run/WindowOperations.h"
+#include "base/ConversionOptions.h"
+#include "base/Findings.h"
+#include "base/InputLines.h"
+#include "base/ProblemReport.h"
+#include "base/WindowOperations.h"
 
 namespace tornaline {
 

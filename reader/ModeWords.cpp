@@ -2,7 +2,7 @@
 // argument words: each uses its own number alone.
 #include "reader/ReadingCheck.h"
 #include "reader/WordHandlers.h"
-#include "run/Truncation.h"
+#include "base/Truncation.h"
 
 namespace tornaline {
 

@@ -4,7 +4,7 @@
 #include "reader/ReadingCheck.h"
 #include "reader/WordHandlers.h"
 #include "reader/WordValue.h"
-#include "run/Truncation.h"
+#include "base/Truncation.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "reader/WordValue.h"
-#include "run/TextNumbers.h"
+#include "base/TextNumbers.h"
 
 namespace tornaline {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "reader/WordHandlers.h"
-#include "run/InputCheck.h"
+#include "base/Findings.h"
 
 namespace tornaline {
 

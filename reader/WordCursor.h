@@ -6,7 +6,7 @@
 // make a long line quadratic, so the cursor is a view of the line: the text is Line[Pos, End)
 // followed by VirtualBlanks blanks, and its bytes from UpperFrom on count as upper-cased.
 // Every operation below gives exactly what FirstToken, TextAfter and LeftChars
-// (run/TextNumbers.h) give on that text.
+// (base/TextNumbers.h) give on that text.
 #include <cstddef>
 #include <string>
 #include <string_view>

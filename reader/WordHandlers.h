@@ -7,8 +7,8 @@
 #include "reader/GCodeDefinition.h"
 #include "reader/ReaderState.h"
 #include "reader/WordCursor.h"
-#include "run/ConversionOptions.h"
-#include "run/ProblemReport.h"
+#include "base/ConversionOptions.h"
+#include "base/ProblemReport.h"
 
 namespace tornaline {
 

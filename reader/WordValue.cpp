@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "run/TextNumbers.h"
+#include "base/TextNumbers.h"
 
 namespace tornaline {
 

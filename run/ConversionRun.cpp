@@ -14,11 +14,11 @@
 #include "reader/GCodeDefinition.h"
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"
-#include "run/InputLines.h"
-#include "run/OutputFile.h"
-#include "run/OutputLines.h"
-#include "run/RunError.h"
-#include "run/TextNumbers.h"
+#include "base/InputLines.h"
+#include "base/OutputFile.h"
+#include "base/OutputLines.h"
+#include "base/RunError.h"
+#include "base/TextNumbers.h"
 
 namespace tornaline {
 

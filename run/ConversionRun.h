@@ -8,10 +8,10 @@
 
 #include "generator/JobSummary.h"
 #include "reader/GCodeDefinition.h"
-#include "run/ConversionOptions.h"
-#include "run/InputCheck.h"
-#include "run/ProblemReport.h"
-#include "run/WindowOperations.h"
+#include "base/ConversionOptions.h"
+#include "base/Findings.h"
+#include "base/ProblemReport.h"
+#include "base/WindowOperations.h"
 
 namespace tornaline {
 

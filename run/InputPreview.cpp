@@ -4,8 +4,8 @@
 
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"
-#include "run/InputLines.h"
-#include "run/TextNumbers.h"
+#include "base/InputLines.h"
+#include "base/TextNumbers.h"
 
 namespace tornaline {
 

@@ -8,8 +8,8 @@
 #include "generator/JobSummary.h"
 #include "reader/GCodeDefinition.h"
 #include "run/ConversionRun.h"
-#include "run/InputCheck.h"
-#include "run/ProblemReport.h"
+#include "base/Findings.h"
+#include "base/ProblemReport.h"
 
 namespace tornaline {
 

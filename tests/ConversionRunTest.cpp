@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "run/ConversionRun.h"
-#include "run/RunError.h"
+#include "base/RunError.h"
 #include "support/TestSupport.h"
 
 using namespace tornaline;

@@ -12,9 +12,9 @@
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"
 #include "run/ConversionRun.h"
-#include "run/InputLines.h"
+#include "base/InputLines.h"
 #include "run/InputPreview.h"
-#include "run/TextNumbers.h"
+#include "base/TextNumbers.h"
 #include "support/TestSupport.h"
 
 using namespace tornaline;

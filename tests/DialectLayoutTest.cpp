@@ -6,8 +6,8 @@
 
 #include "generator/GenerateProfile.h"
 #include "reader/GCodeDefinition.h"
-#include "run/OutputLines.h"
-#include "run/ProblemReport.h"
+#include "base/OutputLines.h"
+#include "base/ProblemReport.h"
 #include "support/TestSupport.h"
 
 using namespace tornaline;

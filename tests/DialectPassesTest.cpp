@@ -8,7 +8,7 @@
 #include "generator/ForwardPass.h"
 #include "generator/ReversePass.h"
 #include "reader/GCodeDefinition.h"
-#include "run/OutputLines.h"
+#include "base/OutputLines.h"
 #include "support/TestSupport.h"
 
 using namespace tornaline;

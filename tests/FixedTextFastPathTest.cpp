@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/TextNumbers.h"
+#include "base/TextNumbers.h"
 
 using namespace tornaline;
 

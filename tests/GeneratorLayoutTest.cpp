@@ -9,10 +9,10 @@
 #include "generator/GenerateProfile.h"
 #include "generator/PassAngles.h"
 #include "reader/GCodeDefinition.h"
-#include "run/OutputFile.h"
-#include "run/OutputLines.h"
-#include "run/ProblemReport.h"
-#include "run/RunError.h"
+#include "base/OutputFile.h"
+#include "base/OutputLines.h"
+#include "base/ProblemReport.h"
+#include "base/RunError.h"
 #include "support/TestSupport.h"
 
 using namespace tornaline;

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "run/InputLines.h"
-#include "run/RunError.h"
+#include "base/InputLines.h"
+#include "base/RunError.h"
 #include "support/TestSupport.h"
 
 using namespace tornaline;

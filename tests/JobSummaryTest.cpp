@@ -10,8 +10,8 @@
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"
 #include "run/ConversionRun.h"
-#include "run/InputLines.h"
-#include "run/TextNumbers.h"
+#include "base/InputLines.h"
+#include "base/TextNumbers.h"
 #include "support/TestSupport.h"
 
 using namespace tornaline;

@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "run/OutputFile.h"
-#include "run/OutputLines.h"
-#include "run/RunError.h"
+#include "base/OutputFile.h"
+#include "base/OutputLines.h"
+#include "base/RunError.h"
 #include "support/TestSupport.h"
 
 using namespace tornaline;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "run/ProblemReport.h"
+#include "base/ProblemReport.h"
 
 using namespace tornaline;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "reader/WordCursor.h"
-#include "run/TextNumbers.h"
+#include "base/TextNumbers.h"
 
 namespace tornaline {
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "ReaderTestSupport.h"
-#include "run/RunError.h"
+#include "base/RunError.h"
 
 namespace tornaline::test {
 namespace {

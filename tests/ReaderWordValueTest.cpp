@@ -8,7 +8,7 @@
 #include <string>
 
 #include "reader/WordValue.h"
-#include "run/TextNumbers.h"
+#include "base/TextNumbers.h"
 
 namespace tornaline {
 namespace {

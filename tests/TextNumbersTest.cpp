@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "run/TextNumbers.h"
+#include "base/TextNumbers.h"
 
 using namespace tornaline;
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "reader/LineScanner.h"
-#include "run/InputLines.h"
+#include "base/InputLines.h"
 
 namespace {
 

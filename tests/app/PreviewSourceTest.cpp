@@ -7,7 +7,7 @@
 
 #include "FormTestSupport.h"
 #include "app/PreviewSource.h"
-#include "run/RunError.h"
+#include "base/RunError.h"
 
 using namespace tornaline;
 using namespace tornaline::test;

@@ -8,11 +8,11 @@
 
 #include "generator/GenerateProfile.h"
 #include "reader/LineScanner.h"
-#include "run/InputCheck.h"
-#include "run/InputLines.h"
-#include "run/OutputLines.h"
-#include "run/RunError.h"
-#include "run/WindowOperations.h"
+#include "base/Findings.h"
+#include "base/InputLines.h"
+#include "base/OutputLines.h"
+#include "base/RunError.h"
+#include "base/WindowOperations.h"
 #include "support/SameItem.h"
 
 using namespace tornaline;

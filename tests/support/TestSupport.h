@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/WindowOperations.h"
+#include "base/WindowOperations.h"
 
 namespace tornaline::test {
 

@@ -1,4 +1,4 @@
-#include "run/RunError.h"
+#include "base/RunError.h"
 
 namespace tornaline {
 

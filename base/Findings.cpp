@@ -1,4 +1,4 @@
-#include "run/InputCheck.h"
+#include "base/Findings.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "run/InputLines.h"
+#include "base/InputLines.h"
 
 #include <bit>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "run/RunError.h"
+#include "base/RunError.h"
 
 namespace tornaline {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/LargeMemory.h"
+#include "base/LargeMemory.h"
 
 namespace tornaline {
 

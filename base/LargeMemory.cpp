@@ -1,4 +1,4 @@
-#include "run/LargeMemory.h"
+#include "base/LargeMemory.h"
 
 #include <cstdint>
 #include <sys/mman.h>

@@ -1,8 +1,8 @@
-#include "run/Truncation.h"
+#include "base/Truncation.h"
 
 #include <cmath>
 
-#include "run/RunError.h"
+#include "base/RunError.h"
 
 namespace tornaline {
 

@@ -1,4 +1,4 @@
-#include "run/OutputFile.h"
+#include "base/OutputFile.h"
 
 #include <cerrno>
 #include <chrono>
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "run/RunError.h"
+#include "base/RunError.h"
 
 namespace tornaline {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/LargeMemory.h"
+#include "base/LargeMemory.h"
 
 namespace tornaline {
 

@@ -1,4 +1,4 @@
-#include "run/ProblemReport.h"
+#include "base/ProblemReport.h"
 
 namespace tornaline {
 

@@ -1,4 +1,4 @@
-#include "run/TextNumbers.h"
+#include "base/TextNumbers.h"
 
 #include <cfloat>
 #include <charconv>

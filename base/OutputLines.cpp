@@ -1,6 +1,6 @@
-#include "run/OutputLines.h"
+#include "base/OutputLines.h"
 
-#include "run/OutputFile.h"
+#include "base/OutputFile.h"
 
 namespace tornaline {
 
