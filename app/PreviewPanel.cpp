@@ -105,7 +105,7 @@ void TPreviewPanel::WatchInput() {
   if (!InputWatcher->files().isEmpty()) InputWatcher->removePaths(InputWatcher->files());
   if (Source.Status == psRead || Source.Status == psUnreadable)
     InputWatcher->addPath(QFile::decodeName(QByteArray::fromStdString(Source.Status == psRead ? Source.ReadPath
-                                                                                              : Fields().Edit1)));
+                                                                                              : Fields().InputPath)));
 }
 
 void TPreviewPanel::ShowFindings() {

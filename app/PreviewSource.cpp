@@ -39,23 +39,23 @@ void FollowJobFields(TPreviewSource &Source, const TRunFields &Fields) {
 } // namespace
 
 TJobSettings JobSettingsOf(const TRunFields &Fields) {
-  return {TextToValue(Fields.Edit3, 360.0), TextToValue(Fields.Edit4, 5.0), TextToValue(Fields.Edit5, 0.0),
+  return {TextToValue(Fields.TotalAngleText, 360.0), TextToValue(Fields.StepAngleText, 5.0), TextToValue(Fields.ClearanceText, 0.0),
           Fields.Header, Fields.Footer, Fields.Dialect};
 }
 
 bool FollowFields(TPreviewSource &Source, const TRunFields &Fields) {
-  if (Fields.Edit1.empty()) {
+  if (Fields.InputPath.empty()) {
     Forget(Source, psNoInput);
     return false;
   }
-  if (!FileExists(Fields.Edit1)) {
+  if (!FileExists(Fields.InputPath)) {
     Forget(Source, psMissing);
     return false;
   }
   // Taken before the read: a file rewritten while it is read shows a newer time next time.
   std::error_code Error;
-  const auto Time = std::filesystem::last_write_time(Fields.Edit1, Error);
-  if (Source.Status == psRead && !Error && Source.ReadPath == Fields.Edit1 && Source.ReadTime == Time &&
+  const auto Time = std::filesystem::last_write_time(Fields.InputPath, Error);
+  if (Source.Status == psRead && !Error && Source.ReadPath == Fields.InputPath && Source.ReadTime == Time &&
       Source.ReadAs == Fields.Reading) {
     FollowJobFields(Source, Fields);
     return false;
@@ -67,7 +67,7 @@ bool FollowFields(TPreviewSource &Source, const TRunFields &Fields) {
     for (const TFinding &Finding : Source.Input.Findings)
       if (!IsJobFinding(Finding)) Source.LineFindings.push_back(Finding);
     Source.Status = psRead;
-    Source.ReadPath = Fields.Edit1;
+    Source.ReadPath = Fields.InputPath;
     Source.ReadTime = Time;
     Source.ReadAs = Fields.Reading;
   } catch (const std::exception &Failure) {

@@ -17,7 +17,7 @@ public:
   // Repaints the status line alone now.
   virtual void RefreshStatus() = 0;
   // Enables or disables the twelve inputs: ProfileButton, OriginalGCodeButton, NewGCodeButton,
-  // HelpButton, CloseButton, Edit1 ... Edit5, Header, Footer, in this order.
+  // HelpButton, CloseButton, then the seven fields from the input file to the footer, in this order.
   virtual void SetInputsEnabled(bool Enabled) = 0;
 
   // The problem report at the end of a run. Details lists what the input check found, for a
@@ -26,6 +26,16 @@ public:
     (void)Details;
     ShowMessageBox(Text, "Warning");
   }
+};
+
+// A window nobody sees: for reading a file without a run (the preview, the input check).
+class TSilentWindow : public TWindowOperations {
+public:
+  void ShowMessageBox(const std::string &, const std::string &) override {}
+  void SetStatus(const std::string &) override {}
+  void RefreshWindow() override {}
+  void RefreshStatus() override {}
+  void SetInputsEnabled(bool) override {}
 };
 
 } // namespace tornaline

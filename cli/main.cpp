@@ -62,7 +62,7 @@ int CheckInput(const TRunFields &Fields) {
     std::cerr << *Refusal << '\n';
     return 1;
   }
-  if (!FileExists(Fields.Edit1)) {
+  if (!FileExists(Fields.InputPath)) {
     std::cerr << "The input file does not exist.\n\nPlease check\n";
     return 1;
   }
@@ -89,9 +89,9 @@ int main(int argc, char **argv) {
                "around a rotary A axis (input X -> output X, input Y -> output Z).",
                "tornaline-cli"};
   App.set_version_flag("--version", std::string("tornaline-cli ") + TORNALINE_VERSION);
-  App.add_option("--total-angle", Fields.Edit3, "Total angle to be profiled, degrees")->capture_default_str();
-  App.add_option("--step-angle", Fields.Edit4, "Angle between passes, degrees")->capture_default_str();
-  App.add_option("--clearance", Fields.Edit5, "Z of the clearance plane, mm")->capture_default_str();
+  App.add_option("--total-angle", Fields.TotalAngleText, "Total angle to be profiled, degrees")->capture_default_str();
+  App.add_option("--step-angle", Fields.StepAngleText, "Angle between passes, degrees")->capture_default_str();
+  App.add_option("--clearance", Fields.ClearanceText, "Z of the clearance plane, mm")->capture_default_str();
   App.add_option("--header", Fields.Header, "One G-code line near the top of the output (for example F300)");
   App.add_option("--footer", Fields.Footer, "One G-code line at the end of the output")->capture_default_str();
   const std::map<std::string, TReading> Readings{{"exact", rdExact}, {"cam", rdCam}};
@@ -112,15 +112,15 @@ int main(int argc, char **argv) {
   auto *CheckFlag = App.add_flag("--check", Check,
                                  "Read INPUT only and write no file: print what the reader passed over or read in a "
                                  "way you may not expect, then a summary of the job");
-  App.add_option("INPUT", Fields.Edit1, "The G-code fragment that traces the profile")->required();
+  App.add_option("INPUT", Fields.InputPath, "The G-code fragment that traces the profile")->required();
   auto *OutputOption =
-      App.add_option("OUTPUT", Fields.Edit2, "The program to write (default: INPUT with \" Profile.nc\")");
+      App.add_option("OUTPUT", Fields.OutputPath, "The program to write (default: INPUT with \" Profile.nc\")");
   CheckFlag->excludes(OutputOption);
   CLI11_PARSE(App, argc, argv);
 
   if (Check) return CheckInput(Fields);
 
-  if (Fields.Edit2.empty()) Fields.Edit2 = DefaultOutputName(Fields.Edit1);
+  if (Fields.OutputPath.empty()) Fields.OutputPath = DefaultOutputName(Fields.InputPath);
   Fields.CheckInput = Verbose; // the findings are only printed with --verbose
   // Past a file size limit a write should fail like a full disk, not kill the process
   // before it can clean up and say why.
@@ -131,14 +131,14 @@ int main(int argc, char **argv) {
     const TRunResult Result = ProfileRun(Fields, Window);
     Window.ClearProgress();
     switch (Result.Outcome) {
-    case TRunOutcome::Refused:
+    case roRefused:
       std::cerr << Result.Message << '\n';
       return 1;
-    case TRunOutcome::FinishedWithProblems:
+    case roFinishedWithProblems:
       std::cerr << Result.Message;
       if (Verbose) std::cerr << FindingsText(Result.Findings);
       return 2;
-    case TRunOutcome::Finished:
+    case roFinished:
       if (Verbose) std::cerr << FindingsText(Result.Findings);
       return 0;
     }

@@ -50,15 +50,15 @@ void MWord(TScanContext &Scan) {
   case 0: case 1: case 2: case 30: case 47: case 48: case 49: case 60:
     AppendWordItem(Scan, 'M');
     break;
-  case 3: case 4: case 5: // spindle clockwise, counter-clockwise, stop: state 0, 1, 2
+  case 3: case 4: case 5:
     AppendWordItem(Scan, 'M').StartX = State.SpindleState;
-    State.SpindleState = static_cast<std::uint8_t>(Code - 3);
+    State.SpindleState = static_cast<TSpindleState>(Code - 3);
     break;
   case 6: // a tool change leaves no trace: the output keeps one tool
     break;
-  case 7: case 8: case 9: // mist, flood, off: state 0, 1, 2
+  case 7: case 8: case 9:
     AppendWordItem(Scan, 'M').StartX = State.CoolantState;
-    State.CoolantState = static_cast<std::uint8_t>(Code - 7);
+    State.CoolantState = static_cast<TCoolantState>(Code - 7);
     break;
   default:
     Scan.Problems.push_back(etUnknownMCode);

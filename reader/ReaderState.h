@@ -5,6 +5,25 @@
 
 namespace tornaline {
 
+// The modal states a setting item keeps as a number in StartX (and, for the path mode, EndX):
+// the value is the code's place in its group.
+enum TPathMode : std::uint8_t {
+  pmExactStop,  // G61
+  pmContinuous, // G64
+};
+
+enum TSpindleState : std::uint8_t {
+  ssClockwise,        // M3
+  ssCounterClockwise, // M4
+  ssStopped,          // M5
+};
+
+enum TCoolantState : std::uint8_t {
+  csMist,  // M7
+  csFlood, // M8
+  csOff,   // M9
+};
+
 struct TReaderState {
   double CurrentX = 999.0;  // X after the last motion; 999, not 0, until a move says otherwise
   double CurrentY = 0.0;
@@ -18,9 +37,9 @@ struct TReaderState {
   bool Inches = false;       // G20, G70 (true) / G21, G71
   bool Incremental = false;  // G91 (true) / G90, G69
   bool IncrementalCentres = false; // G91.1 (true) / G90.1
-  std::uint8_t PathMode = 1;     // G64 1, G61 0
-  std::uint8_t SpindleState = 0; // M3 0, M4 1, M5 2
-  std::uint8_t CoolantState = 2; // M7 0, M8 1, M9 2
+  TPathMode PathMode = pmContinuous;
+  TSpindleState SpindleState = ssClockwise;
+  TCoolantState CoolantState = csOff;
   double SpindleSpeed = 1000.0;  // last S
   double ModalR = 0.0;           // last R
   std::int32_t ToolNumber = 0;   // last T, truncated

@@ -43,7 +43,7 @@ void LengthCompensation(TScanContext &Scan) { SkipArgumentWords(Scan.Rest, "H");
 
 void PathMode(TScanContext &Scan, int Code) {
   TReaderState &State = Scan.State;
-  const std::uint8_t NewMode = Code == 61 ? 0 : 1; // G61 exact stop, G64 continuous
+  const TPathMode NewMode = Code == 61 ? pmExactStop : pmContinuous;
   // CAM programs give G64 its tolerances; the output keeps its own path mode, so they are read
   // and not written back.
   if (Code == 64 && Scan.Reading == rdCam) SkipArgumentWords(Scan.Rest, "PQ");

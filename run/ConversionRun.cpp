@@ -72,13 +72,13 @@ std::string DefaultOutputName(const std::string &InputPath) {
 static_assert(MaxPasses == 1000000, "the refusal says a million");
 
 std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields) {
-  if (Fields.Edit3.empty()) return "Please enter a value for\nthe angle to be profiled\n\nConversion Aborted.";
-  if (Fields.Edit4.empty() || TextToValue(Fields.Edit4, 0.0) == 0.0)
+  if (Fields.TotalAngleText.empty()) return "Please enter a value for\nthe angle to be profiled\n\nConversion Aborted.";
+  if (Fields.StepAngleText.empty() || TextToValue(Fields.StepAngleText, 0.0) == 0.0)
     return "Please enter a value for\nthe angle subtended by a segment around an arc\n\nConversion Aborted.";
   // The angle grows from 0 by the step until it reaches the total: a step of the wrong sign
   // would never get there, and a tiny one would write passes for ever.
-  const double TotalAngle = TextToValue(Fields.Edit3, 360.0);
-  const double StepAngle = TextToValue(Fields.Edit4, 5.0);
+  const double TotalAngle = TextToValue(Fields.TotalAngleText, 360.0);
+  const double StepAngle = TextToValue(Fields.StepAngleText, 5.0);
   if (StepAngle < 0.0 && TotalAngle > 0.0)
     return "The angular step must be positive\nwhen the angle to be profiled is positive\n\nConversion Aborted.";
   if (CountPasses(TotalAngle, StepAngle, MaxPasses) > MaxPasses)
@@ -87,11 +87,11 @@ std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields) {
 }
 
 std::optional<std::string> RefusalOf(const TRunFields &Fields) {
-  if (Fields.Edit1.empty() || Fields.Edit2.empty()) return "Need two file names\n\nConversion Aborted.";
-  if (LowerCase(Fields.Edit1) == LowerCase(Fields.Edit2)) return "Both file names the same\n\nConversion Aborted.";
+  if (Fields.InputPath.empty() || Fields.OutputPath.empty()) return "Need two file names\n\nConversion Aborted.";
+  if (LowerCase(Fields.InputPath) == LowerCase(Fields.OutputPath)) return "Both file names the same\n\nConversion Aborted.";
   if (auto Refusal = NumberFieldRefusal(Fields)) return Refusal;
-  if (!FileExists(Fields.Edit1)) return "The input file does not exist.\n\nPlease check";
-  if (FileExists(Fields.Edit2))
+  if (!FileExists(Fields.InputPath)) return "The input file does not exist.\n\nPlease check";
+  if (FileExists(Fields.OutputPath))
     return "An existing converted file will get overwritten.\n\nPlease delete file or change converted file name";
   return std::nullopt;
 }
@@ -123,7 +123,7 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
   if (const auto Refusal = RefusalOf(Fields)) {
     Window.ShowMessageBox(*Refusal, WarningCaption);
     Window.SetStatus("Conversion Aborted");
-    return {TRunOutcome::Refused, *Refusal, {}, {}};
+    return {roRefused, *Refusal, {}, {}};
   }
 
   TRunResult Result;
@@ -131,13 +131,13 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
   try {
     auto InputLines = std::make_unique<TInputLines>();
     auto OutputLines = std::make_unique<TOutputLines>();
-    const double TotalAngle = TextToValue(Fields.Edit3, 360.0);
-    const double StepAngle = TextToValue(Fields.Edit4, 5.0);
-    const double ZAxisClearance = TextToValue(Fields.Edit5, 0.0);
+    const double TotalAngle = TextToValue(Fields.TotalAngleText, 360.0);
+    const double StepAngle = TextToValue(Fields.StepAngleText, 5.0);
+    const double ZAxisClearance = TextToValue(Fields.ClearanceText, 0.0);
     auto Program = std::make_unique<TParsedProgram>();
 
     ShowStage(Window, "Opening File");
-    LoadLines(Fields.Edit1, *InputLines);
+    LoadLines(Fields.InputPath, *InputLines);
     ShowStage(Window, "Running through the file");
     auto State = std::make_unique<TReaderState>();
     TProblemList Problems;
@@ -156,11 +156,11 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     if (const auto Refusal = OutputSizeRefusal(*Program, Settings)) {
       Window.ShowMessageBox(*Refusal, WarningCaption);
       Window.SetStatus("Conversion Aborted");
-      return {TRunOutcome::Refused, *Refusal, {}, {}};
+      return {roRefused, *Refusal, {}, {}};
     }
 
     // The output streams into a temporary file beside the real one as it is generated.
-    TOutputFile OutputFile(Fields.Edit2);
+    TOutputFile OutputFile(Fields.OutputPath);
     if (OutputFile.Create()) {
       OutputLines->StreamTo(OutputFile);
       GenerateProfile(*Program, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
@@ -180,7 +180,7 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
 
     if (!Problems.empty()) {
       Window.SetStatus("Unknown Codes encountered, please check file");
-      Result.Outcome = TRunOutcome::FinishedWithProblems;
+      Result.Outcome = roFinishedWithProblems;
       Result.Message = ProblemReportText(Problems);
       Result.Problems = Problems;
       Window.ShowProblemReport(Result.Message, FindingsText(Result.Findings));

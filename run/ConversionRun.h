@@ -17,13 +17,13 @@ namespace tornaline {
 
 // The seven field texts, as typed.
 struct TRunFields {
-  std::string Edit1;  // input file
-  std::string Edit2;  // output file
-  std::string Edit3;  // total angle, degrees
-  std::string Edit4;  // angular step, degrees
-  std::string Edit5;  // Z of the clearance plane, mm
-  std::string Header; // one line near the top of the output
-  std::string Footer; // one line at its end
+  std::string InputPath;
+  std::string OutputPath;
+  std::string TotalAngleText; // degrees
+  std::string StepAngleText;  // degrees
+  std::string ClearanceText;  // Z of the clearance plane, mm
+  std::string Header;         // one line near the top of the output
+  std::string Footer;         // one line at its end
   TReading Reading = rdExact;
   TDialect Dialect = dlLinuxCnc;
   // Gather the input check's findings while reading (a problem report shows them). The
@@ -31,14 +31,14 @@ struct TRunFields {
   bool CheckInput = true;
 };
 
-enum class TRunOutcome : std::uint8_t {
-  Refused,               // a check failed; nothing was read or written
-  Finished,              // written, no problems
-  FinishedWithProblems,  // written; Message holds the problem report
+enum TRunOutcome : std::uint8_t {
+  roRefused,              // a check failed; nothing was read or written
+  roFinished,             // written, no problems
+  roFinishedWithProblems, // written; Message holds the problem report
 };
 
 struct TRunResult {
-  TRunOutcome Outcome = TRunOutcome::Finished;
+  TRunOutcome Outcome = roFinished;
   std::string Message;   // the refusal, or the problem report
   TProblemList Problems; // what the report lists
   TFindings Findings;    // what the input check found while reading

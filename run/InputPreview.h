@@ -21,7 +21,7 @@ struct TInputPreview {
   TJobSummary Summary;
 };
 
-// Reads Fields.Edit1 with the number fields, header and footer of Fields (Edit2 is not used).
+// Reads Fields.InputPath with the number fields, header and footer of Fields (its OutputPath is not used).
 // The findings are the reader's, then those about the job: no movement, no feed in force at
 // the output's first feed move. Raises TRunError "Cannot open file <path>" when the input
 // cannot be read.

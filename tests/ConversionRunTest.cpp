@@ -54,40 +54,40 @@ TEST(ProfileRun, RefusesBadFieldsBeforeTouchingAnything) {
   const char *const Exists =
       "An existing converted file will get overwritten.\n\nPlease delete file or change converted file name";
   const TRefusalCase Cases[] = {
-      {"empty input", [](TRunSetup &S) { S.Fields.Edit1 = ""; }, Names},
-      {"empty output", [](TRunSetup &S) { S.Fields.Edit2 = ""; }, Names},
-      {"same name in other case", [](TRunSetup &S) { S.Fields.Edit2 = S.Folder.Path("IN.NC"); }, Same},
-      {"empty total", [](TRunSetup &S) { S.Fields.Edit3 = ""; }, Total},
-      {"empty step", [](TRunSetup &S) { S.Fields.Edit4 = ""; }, Step},
-      {"step 0", [](TRunSetup &S) { S.Fields.Edit4 = "0"; }, Step},
-      {"step 0.0", [](TRunSetup &S) { S.Fields.Edit4 = "0.0"; }, Step},
-      {"step abc", [](TRunSetup &S) { S.Fields.Edit4 = "abc"; }, Step},
-      {"step of blanks", [](TRunSetup &S) { S.Fields.Edit4 = "   "; }, Step},
-      {"negative step, positive total", [](TRunSetup &S) { S.Fields.Edit4 = "-5"; }, Sign},
-      {"step too small", [](TRunSetup &S) { S.Fields.Edit4 = "0.0003"; }, TooMany},
-      {"step lost in rounding", [](TRunSetup &S) { S.Fields.Edit4 = "1e-300"; }, TooMany},
-      {"input missing", [](TRunSetup &S) { S.Fields.Edit1 = S.Folder.Path("none.nc"); }, Missing},
-      {"input is a folder", [](TRunSetup &S) { S.Fields.Edit1 = S.Folder.Root(); }, Missing},
+      {"empty input", [](TRunSetup &S) { S.Fields.InputPath = ""; }, Names},
+      {"empty output", [](TRunSetup &S) { S.Fields.OutputPath = ""; }, Names},
+      {"same name in other case", [](TRunSetup &S) { S.Fields.OutputPath = S.Folder.Path("IN.NC"); }, Same},
+      {"empty total", [](TRunSetup &S) { S.Fields.TotalAngleText = ""; }, Total},
+      {"empty step", [](TRunSetup &S) { S.Fields.StepAngleText = ""; }, Step},
+      {"step 0", [](TRunSetup &S) { S.Fields.StepAngleText = "0"; }, Step},
+      {"step 0.0", [](TRunSetup &S) { S.Fields.StepAngleText = "0.0"; }, Step},
+      {"step abc", [](TRunSetup &S) { S.Fields.StepAngleText = "abc"; }, Step},
+      {"step of blanks", [](TRunSetup &S) { S.Fields.StepAngleText = "   "; }, Step},
+      {"negative step, positive total", [](TRunSetup &S) { S.Fields.StepAngleText = "-5"; }, Sign},
+      {"step too small", [](TRunSetup &S) { S.Fields.StepAngleText = "0.0003"; }, TooMany},
+      {"step lost in rounding", [](TRunSetup &S) { S.Fields.StepAngleText = "1e-300"; }, TooMany},
+      {"input missing", [](TRunSetup &S) { S.Fields.InputPath = S.Folder.Path("none.nc"); }, Missing},
+      {"input is a folder", [](TRunSetup &S) { S.Fields.InputPath = S.Folder.Root(); }, Missing},
       {"input missing and output exists",
        [](TRunSetup &S) {
-         S.Fields.Edit1 = S.Folder.Path("none.nc");
-         test::WriteFile(S.Fields.Edit2, "keep");
+         S.Fields.InputPath = S.Folder.Path("none.nc");
+         test::WriteFile(S.Fields.OutputPath, "keep");
        },
        Missing},
-      {"output exists", [](TRunSetup &S) { test::WriteFile(S.Fields.Edit2, "keep"); }, Exists},
+      {"output exists", [](TRunSetup &S) { test::WriteFile(S.Fields.OutputPath, "keep"); }, Exists},
   };
   for (const auto &C : Cases) {
     TRunSetup Setup;
     C.Change(Setup);
-    const bool OutputBefore = test::FileExistsForTest(Setup.Fields.Edit2);
+    const bool OutputBefore = test::FileExistsForTest(Setup.Fields.OutputPath);
     test::TRecordingWindow Window;
     const TRunResult Result = ProfileRun(Setup.Fields, Window);
-    EXPECT_EQ(Result.Outcome, TRunOutcome::Refused) << C.Why;
+    EXPECT_EQ(Result.Outcome, roRefused) << C.Why;
     EXPECT_EQ(Window.Calls, (std::vector<std::string>{std::string("box:Warning:") + C.Message,
                                                      "status:Conversion Aborted"}))
         << C.Why;
     if (!OutputBefore) {
-      EXPECT_FALSE(test::FileExistsForTest(Setup.Fields.Edit2)) << C.Why;
+      EXPECT_FALSE(test::FileExistsForTest(Setup.Fields.OutputPath)) << C.Why;
     }
   }
 }
@@ -108,12 +108,12 @@ TEST(ProfileRun, AcceptsLenientNumberFields) {
   };
   for (const auto &C : Cases) {
     TRunSetup Setup;
-    Setup.Fields.Edit3 = C.Total;
-    Setup.Fields.Edit4 = C.Step;
-    Setup.Fields.Edit5 = C.Clearance;
+    Setup.Fields.TotalAngleText = C.Total;
+    Setup.Fields.StepAngleText = C.Step;
+    Setup.Fields.ClearanceText = C.Clearance;
     test::TRecordingWindow Window;
     ProfileRun(Setup.Fields, Window);
-    const auto Lines = test::CrLfLines(test::ReadFile(Setup.Fields.Edit2));
+    const auto Lines = test::CrLfLines(test::ReadFile(Setup.Fields.OutputPath));
     ASSERT_GE(Lines.size(), 6u);
     EXPECT_EQ(Lines[0], "(Tornaline Created by the Brackenwold Tornaline Program.)");
     EXPECT_EQ(Lines[2], "(Note: All dimensions are converted to mm)");
@@ -127,7 +127,7 @@ TEST(ProfileRun, LocksShowsEachStageAndUnlocks) {
   TRunSetup Setup;
   test::TRecordingWindow Window;
   const TRunResult Result = ProfileRun(Setup.Fields, Window);
-  EXPECT_EQ(Result.Outcome, TRunOutcome::Finished);
+  EXPECT_EQ(Result.Outcome, roFinished);
   EXPECT_EQ(Window.Calls, (std::vector<std::string>{
                               "enabled:0", "refresh",
                               "status:Opening File", "refresh",
@@ -137,7 +137,7 @@ TEST(ProfileRun, LocksShowsEachStageAndUnlocks) {
                               "status:Clearing Memory", "refresh",
                               "status:Finished", "refresh",
                               "enabled:1", "refresh"}));
-  const std::string Output = test::ReadFile(Setup.Fields.Edit2);
+  const std::string Output = test::ReadFile(Setup.Fields.OutputPath);
   EXPECT_EQ(Output.substr(Output.size() - 2), "\r\n");
   EXPECT_EQ(Setup.Folder.Entries(), (std::vector<std::string>{"in.nc", "out.nc"}));
 }
@@ -153,16 +153,16 @@ struct TFailureCase {
 TEST(ProfileRun, FileFailuresStopTheRunUnlockAndLeaveNoFile) {
   const TFailureCase Cases[] = {
       {"output folder missing", "Saving File",
-       [](TRunSetup &S, TMeddlingWindow &) { S.Fields.Edit2 = S.Folder.Path("no/such/out.nc"); },
+       [](TRunSetup &S, TMeddlingWindow &) { S.Fields.OutputPath = S.Folder.Path("no/such/out.nc"); },
        "Cannot create file %s", false},
       {"input deleted after the checks", "Opening File",
        [](TRunSetup &S, TMeddlingWindow &W) {
-         W.OnStatus["Opening File"] = [&S] { ::unlink(S.Fields.Edit1.c_str()); };
+         W.OnStatus["Opening File"] = [&S] { ::unlink(S.Fields.InputPath.c_str()); };
        },
        "Cannot open file %s", true},
       {"output created by someone else meanwhile", "Saving File",
        [](TRunSetup &S, TMeddlingWindow &W) {
-         W.OnStatus["Saving File"] = [&S] { test::WriteFile(S.Fields.Edit2, "theirs"); };
+         W.OnStatus["Saving File"] = [&S] { test::WriteFile(S.Fields.OutputPath, "theirs"); };
        },
        "Cannot create file %s", false},
   };
@@ -170,7 +170,7 @@ TEST(ProfileRun, FileFailuresStopTheRunUnlockAndLeaveNoFile) {
     TRunSetup Setup;
     TMeddlingWindow Window;
     C.Arrange(Setup, Window);
-    const std::string Path = C.OutputIsInput ? Setup.Fields.Edit1 : Setup.Fields.Edit2;
+    const std::string Path = C.OutputIsInput ? Setup.Fields.InputPath : Setup.Fields.OutputPath;
     std::string Expected = C.Message;
     Expected.replace(Expected.find("%s"), 2, Path);
     try {
@@ -185,8 +185,8 @@ TEST(ProfileRun, FileFailuresStopTheRunUnlockAndLeaveNoFile) {
     EXPECT_EQ(Window.Calls[Window.Calls.size() - 2], "enabled:1") << C.Why;
     // Nothing of ours is left: no output, no temporary file; someone else's file is untouched.
     for (const auto &Name : Setup.Folder.Entries()) EXPECT_TRUE(Name == "in.nc" || Name == "out.nc") << Name;
-    if (test::FileExistsForTest(Setup.Fields.Edit2)) {
-      EXPECT_EQ(test::ReadFile(Setup.Fields.Edit2), "theirs");
+    if (test::FileExistsForTest(Setup.Fields.OutputPath)) {
+      EXPECT_EQ(test::ReadFile(Setup.Fields.OutputPath), "theirs");
     }
   }
 }
@@ -195,7 +195,7 @@ TEST(ProfileRun, NextRunStartsAfresh) {
   TRunSetup Setup;
   test::TRecordingWindow First;
   ProfileRun(Setup.Fields, First);
-  Setup.Fields.Edit2 = Setup.Folder.Path("second.nc");
+  Setup.Fields.OutputPath = Setup.Folder.Path("second.nc");
   test::TRecordingWindow Second;
   ProfileRun(Setup.Fields, Second);
   EXPECT_EQ(test::ReadFile(Setup.Folder.Path("out.nc")), test::ReadFile(Setup.Folder.Path("second.nc")));
@@ -225,11 +225,11 @@ namespace {
 TEST(ProfileRun, RefusesAnOutputTooLargeForOneFile) {
   TRunSetup Setup;
   // 36,000 passes of a profile carrying a 200 KB comment: about 7.2 GB.
-  test::WriteFile(Setup.Fields.Edit1, "G0 X0 Y10\r\nG1 X20 Y5 F250\r\n(" + std::string(200000, 'a') + ")\r\n");
-  Setup.Fields.Edit4 = "0.01";
+  test::WriteFile(Setup.Fields.InputPath, "G0 X0 Y10\r\nG1 X20 Y5 F250\r\n(" + std::string(200000, 'a') + ")\r\n");
+  Setup.Fields.StepAngleText = "0.01";
   test::TRecordingWindow Window;
   const TRunResult Result = ProfileRun(Setup.Fields, Window);
-  EXPECT_EQ(Result.Outcome, TRunOutcome::Refused);
+  EXPECT_EQ(Result.Outcome, roRefused);
   EXPECT_EQ(Result.Message, "The output would hold 7.2 GB, more than\nthe 4 GB one file can have on a USB stick\n\n"
                             "Conversion Aborted.");
   const auto Statuses = Window.Statuses();
@@ -250,11 +250,11 @@ TEST(ProfileRun, TheInputCheckChangesNothingButTheFindings) {
   TFindings Findings[2];
   for (const bool Check : {true, false}) {
     TRunSetup Setup;
-    test::WriteFile(Setup.Fields.Edit1, Input);
+    test::WriteFile(Setup.Fields.InputPath, Input);
     Setup.Fields.CheckInput = Check;
     test::TRecordingWindow Window;
     const TRunResult Result = ProfileRun(Setup.Fields, Window);
-    Outputs[Check] = test::ReadFile(Setup.Fields.Edit2);
+    Outputs[Check] = test::ReadFile(Setup.Fields.OutputPath);
     Findings[Check] = Result.Findings;
   }
   EXPECT_FALSE(Findings[true].empty());

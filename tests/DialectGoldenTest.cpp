@@ -30,7 +30,7 @@ TEST(DialectGolden, ExactReadingWritesTheExpectedFileInEachDialect) {
     Fields.Dialect = Case.Dialect;
     TRecordingWindow Window;
     ProfileRun(Fields, Window);
-    EXPECT_TRUE(ReadFile(Fields.Edit2) == ReadFile(Folder + Case.Expected)) << ReadFile(Fields.Edit2);
+    EXPECT_TRUE(ReadFile(Fields.OutputPath) == ReadFile(Folder + Case.Expected)) << ReadFile(Fields.OutputPath);
   }
 }
 

@@ -63,7 +63,7 @@ TEST(GrblJob, OutputSizeIsThatOfTheFileARunWrites) {
     Fields.Reading = Case.Reading;
     TRecordingWindow Window;
     ProfileRun(Fields, Window);
-    const std::string Written = ReadFile(Fields.Edit2);
+    const std::string Written = ReadFile(Fields.OutputPath);
     ASSERT_NE(Written.find("G91.1"), std::string::npos);
     const TJobSummary Summary = SummariseJob(ReadText(Fixture(Case.Fixture), Case.Reading), S);
     EXPECT_EQ(Summary.OutputBytes, Written.size());

@@ -106,12 +106,12 @@ struct TFaultSetup {
 
 TEST(FileFaults, UnreadableInput) {
   TFaultSetup Setup;
-  ::chmod(Setup.Fields.Edit1.c_str(), 0000);
-  if (::geteuid() == 0) ::chown(Setup.Fields.Edit1.c_str(), 0, 0);
+  ::chmod(Setup.Fields.InputPath.c_str(), 0000);
+  if (::geteuid() == 0) ::chown(Setup.Fields.InputPath.c_str(), 0, 0);
   const auto Outcome = RunInChild(Setup.Fields, DropToNobody);
   if (Outcome.Message == "prepare-failed") GTEST_SKIP() << "no unprivileged user to run as: permission case not tried";
   EXPECT_TRUE(Outcome.Threw);
-  EXPECT_EQ(Outcome.Message, "Cannot open file " + Setup.Fields.Edit1);
+  EXPECT_EQ(Outcome.Message, "Cannot open file " + Setup.Fields.InputPath);
   EXPECT_EQ(Outcome.LastStatus, "Opening File");
   EXPECT_TRUE(Outcome.UnlockedLast);
   EXPECT_EQ(Setup.Folder.Entries(), std::vector<std::string>{"in.nc"});
@@ -121,11 +121,11 @@ TEST(FileFaults, ReadOnlyOutputFolder) {
   TFaultSetup Setup;
   ::mkdir(Setup.Folder.Path("locked").c_str(), 0555);
   ::chmod(Setup.Folder.Path("locked").c_str(), 0555);
-  Setup.Fields.Edit2 = Setup.Folder.Path("locked/out.nc");
+  Setup.Fields.OutputPath = Setup.Folder.Path("locked/out.nc");
   const auto Outcome = RunInChild(Setup.Fields, DropToNobody);
   if (Outcome.Message == "prepare-failed") GTEST_SKIP() << "no unprivileged user to run as: permission case not tried";
   EXPECT_TRUE(Outcome.Threw);
-  EXPECT_EQ(Outcome.Message, "Cannot create file " + Setup.Fields.Edit2);
+  EXPECT_EQ(Outcome.Message, "Cannot create file " + Setup.Fields.OutputPath);
   EXPECT_EQ(Outcome.LastStatus, "Saving File");
   EXPECT_TRUE(Outcome.UnlockedLast);
   ::chmod(Setup.Folder.Path("locked").c_str(), 0755);
@@ -141,7 +141,7 @@ TEST(FileFaults, DiskFullDuringTheWrite) {
     return ::setrlimit(RLIMIT_FSIZE, &Limit) == 0;
   });
   EXPECT_TRUE(Outcome.Threw);
-  EXPECT_EQ(Outcome.Message, "Cannot create file " + Setup.Fields.Edit2);
+  EXPECT_EQ(Outcome.Message, "Cannot create file " + Setup.Fields.OutputPath);
   EXPECT_EQ(Outcome.LastStatus, "Saving File");
   EXPECT_TRUE(Outcome.UnlockedLast);
   EXPECT_EQ(Setup.Folder.Entries(), std::vector<std::string>{"in.nc"});

@@ -17,7 +17,7 @@ TEST(WholeConversion, ThreeLineProfileByteForByte) {
   TRecordingWindow Window;
   const TRunResult Result =
       ProfileRun({Folder.Path("part.nc"), Folder.Path("part Profile.nc"), "10", "5", "20", "", "M30"}, Window);
-  EXPECT_EQ(Result.Outcome, TRunOutcome::Finished);
+  EXPECT_EQ(Result.Outcome, roFinished);
 
   const std::string Written = ReadFile(Folder.Path("part Profile.nc"));
   // The second line names the authors of the program: any one comment line.
@@ -67,7 +67,7 @@ TEST(WholeConversion, InputWithoutMovementStillGivesTheFixedLines) {
   TRecordingWindow Window;
   const TRunResult Result =
       ProfileRun({Folder.Path("flat.nc"), Folder.Path("flat Profile.nc"), "360", "5", "", "F300", ""}, Window);
-  EXPECT_EQ(Result.Outcome, TRunOutcome::FinishedWithProblems);
+  EXPECT_EQ(Result.Outcome, roFinishedWithProblems);
   EXPECT_EQ(Result.Problems, TProblemList{etNoMovement});
   const std::vector<std::string> Lines = CrLfLines(ReadFile(Folder.Path("flat Profile.nc")));
   EXPECT_EQ(std::vector<std::string>(Lines.begin() + 6, Lines.end()),

@@ -271,7 +271,7 @@ TEST(ConversionRunFindings, TheRunGathersTheFindingsWhileReadingAndShowsThemWith
   TReportWindow Window;
   const TRunResult Result =
       ProfileRun({Folder.Path("part.nc"), Folder.Path("out.nc"), "10", "5", "20", "", "M30"}, Window);
-  ASSERT_EQ(Result.Outcome, TRunOutcome::FinishedWithProblems);
+  ASSERT_EQ(Result.Outcome, roFinishedWithProblems);
   std::vector<TFindingKind> Kinds;
   for (const TFinding &Finding : Result.Findings) Kinds.push_back(Finding.Kind);
   EXPECT_EQ(Kinds, (std::vector<TFindingKind>{fkPlane, fkAxisWordsPassedOver, fkOutputFeed}));

@@ -93,22 +93,22 @@ TEST(JobSummary, OutputSizeIsThatOfTheFileARunWrites) {
     SCOPED_TRACE(Case.Name);
     TScratchFolder Folder;
     TRunFields Fields = Case.Fields;
-    Fields.Edit1 = Folder.Path("in.nc");
-    Fields.Edit2 = Folder.Path("out.nc");
-    WriteFile(Fields.Edit1, FixtureText(Case.Input));
+    Fields.InputPath = Folder.Path("in.nc");
+    Fields.OutputPath = Folder.Path("out.nc");
+    WriteFile(Fields.InputPath, FixtureText(Case.Input));
     TRecordingWindow Window;
     ProfileRun(Fields, Window);
-    const std::string Written = ReadFile(Fields.Edit2);
+    const std::string Written = ReadFile(Fields.OutputPath);
 
     TInputLines Lines;
-    LoadLines(Fields.Edit1, Lines);
+    LoadLines(Fields.InputPath, Lines);
     TParsedProgram Program;
     TProblemList Problems;
     TReaderState State;
     ReadProgram(Lines, Program, Problems, State, Window);
     const TJobSummary Summary =
-        SummariseJob(Program, {TextToValue(Fields.Edit3, 360.0), TextToValue(Fields.Edit4, 5.0),
-                               TextToValue(Fields.Edit5, 0.0), Fields.Header, Fields.Footer});
+        SummariseJob(Program, {TextToValue(Fields.TotalAngleText, 360.0), TextToValue(Fields.StepAngleText, 5.0),
+                               TextToValue(Fields.ClearanceText, 0.0), Fields.Header, Fields.Footer});
     EXPECT_EQ(Summary.OutputBytes, Written.size());
     EXPECT_EQ(Summary.OutputLines, static_cast<std::uint64_t>(std::count(Written.begin(), Written.end(), '\n')));
   }

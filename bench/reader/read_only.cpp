@@ -8,19 +8,6 @@
 #include "reader/LineScanner.h"
 #include "base/InputLines.h"
 
-namespace {
-
-class TSilentWindow : public tornaline::TWindowOperations {
-public:
-  void ShowMessageBox(const std::string &, const std::string &) override {}
-  void SetStatus(const std::string &) override {}
-  void RefreshWindow() override {}
-  void RefreshStatus() override {}
-  void SetInputsEnabled(bool) override {}
-};
-
-} // namespace
-
 int main(int argc, char **argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: read_only FILE\n");
@@ -32,7 +19,7 @@ int main(int argc, char **argv) {
   TParsedProgram Program;
   TProblemList Problems;
   TReaderState State;
-  TSilentWindow Window;
+  tornaline::TSilentWindow Window;
   auto Start = std::chrono::steady_clock::now();
   ReadProgram(Lines, Program, Problems, State, Window);
   const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();

@@ -63,22 +63,22 @@ private slots:
     const TStep Steps[] = {
         {"first look", [] {}, 1, psRead, 72},
         {"nothing changed", [] {}, 1, psRead, 72},
-        {"total angle", [&] { Fields.Edit3 = "10"; }, 1, psRead, 2},
-        {"step", [&] { Fields.Edit4 = "1"; }, 1, psRead, 10},
-        {"clearance, header, footer, output", [&] { Fields.Edit5 = "25"; Fields.Header = "F300";
-                                                    Fields.Footer = "M30"; Fields.Edit2 = "x.nc"; }, 1, psRead, 10},
+        {"total angle", [&] { Fields.TotalAngleText = "10"; }, 1, psRead, 2},
+        {"step", [&] { Fields.StepAngleText = "1"; }, 1, psRead, 10},
+        {"clearance, header, footer, output", [&] { Fields.ClearanceText = "25"; Fields.Header = "F300";
+                                                    Fields.Footer = "M30"; Fields.OutputPath = "x.nc"; }, 1, psRead, 10},
         {"file written again", [&] { Touch("a.nc"); }, 2, psRead, 10},
-        {"another file", [&] { Fields.Edit1 = InScratch("b.nc"); }, 3, psRead, 10},
-        {"the first again", [&] { Fields.Edit1 = InScratch("a.nc"); }, 4, psRead, 10},
-        {"a name typed halfway", [&] { Fields.Edit1 = InScratch("a."); }, 4, psMissing, 0},
-        {"a folder", [&] { Fields.Edit1 = QFile::encodeName(Scratch.path()).toStdString(); }, 4, psMissing, 0},
-        {"no name", [&] { Fields.Edit1.clear(); }, 4, psNoInput, 0},
-        {"back to the first", [&] { Fields.Edit1 = InScratch("a.nc"); }, 5, psRead, 10},
+        {"another file", [&] { Fields.InputPath = InScratch("b.nc"); }, 3, psRead, 10},
+        {"the first again", [&] { Fields.InputPath = InScratch("a.nc"); }, 4, psRead, 10},
+        {"a name typed halfway", [&] { Fields.InputPath = InScratch("a."); }, 4, psMissing, 0},
+        {"a folder", [&] { Fields.InputPath = QFile::encodeName(Scratch.path()).toStdString(); }, 4, psMissing, 0},
+        {"no name", [&] { Fields.InputPath.clear(); }, 4, psNoInput, 0},
+        {"back to the first", [&] { Fields.InputPath = InScratch("a.nc"); }, 5, psRead, 10},
         {"the CAM reading", [&] { Fields.Reading = rdCam; }, 6, psRead, 10},
         {"another controller", [&] { Fields.Dialect = dlGrbl; }, 6, psRead, 10},
         {"the exact reading again", [&] { Fields.Reading = rdExact; }, 7, psRead, 10},
-        {"no name, then the CAM reading", [&] { Fields.Edit1.clear(); Fields.Reading = rdCam; }, 7, psNoInput, 0},
-        {"a file read as CAM output", [&] { Fields.Edit1 = InScratch("a.nc"); }, 8, psRead, 10},
+        {"no name, then the CAM reading", [&] { Fields.InputPath.clear(); Fields.Reading = rdCam; }, 7, psNoInput, 0},
+        {"a file read as CAM output", [&] { Fields.InputPath = InScratch("a.nc"); }, 8, psRead, 10},
         {"still CAM output", [] {}, 8, psRead, 10},
     };
     for (const TStep &Step : Steps) {
@@ -116,7 +116,7 @@ private slots:
     const std::size_t LineFindings = Source.LineFindings.size();
 
     Fields.Header = Header.toStdString();
-    Fields.Edit3 = Total.toStdString();
+    Fields.TotalAngleText = Total.toStdString();
     FollowFields(Source, Fields);
     QCOMPARE(Reads, 1);
     QCOMPARE(HasFinding(Source, fkOutputFeed), FeedFinding);
@@ -163,7 +163,7 @@ private slots:
     TRunFields Fields{InScratch("flat.nc"), "", "360", "5", "10", "F300", "M2"};
     FollowFields(Source, Fields);
     QVERIFY(HasFinding(Source, fkNoMovement));
-    Fields.Edit3 = "90";
+    Fields.TotalAngleText = "90";
     FollowFields(Source, Fields);
     QCOMPARE(std::count_if(Source.Input.Findings.begin(), Source.Input.Findings.end(),
                            [](const TFinding &Finding) { return Finding.Kind == fkNoMovement; }),
@@ -192,8 +192,8 @@ private slots:
     TPreviewSource Source;
     TRunFields Fields{InScratch("a.nc"), "", "360", "5", "10", "", "M2"};
     FollowFields(Source, Fields);
-    Fields.Edit3 = Total.toStdString();
-    Fields.Edit4 = Step.toStdString();
+    Fields.TotalAngleText = Total.toStdString();
+    Fields.StepAngleText = Step.toStdString();
     FollowFields(Source, Fields);
     QCOMPARE(QString::fromStdString(Source.Input.Refusal.value_or("")), Refusal);
     QCOMPARE(Source.Status, psRead);
@@ -207,13 +207,13 @@ private slots:
     bool Fail = true;
     Source.ReadInput = [&](const TRunFields &Fields) {
       ++Reads;
-      if (Fail) throw TRunError("Cannot open file " + Fields.Edit1);
+      if (Fail) throw TRunError("Cannot open file " + Fields.InputPath);
       return PreviewInput(Fields);
     };
     const TRunFields Fields{InScratch("a.nc"), "", "360", "5", "10", "", "M2"};
     FollowFields(Source, Fields);
     QCOMPARE(Source.Status, psUnreadable);
-    QCOMPARE(QString::fromStdString(Source.Message), QString::fromStdString("Cannot open file " + Fields.Edit1));
+    QCOMPARE(QString::fromStdString(Source.Message), QString::fromStdString("Cannot open file " + Fields.InputPath));
     QVERIFY(Source.Shape->Points.empty());
     // Rights given back change no modification time: the next look tries again.
     Fail = false;

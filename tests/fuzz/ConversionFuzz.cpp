@@ -19,15 +19,6 @@ using namespace tornaline;
 
 namespace {
 
-class TSilentWindow : public TWindowOperations {
-public:
-  void ShowMessageBox(const std::string &, const std::string &) override {}
-  void SetStatus(const std::string &) override {}
-  void RefreshWindow() override {}
-  void RefreshStatus() override {}
-  void SetInputsEnabled(bool) override {}
-};
-
 // The reading with the input check looking on must give what the plain one gave.
 void ExpectTheSameWithTheCheck(const TInputLines &Lines, const TParsedProgram &Program, const TProblemList &Problems) {
   TParsedProgram Checked;
