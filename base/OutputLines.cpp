@@ -4,16 +4,6 @@
 
 namespace tornaline {
 
-namespace {
-constexpr std::size_t FlushSize = 1 << 20;
-}
-
-void TOutputLines::Add(std::string_view Line) {
-  Buffer.append(Line);
-  Buffer.append("\r\n", 2);
-  FlushIfFull();
-}
-
 void TOutputLines::AddText(std::string_view Text) {
   // A large block (a whole pass) goes to the file as it is, without a copy into the buffer.
   if (File && Text.size() >= FlushSize) {

@@ -15,8 +15,12 @@ class TOutputFile;
 
 class TOutputLines {
 public:
-  // Appends one line; CR LF is added.
-  void Add(std::string_view Line);
+  // Appends one line; CR LF is added. Inline: a pass block adds a line an item.
+  void Add(std::string_view Line) {
+    Buffer.append(Line.data(), Line.size());
+    Buffer.append("\r\n", 2);
+    if (File && Buffer.size() >= FlushSize) Flush();
+  }
   // Appends text whose lines already end in CR LF (a block formatted once and repeated).
   void AddText(std::string_view Text);
 
@@ -43,6 +47,8 @@ public:
   std::uint64_t Size() const { return Written + Buffer.size(); }
 
 private:
+  // What is held goes to the file in pieces of about this size.
+  static constexpr std::size_t FlushSize = std::size_t(1) << 20;
   void FlushIfFull();
   // Pass blocks are megabytes: they live on huge pages where the system offers them.
   std::basic_string<char, std::char_traits<char>, TLargeAllocator<char>> Buffer;

@@ -226,10 +226,12 @@ std::string FixedText(int Decimals, double Value) {
   return FixedTextByDigits(Decimals, Value);
 }
 
-void AppendFourDecimals(std::string &Text, double Value) {
-  char Digits[24];
-  if (const std::size_t Length = FourDecimalsByInteger(Value, Digits)) Text.append(Digits, Length);
-  else Text += FixedTextByDigits(4, Value);
+std::size_t WriteFourDecimals(double Value, char *Out) {
+  if (const std::size_t Length = FourDecimalsByInteger(Value, Out)) return Length;
+  const std::string Text = FixedTextByDigits(4, Value);
+  const std::size_t Length = Text.size() < MostFourDecimalChars ? Text.size() : MostFourDecimalChars;
+  std::memcpy(Out, Text.data(), Length);
+  return Length;
 }
 
 std::string FixedTextByDigits(int Decimals, double Value) {

@@ -3,6 +3,7 @@
 // Every number in an output file passes through FixedText or GeneralText, so their rounding
 // is part of the output format. The decimal separator is always the point: a comma from
 // regional settings would give G-code that no controller reads.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,9 +30,13 @@ std::string LeftChars(std::string_view Text, long long N);
 // Fixed-point text with exactly Decimals decimals ("10.0000", "-2.5000", never "-0.0000").
 std::string FixedText(int Decimals, double Value);
 
-// Appends FixedText(4, Value) to Text: the form of nearly every number of an output file,
-// built without a string of its own.
-void AppendFourDecimals(std::string &Text, double Value);
+// The longest text FixedText(4, ...) gives: a sign, fifteen digits, the point and four decimals
+// ("-999999999999999.9999"), or the general text of a larger value ("-1.23456789012346E-300").
+constexpr std::size_t MostFourDecimalChars = 24;
+
+// Writes FixedText(4, Value), the form of nearly every number of an output file, to Out, which
+// has room for MostFourDecimalChars, and returns its length.
+std::size_t WriteFourDecimals(double Value, char *Out);
 
 // FixedText worked out from the 18-digit string alone, the way every value can take; FixedText
 // takes a shortcut in integers where that gives the same text.

@@ -37,14 +37,14 @@ bool GrblLeavesOut(const TGCodeDefinition &Item) {
   return false;
 }
 
-void AppendCentre(std::string &Line, TDialect Dialect, double CentreX, double CentreY, double FromX, double FromY) {
+void AppendCentre(TPassLine &Line, TDialect Dialect, double CentreX, double CentreY, double FromX, double FromY) {
   if (Dialect == dlGrbl) {
-    AppendFixed(Line, " I", WrittenValue(CentreX) - WrittenValue(FromX));
-    AppendFixed(Line, " K", WrittenValue(CentreY) - WrittenValue(FromY));
+    Line.AddFixed(" I", WrittenValue(CentreX) - WrittenValue(FromX));
+    Line.AddFixed(" K", WrittenValue(CentreY) - WrittenValue(FromY));
     return;
   }
-  AppendFixed(Line, " I", CentreX);
-  AppendFixed(Line, " K", CentreY);
+  Line.AddFixed(" I", CentreX);
+  Line.AddFixed(" K", CentreY);
 }
 
 } // namespace tornaline

@@ -1,10 +1,9 @@
 #pragma once
 // What the output dialect changes in the pass lines: which items a grbl controller is not
 // given, and how arc centres are written.
-#include <string>
-
 #include "reader/GCodeDefinition.h"
 #include "base/ConversionOptions.h"
+#include "generator/PassLine.h"
 
 namespace tornaline {
 
@@ -16,6 +15,6 @@ bool GrblLeavesOut(const TGCodeDefinition &Item);
 // Appends " I" and " K" for an arc about (CentreX, CentreY) that starts at (FromX, FromY).
 // LinuxCNC (G90.1): the centre itself. grbl (G91.1): the centre less the start, both as they
 // are written, so the controller finds the very centre the LinuxCNC line gives.
-void AppendCentre(std::string &Line, TDialect Dialect, double CentreX, double CentreY, double FromX, double FromY);
+void AppendCentre(TPassLine &Line, TDialect Dialect, double CentreX, double CentreY, double FromX, double FromY);
 
 } // namespace tornaline

@@ -14,7 +14,7 @@ namespace {
 
 // The line of a G item into Line, left empty when it writes none; a motion line moves
 // ForwardEndZ.
-void ForwardGLine(const TGCodeDefinition &Item, TDialect Dialect, double &ForwardEndZ, std::string &Line) {
+void ForwardGLine(const TGCodeDefinition &Item, TDialect Dialect, double &ForwardEndZ, TPassLine &Line) {
   const bool XDiffers = Item.StartX != Item.EndX;
   const bool YDiffers = Item.StartY != Item.EndY;
   const bool FeedDiffers = Item.PriorFeed != Item.Feed;
@@ -22,90 +22,95 @@ void ForwardGLine(const TGCodeDefinition &Item, TDialect Dialect, double &Forwar
   case 0:
     // A rapid carries no feed and no G53, whatever its input line held.
     if (!XDiffers && !YDiffers) return;
-    Line = "G0";
-    if (XDiffers) AppendFixed(Line, " X", Item.EndX);
-    if (YDiffers) AppendFixed(Line, " Z", Item.EndY);
+    Line.Set("G0");
+    if (XDiffers) Line.AddFixed(" X", Item.EndX);
+    if (YDiffers) Line.AddFixed(" Z", Item.EndY);
     ForwardEndZ = Item.EndY;
     return;
   case 1:
     if (!XDiffers && !YDiffers) return;
-    Line = "G1";
-    if (FeedDiffers) AppendFixed(Line, " F", Item.Feed);
-    if (XDiffers) AppendFixed(Line, " X", Item.EndX);
-    if (YDiffers) AppendFixed(Line, " Z", Item.EndY);
-    if (Item.MachineCoords) Line += " G53";
+    Line.Set("G1");
+    if (FeedDiffers) Line.AddFixed(" F", Item.Feed);
+    if (XDiffers) Line.AddFixed(" X", Item.EndX);
+    if (YDiffers) Line.AddFixed(" Z", Item.EndY);
+    if (Item.MachineCoords) Line.Add(" G53");
     ForwardEndZ = Item.EndY;
     return;
   case 2:
   case 3:
     // G18 views the XZ plane from +Y, a mirror image of the input's XY drawing: the turn swaps.
-    Line = TruncateToInt(Item.Number) == 2 ? "G3" : "G2";
-    if (FeedDiffers) AppendFixed(Line, " F", Item.Feed);
-    AppendFixed(Line, " X", Item.EndX);
-    AppendFixed(Line, " Z", Item.EndY);
+    Line.Set(TruncateToInt(Item.Number) == 2 ? "G3" : "G2");
+    if (FeedDiffers) Line.AddFixed(" F", Item.Feed);
+    Line.AddFixed(" X", Item.EndX);
+    Line.AddFixed(" Z", Item.EndY);
     AppendCentre(Line, Dialect, Item.CentreX, Item.CentreY, Item.StartX, Item.StartY);
-    if (Item.MachineCoords) Line += " G53";
+    if (Item.MachineCoords) Line.Add(" G53");
     ForwardEndZ = Item.EndY;
     return;
   case 4:
     // Always with its P word: controllers refuse a G4 without one, even for no dwell at all.
-    Line = "G4";
-    AppendFixed(Line, " P", Item.StartX);
+    Line.Set("G4");
+    Line.AddFixed(" P", Item.StartX);
     return;
   case 50:
-    Line = "G50";
+    Line.Set("G50");
     return;
   case 51:
-    Line = "G51";
-    if (XDiffers) AppendFixed(Line, " X", Item.EndX);
-    if (YDiffers) AppendFixed(Line, " Z", Item.EndY);
+    Line.Set("G51");
+    if (XDiffers) Line.AddFixed(" X", Item.EndX);
+    if (YDiffers) Line.AddFixed(" Z", Item.EndY);
     return;
   case 52:
   case 92:
     OffsetLine(Item.EndX, Item.EndY, XDiffers, YDiffers, Line);
     return;
   case 61:
-    Line = "G61";
+    Line.Set("G61");
     return;
   case 64:
-    Line = "G64";
+    Line.Set("G64");
     return;
   }
 }
 
-void ForwardMLine(const TGCodeDefinition &Item, std::string &Line) {
+void ForwardMLine(const TGCodeDefinition &Item, TPassLine &Line) {
   switch (TruncateToInt(Item.Number)) {
   case 3: case 4: case 5: case 7: case 8: case 9: case 48: case 49:
-    Line = "M" + GeneralText(Item.Number);
+    Line.Set("M");
+    Line.Add(GeneralText(Item.Number));
   }
 }
 
 // The line of any item other than a comment into Line, left empty when it writes none.
-void ForwardLine(const TGCodeDefinition &Item, TDialect Dialect, double &ForwardEndZ, std::string &Line) {
-  const std::string &Letter = Item.Text;
-  if (Letter == "F") AppendFixed(Line, "F", Item.Feed);
-  else if (Letter == "G") ForwardGLine(Item, Dialect, ForwardEndZ, Line);
-  else if (Letter == "M") ForwardMLine(Item, Line);
-  else if (Letter == "P" || Letter == "R" || Letter == "S" || Letter == "T") Line = Letter + GeneralText(Item.Number);
+void ForwardLine(const TGCodeDefinition &Item, TDialect Dialect, double &ForwardEndZ, TPassLine &Line) {
+  switch (const char Letter = ItemLetter(Item)) {
+  case 'F': Line.AddFixed("F", Item.Feed); break;
+  case 'G': ForwardGLine(Item, Dialect, ForwardEndZ, Line); break;
+  case 'M': ForwardMLine(Item, Line); break;
+  case 'P': case 'R': case 'S': case 'T':
+    Line.Set({&Letter, 1});
+    Line.Add(GeneralText(Item.Number));
+    break;
+  }
 }
 
 // The lines of one item (none for some); Line is a buffer kept from item to item.
 void WriteForwardItem(const TGCodeDefinition &Item, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect,
-                      std::string &Line) {
+                      TPassLine &Line) {
   if (Item.IsComment) {
     Lines.Add(Item.Text);
     return;
   }
   if (Dialect == dlGrbl && GrblLeavesOut(Item)) return;
-  Line.clear();
+  Line.Clear();
   ForwardLine(Item, Dialect, ForwardEndZ, Line);
-  if (!Line.empty()) Lines.Add(Line);
+  if (!Line.Empty()) Lines.Add(Line.Text());
 }
 
 } // namespace
 
 void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect) {
-  std::string Line; // one buffer for every line of the pass
+  TPassLine Line; // one buffer for every line of the pass
   for (const TGCodeDefinition &Item : Program) WriteForwardItem(Item, Lines, ForwardEndZ, Dialect, Line);
 }
 

@@ -10,11 +10,11 @@ namespace tornaline {
 // "G52" with the X offset and the Y offset (as Z) that the line sets, each only when it
 // changes. Left empty when neither changes: a bare G52 is refused by controllers (LinuxCNC:
 // "All axes missing with g52 or g92"), and it would change nothing.
-inline void OffsetLine(double OffsetX, double OffsetY, bool XDiffers, bool YDiffers, std::string &Line) {
+inline void OffsetLine(double OffsetX, double OffsetY, bool XDiffers, bool YDiffers, TPassLine &Line) {
   if (!XDiffers && !YDiffers) return;
-  Line = "G52";
-  if (XDiffers) AppendFixed(Line, " X", OffsetX);
-  if (YDiffers) AppendFixed(Line, " Z", OffsetY);
+  Line.Set("G52");
+  if (XDiffers) Line.AddFixed(" X", OffsetX);
+  if (YDiffers) Line.AddFixed(" Z", OffsetY);
 }
 
 } // namespace tornaline

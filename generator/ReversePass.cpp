@@ -15,7 +15,7 @@ namespace {
 
 // The line of a G item into Line, left empty when it writes none. True for a move at a feed
 // of its own: the feed in force before it must be set again after it.
-bool ReverseGLine(const TGCodeDefinition &Item, TDialect Dialect, std::string &Line) {
+bool ReverseGLine(const TGCodeDefinition &Item, TDialect Dialect, TPassLine &Line) {
   const bool XDiffers = Item.StartX != Item.EndX;
   const bool YDiffers = Item.StartY != Item.EndY;
   const bool FeedDiffers = Item.PriorFeed != Item.Feed;
@@ -23,43 +23,43 @@ bool ReverseGLine(const TGCodeDefinition &Item, TDialect Dialect, std::string &L
   switch (Code) {
   case 0:
     if (!XDiffers && !YDiffers) return false;
-    Line = "G0";
-    if (XDiffers) AppendFixed(Line, " X", Item.StartX);
-    if (YDiffers) AppendFixed(Line, " Z", Item.StartY);
+    Line.Set("G0");
+    if (XDiffers) Line.AddFixed(" X", Item.StartX);
+    if (YDiffers) Line.AddFixed(" Z", Item.StartY);
     return false;
   case 1:
     if (!XDiffers && !YDiffers) return false;
-    Line = "G1";
-    if (FeedDiffers) AppendFixed(Line, " F", Item.Feed);
-    if (XDiffers) AppendFixed(Line, " X", Item.StartX);
-    if (YDiffers) AppendFixed(Line, " Z", Item.StartY);
-    if (Item.MachineCoords) Line += " G53";
+    Line.Set("G1");
+    if (FeedDiffers) Line.AddFixed(" F", Item.Feed);
+    if (XDiffers) Line.AddFixed(" X", Item.StartX);
+    if (YDiffers) Line.AddFixed(" Z", Item.StartY);
+    if (Item.MachineCoords) Line.Add(" G53");
     return FeedDiffers;
   case 2:
   case 3:
     // Travelled backwards an arc turns the other way, and so does the XZ view: its code stays.
-    Line = Code == 2 ? "G2" : "G3";
-    if (FeedDiffers) AppendFixed(Line, " F", Item.Feed);
-    AppendFixed(Line, " X", Item.StartX);
-    AppendFixed(Line, " Z", Item.StartY);
+    Line.Set(Code == 2 ? "G2" : "G3");
+    if (FeedDiffers) Line.AddFixed(" F", Item.Feed);
+    Line.AddFixed(" X", Item.StartX);
+    Line.AddFixed(" Z", Item.StartY);
     // Backwards the arc starts at the item's end.
     AppendCentre(Line, Dialect, Item.CentreX, Item.CentreY, Item.EndX, Item.EndY);
-    if (Item.MachineCoords) Line += " G53";
+    if (Item.MachineCoords) Line.Add(" G53");
     return FeedDiffers;
   case 4:
-    Line = "G4";
-    AppendFixed(Line, " P", Item.StartX);
+    Line.Set("G4");
+    Line.AddFixed(" P", Item.StartX);
     return false;
   case 50:
   case 51:
     // Both restore the factors before the item, and factors of 1 mean no scaling at all.
     if (Item.StartX == 1.0 && Item.StartY == 1.0) {
-      Line = "G50";
+      Line.Set("G50");
       return false;
     }
-    Line = "G51";
-    if (Item.StartX != 1.0) AppendFixed(Line, " X", Item.StartX);
-    if (Item.StartY != 1.0) AppendFixed(Line, " Z", Item.StartY);
+    Line.Set("G51");
+    if (Item.StartX != 1.0) Line.AddFixed(" X", Item.StartX);
+    if (Item.StartY != 1.0) Line.AddFixed(" Z", Item.StartY);
     return false;
   case 52:
   case 92:
@@ -67,61 +67,71 @@ bool ReverseGLine(const TGCodeDefinition &Item, TDialect Dialect, std::string &L
     return false;
   case 61:
   case 64:
-    Line = TruncateToInt(Item.StartX) != 0 ? "G64" : "G61";
+    Line.Set(TruncateToInt(Item.StartX) != 0 ? "G64" : "G61");
     return false;
   }
   return false;
 }
 
 // The state before the item (0, 1 or 2) as one of three codes; nothing for any other value.
-void StateLine(double State, const char *Code0, const char *Code1, const char *Code2, std::string &Line) {
+void StateLine(double State, const char *Code0, const char *Code1, const char *Code2, TPassLine &Line) {
   switch (TruncateToInt(State)) {
-  case 0: Line = Code0; break;
-  case 1: Line = Code1; break;
-  case 2: Line = Code2; break;
+  case 0: Line.Set(Code0); break;
+  case 1: Line.Set(Code1); break;
+  case 2: Line.Set(Code2); break;
   }
 }
 
-void ReverseMLine(const TGCodeDefinition &Item, std::string &Line) {
+void ReverseMLine(const TGCodeDefinition &Item, TPassLine &Line) {
   const std::int32_t Code = TruncateToInt(Item.Number);
   if (Code == 3 || Code == 4 || Code == 5) StateLine(Item.StartX, "M3", "M4", "M5", Line);
   else if (Code == 7 || Code == 8 || Code == 9) StateLine(Item.StartX, "M7", "M8", "M9", Line);
-  else if (Code == 48 || Code == 49) Line = "M" + GeneralText(Item.Number);
+  else if (Code == 48 || Code == 49) {
+    Line.Set("M");
+    Line.Add(GeneralText(Item.Number));
+  }
 }
 
 // The line of any item other than a comment into Line; true when a feed line must follow.
-bool ReverseLine(const TGCodeDefinition &Item, TDialect Dialect, std::string &Line) {
-  const std::string &Letter = Item.Text;
-  if (Letter == "F") AppendFixed(Line, "F", Item.PriorFeed);
-  else if (Letter == "G") return ReverseGLine(Item, Dialect, Line);
-  else if (Letter == "M") ReverseMLine(Item, Line);
-  else if (Letter == "P") Line = "P" + GeneralText(Item.Number);
-  else if (Letter == "R" || Letter == "S" || Letter == "T") Line = Letter + GeneralText(Item.StartX);
+bool ReverseLine(const TGCodeDefinition &Item, TDialect Dialect, TPassLine &Line) {
+  switch (const char Letter = ItemLetter(Item)) {
+  case 'F': Line.AddFixed("F", Item.PriorFeed); break;
+  case 'G': return ReverseGLine(Item, Dialect, Line);
+  case 'M': ReverseMLine(Item, Line); break;
+  case 'P':
+    Line.Set("P");
+    Line.Add(GeneralText(Item.Number));
+    break;
+  case 'R': case 'S': case 'T':
+    Line.Set({&Letter, 1});
+    Line.Add(GeneralText(Item.StartX));
+    break;
+  }
   return false;
 }
 
 // The lines of one item (none for some); Line is a buffer kept from item to item.
-void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialect Dialect, std::string &Line) {
+void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialect Dialect, TPassLine &Line) {
   if (Item.IsComment) {
     Lines.Add(Item.Text);
     return;
   }
   if (Dialect == dlGrbl && GrblLeavesOut(Item)) return;
-  Line.clear();
+  Line.Clear();
   const bool RestoreFeed = ReverseLine(Item, Dialect, Line);
-  if (!Line.empty()) Lines.Add(Line);
+  if (!Line.Empty()) Lines.Add(Line.Text());
   // The items written next ran at the feed before this move.
   if (RestoreFeed) {
-    Line.clear();
-    AppendFixed(Line, "F", Item.PriorFeed);
-    Lines.Add(Line);
+    Line.Clear();
+    Line.AddFixed("F", Item.PriorFeed);
+    Lines.Add(Line.Text());
   }
 }
 
 } // namespace
 
 void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines, TDialect Dialect) {
-  std::string Line; // one buffer for every line of the pass
+  TPassLine Line; // one buffer for every line of the pass
   for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item) WriteReverseItem(*Item, Lines, Dialect, Line);
 }
 

@@ -36,6 +36,11 @@ struct TGCodeDefinition {
   bool IsComment = false;
 };
 
+// The letter of an item other than a comment ('G', 'M', 'F' ...); 0 for a comment.
+inline char ItemLetter(const TGCodeDefinition &Item) {
+  return !Item.IsComment && Item.Text.size() == 1 ? Item.Text[0] : '\0';
+}
+
 // A million items are 184 MB: they live on huge pages where the system offers them.
 using TParsedProgram = std::vector<TGCodeDefinition, TLargeAllocator<TGCodeDefinition>>;
 

@@ -110,11 +110,24 @@ TEST(FixedText, FourDecimalsRoundedHalfAwayFromZero) {
       {-std::numeric_limits<double>::infinity(), "INF"},
   };
   for (const auto &C : Cases) EXPECT_EQ(FixedText(4, C.Value), C.Expected) << "value " << C.Value;
-  // The appending form the pass lines use gives the same texts, behind what the line holds.
+  // The form the pass lines write into their own buffer gives the same texts.
   for (const auto &C : Cases) {
-    std::string Line = "G1 X";
-    AppendFourDecimals(Line, C.Value);
-    EXPECT_EQ(Line, std::string("G1 X") + C.Expected) << "value " << C.Value;
+    char Text[MostFourDecimalChars];
+    EXPECT_EQ(std::string(Text, WriteFourDecimals(C.Value, Text)), C.Expected) << "value " << C.Value;
+  }
+}
+
+// The pass lines keep room for the longest four-decimal text there is: the widest values on
+// either side of the switch to general text, the largest and the smallest.
+TEST(FixedText, NoTextIsLongerThanItsRoom) {
+  const double Cases[] = {-999999999999999.9, -999999999999999.0, -1e15, -1.2345678901234567e15,
+                          -std::numeric_limits<double>::max(), -1.2345678901234567e-300,
+                          -std::numeric_limits<double>::denorm_min(), -0.00005, -12345678901.23456};
+  for (const double Value : Cases) {
+    const std::string Text = FixedText(4, Value);
+    EXPECT_LE(Text.size(), MostFourDecimalChars) << Text;
+    char Written[MostFourDecimalChars];
+    EXPECT_EQ(std::string(Written, WriteFourDecimals(Value, Written)), Text);
   }
 }
 
