@@ -8,6 +8,7 @@
 #include "reader/GCodeDefinition.h"
 #include "base/ConversionOptions.h"
 #include "base/OutputLines.h"
+#include "base/TextNumbers.h"
 
 namespace tornaline {
 
@@ -26,8 +27,9 @@ void WriteStartPoint(TOutputLines &Output, const TGCodeDefinition &StartItem);
 // The six comment lines at the top of every output, by Number from 1.
 std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, double ZAxisClearance);
 
-// Room for a pass's two header lines with any angle of a usual size: a hint, not a bound.
-constexpr std::size_t PassHeaderBytes = 64;
+// The most a pass's two header lines take: the longer comment (23 bytes), two angle texts of
+// at most MostFourDecimalChars, " )", "G0 A" and two line breaks.
+constexpr std::size_t MostPassHeaderBytes = 23 + 2 * MostFourDecimalChars + 2 + 4 + 4;
 
 // The comment line and the A move that open every pass.
 void WritePassHeader(TOutputLines &Output, double PassAngle, bool Forward);

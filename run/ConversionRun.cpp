@@ -96,21 +96,17 @@ std::optional<std::string> RefusalOf(const TRunFields &Fields) {
   return std::nullopt;
 }
 
-// The bytes a job writes at most, worked out without formatting it: what an item can write at
-// most (a few numbers of 21 characters, or its comment), and a pass's header, plunge and rise.
-std::uint64_t OutputSizeBound(const TParsedProgram &Program, const TJobSettings &Settings, std::uint64_t Passes) {
-  std::uint64_t PassBound = 128;
-  for (const TGCodeDefinition &Item : Program) PassBound += Item.IsComment ? Item.Text.size() + 2 : 260;
-  return 4096 + Settings.Header.size() + Settings.Footer.size() + Passes * PassBound;
+std::uint64_t OutputSizeBound(const TPassBlocks &Blocks, const TJobSettings &Settings) {
+  // The comment header, set-up block, start point and footer take under 4 KB besides the
+  // user's two lines.
+  return 4096 + Settings.Header.size() + Settings.Footer.size() +
+         PassesBytesBound(Blocks, Settings.TotalAngle, Settings.StepAngle);
 }
 
-std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TJobSettings &Settings) {
-  // Without passes only the fixed lines are written: no need to walk the items.
-  const std::uint64_t Passes = CountPasses(Settings.TotalAngle, Settings.StepAngle, MaxPasses);
-  if (Passes == 0) return std::nullopt;
+std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TPassBlocks &Blocks,
+                                             const TJobSettings &Settings) {
   // The bound first, so the exact size is only worked out for jobs that may come near the limit.
-  const std::uint64_t Bound = OutputSizeBound(Program, Settings, Passes);
-  if (Bound <= MaxOutputBytes) return std::nullopt;
+  if (OutputSizeBound(Blocks, Settings) <= MaxOutputBytes) return std::nullopt;
   const std::uint64_t Bytes = SummariseJob(Program, Settings).OutputBytes;
   if (Bytes <= MaxOutputBytes) return std::nullopt;
   char Size[32];
@@ -153,7 +149,8 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     InputLines.reset();
 
     const TJobSettings Settings{TotalAngle, StepAngle, ZAxisClearance, Fields.Header, Fields.Footer, Fields.Dialect};
-    if (const auto Refusal = OutputSizeRefusal(*Program, Settings)) {
+    const TPassBlocks Blocks = FormatPassBlocks(*Program, TotalAngle, StepAngle, ZAxisClearance, Fields.Dialect);
+    if (const auto Refusal = OutputSizeRefusal(*Program, Blocks, Settings)) {
       Window.ShowMessageBox(*Refusal, WarningCaption);
       Window.SetStatus("Conversion Aborted");
       return {roRefused, *Refusal, {}, {}};
@@ -163,7 +160,7 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     TOutputFile OutputFile(Fields.OutputPath);
     if (OutputFile.Create()) {
       OutputLines->StreamTo(OutputFile);
-      GenerateProfile(*Program, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
+      GenerateProfile(*Program, Blocks, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
                       Fields.Footer, Fields.Dialect);
     }
 

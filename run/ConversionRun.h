@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "generator/GenerateProfile.h"
 #include "generator/JobSummary.h"
 #include "reader/GCodeDefinition.h"
 #include "base/ConversionOptions.h"
@@ -54,11 +55,12 @@ std::optional<std::string> RefusalOf(const TRunFields &Fields);
 // The checks of the angle fields alone (total, step, the step's sign, the number of passes).
 std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields);
 
-// The bytes a job of Passes passes writes at most, without formatting it.
-std::uint64_t OutputSizeBound(const TParsedProgram &Program, const TJobSettings &Settings, std::uint64_t Passes);
+// The bytes a job writes at most, from its pass blocks.
+std::uint64_t OutputSizeBound(const TPassBlocks &Blocks, const TJobSettings &Settings);
 
 // A refusal when the job would write more than MaxOutputBytes.
-std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TJobSettings &Settings);
+std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TPassBlocks &Blocks,
+                                             const TJobSettings &Settings);
 
 // Runs one conversion. A refusal shows its message and returns. A file or memory failure
 // raises TRunError after the window has been unlocked, and leaves no output file behind.
