@@ -10,7 +10,7 @@ run together into one line, to show that a long line reads in linear time.
 
 Usage: bench/reader/reader_bench.py [--build DIR] [--repeat N] [--lines N]
 Needs: python3, node and npm, g++, /usr/bin/time (Debian package "time"); the build folder
-must hold tornaline-cli and libtornaline_engine.a. Generated files go to bench/work/reader/.
+must hold tornaline-cli and the engine libraries (libtornaline_reader.a, libtornaline_base.a). Generated files go to bench/work/reader/.
 """
 import argparse
 import os
@@ -55,8 +55,9 @@ def main():
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     cli = os.path.join(build, "tornaline-cli")
-    engine = os.path.join(build, "libtornaline_engine.a")
-    for needed in (cli, engine, "/usr/bin/time"):
+    # The reader and the floor below it, in link order.
+    engine = [os.path.join(build, "libtornaline_%s.a" % floor) for floor in ("reader", "base")]
+    for needed in [cli] + engine + ["/usr/bin/time"]:
         if not os.path.exists(needed):
             sys.exit("missing %s (build first; /usr/bin/time is the Debian package \"time\")" % needed)
 
@@ -72,7 +73,7 @@ def main():
         run([sys.executable, os.path.join(HERE, "make_profile.py"), one_line, str(args.lines), "--one-line"])
 
     read_only = os.path.join(WORK, "read_only")
-    run(["g++", "-O2", "-std=c++20", "-I", ROOT, os.path.join(HERE, "read_only.cpp"), engine, "-o", read_only])
+    run(["g++", "-O2", "-std=c++20", "-I", ROOT, os.path.join(HERE, "read_only.cpp")] + engine + ["-o", read_only])
 
     # Each command in a batch of its own, after one run that is not counted: on virtual
     # machines that hand freed memory back to the host, the process that follows a large one
