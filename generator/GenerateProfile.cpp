@@ -10,9 +10,10 @@ namespace tornaline {
 
 namespace {
 
-void WritePasses(const TParsedProgram &Program, const TGCodeDefinition &StartItem, TOutputLines &Output,
+void WritePasses(const TParsedProgram &Program, std::size_t StartIndex, TOutputLines &Output,
                  double TotalAngle, double StepAngle, double ZAxisClearance, TDialect Dialect) {
-  WriteStartPoint(Output, StartItem);
+  const TGCodeDefinition &StartItem = Program[StartIndex];
+  WriteStartPoint(Output, StartPointX(Program, StartIndex));
   // Nothing of a pass after its two header lines depends on the angle: each direction is
   // formatted once and repeated.
   TOutputLines Forward, Reverse;
@@ -36,7 +37,7 @@ void GenerateProfile(const TParsedProgram &Program, TProblemList &Problems, TOut
                      const std::string &Header, const std::string &Footer, TDialect Dialect) {
   WriteSetUpBlock(Output, Header, ZAxisClearance, Dialect);
   if (const auto StartItem = FindStartItem(Program))
-    WritePasses(Program, Program[*StartItem], Output, TotalAngle, StepAngle, ZAxisClearance, Dialect);
+    WritePasses(Program, *StartItem, Output, TotalAngle, StepAngle, ZAxisClearance, Dialect);
   else
     Problems.push_back(etNoMovement);
   WriteFooterBlock(Output, Footer);
