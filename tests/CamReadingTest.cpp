@@ -200,6 +200,9 @@ TEST(CamReading, TheInputCheckReportsOnlyWhatStillApplies) {
         "X 0, Y 0"}},
       {"G91 G2 X10 I5 (half)", {"1: G2 X10 I5 (half): an incremental move before any absolute position: the "
                                 "fragment is read as starting at X 0, Y 0"}},
+      {"G0 X2 Y0\nG3 X22 Y0 I10 J0 F250\nG1 X30 Y10",
+       {"2: G3 X22 Y0 I10 J0 F250: an arc before the first move in Y: the start point is this arc's start, G0 "
+        "X2.0000 Y0, so that the first forward pass cuts it as every later one does"}},
       {"M190 P1\nM66 P0 L3 Q5", {"1: M190 P1: an M code the reader does not know: passed over with its words",
                                   "2: M66 P0 L3 Q5: an M code the reader does not know: passed over with its words"}},
       {"G18 G2 X1 Z1 I1 K0", {"1: G18: the XZ plane: an arc in it is read as a straight move to its end, as it looks "

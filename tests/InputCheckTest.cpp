@@ -137,6 +137,21 @@ TEST(InputCheck, ArcsByRadiusAndArcCentresWithoutAMode) {
   });
 }
 
+TEST(InputCheck, AnArcBeforeTheFirstMoveInYIsNamed) {
+  const std::string Leading = "an arc before the first move in Y: the start point is this arc's start, G0 X2.0000 Y0, "
+                              "so that the first forward pass cuts it as every later one does";
+  ExpectFindings({
+      {"G90.1\nG0 X2 Y0\nG3 X22 Y0 I12 J0 F250\nG1 X30 Y10", {"3: G3 X22 Y0 I12 J0 F250: " + Leading}},
+      // Only the first arc is named, in its place among the findings of the lines.
+      {"G90.1\nG0 X2 Y0\nG2 X6 Y0 I4 J0\nG54\nG2 X8 Y0 I7 J0\nG1 X9 Y1",
+       {"3: G2 X6 Y0 I4 J0: " + Leading, "4: G54: " + UnknownG}},
+      {"G90.1 G0 X2 Y0\nG2 X6 Y0 I4 J0 G1 X8 Y1", {"2: G2 X6 Y0 I4 J0: " + Leading}},
+      // An arc that moves in Y is where the passes start; without a move in Y there is no pass.
+      {"G90.1 G0 X2 Y0\nG2 X6 Y4 I6 J0\nG1 X8 Y1", {}},
+      {"G90.1 G0 X2 Y0\nG2 X6 Y0 I4 J0\nG1 X8", {}},
+  });
+}
+
 TEST(InputCheck, CodesAndLinesTheReaderPassesOver) {
   ExpectFindings({
       {"G54 X10", {"1: G54: " + UnknownG, "1: X10: " + NoMotion}},
