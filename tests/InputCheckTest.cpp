@@ -270,6 +270,30 @@ TEST(InputPreview, ReadsTheFileOnceWithTheRefusalOfTheNumberFields) {
   EXPECT_THROW(PreviewInput({Folder.Path("none.nc"), "", "360", "5", "10", "", "M2"}), TRunError);
 }
 
+// A file the CAM reading refuses: the preview shows the refusal, not the profile read up to it,
+// and a refusal of a number field, which the run meets first, stands before it.
+TEST(InputPreview, ARefusalOfTheReadingTakesThePlaceOfTheProfile) {
+  TScratchFolder Folder;
+  WriteFile(Folder.Path("part.nc"), "G0 X0 Y10\nG1 X20 Y5 F250\nG1 X#1\n");
+  const std::string Refusal = "Line 3 uses parameters or expressions, which are not followed:\nwrite the fragment "
+                              "with plain numbers\n\nConversion Aborted.";
+  TRunFields Fields{Folder.Path("part.nc"), "", "360", "5", "10", "F300", "M2"};
+  Fields.Reading = rdCam;
+  const TInputPreview Preview = PreviewInput(Fields);
+  EXPECT_EQ(Preview.ReadingRefusal, Refusal);
+  EXPECT_EQ(Preview.Refusal, Refusal);
+  EXPECT_TRUE(Preview.Program.empty());
+  EXPECT_FALSE(Preview.Summary.HasMotion);
+  Fields.StepAngleText = "0";
+  const TInputPreview WithStep = PreviewInput(Fields);
+  EXPECT_EQ(WithStep.ReadingRefusal, Refusal);
+  ASSERT_TRUE(WithStep.Refusal.has_value());
+  EXPECT_NE(*WithStep.Refusal, Refusal);
+  // The exact reading reads the file.
+  Fields.Reading = rdExact;
+  EXPECT_FALSE(PreviewInput(Fields).ReadingRefusal.has_value());
+}
+
 // A window that keeps the details the run hands with the problem report.
 class TReportWindow : public TRecordingWindow {
 public:
