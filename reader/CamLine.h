@@ -3,8 +3,8 @@
 // the scanner and the handlers read it as they read any other line. Blanks and tabs vanish, a
 // letter starts a new word, ";" opens a comment to the end of the line, a comment between
 // words goes behind them, and a line whose axis words have no motion word of their own gets
-// the motion word in force. An arc in the XZ or
-// YZ plane casts a straight line on the XY plane the profile lies in: it is read as a G1.
+// the motion word in force. An arc in the XZ or YZ plane casts a straight line on the XY
+// plane the profile lies in: it is read as a G1.
 #include <cstdint>
 #include <string>
 #include <string_view>
