@@ -24,17 +24,19 @@ struct TWarning {
 const TWarning Warnings[] = {
     {fkAxisWordsPassedOver, true,
      [](std::size_t Count, const TFinding &) {
-       return Counted(Count, "axis word that no G0, G1, G2 or G3 takes was", "axis words that no G0, G1, G2 or G3 takes were") +
+       return Counted(Count, "axis word that no G0, G1, G2 or G3 takes was",
+                      "axis words that no G0, G1, G2 or G3 takes were") +
               " passed over" + TryCamReading;
      }},
     {fkArcRadius, true,
      [](std::size_t Count, const TFinding &) {
-       return Counted(Count, "arc was", "arcs were") + " given by R, which the exact reading does not take" + TryCamReading;
+       return Counted(Count, "arc was", "arcs were") + " given by R, which the exact reading does not take" +
+              TryCamReading;
      }},
     {fkWordsRunTogether, true,
      [](std::size_t Count, const TFinding &) {
-       return Counted(Count, "word was", "words were") + " not read as written (words run together, a tab, an expression)" +
-              TryCamReading;
+       return Counted(Count, "word was", "words were") +
+              " not read as written (words run together, a tab, an expression)" + TryCamReading;
      }},
 };
 

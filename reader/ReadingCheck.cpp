@@ -440,8 +440,9 @@ void NoteRadiusTooSmall(TScanContext &Scan, double HalfChord) {
 void NoteArcWithoutCentre(TScanContext &Scan, bool EndsAtStart) {
   TReadingCheck &Check = *Scan.Check;
   AddFinding(Check, Scan.GroupStart, fkArcWithoutCentre, SpanWords(Check.Line, Scan.GroupStart, Scan.Rest.Pos),
-             EndsAtStart ? "an arc with no I, J, K or R, which controllers refuse, that ends where it starts: passed over"
-                         : "an arc with no I, J, K or R, which controllers refuse: read as a straight move to its end");
+             EndsAtStart
+                 ? "an arc with no I, J, K or R, which controllers refuse, that ends where it starts: passed over"
+                 : "an arc with no I, J, K or R, which controllers refuse: read as a straight move to its end");
 }
 
 void NoteZeroRadiusArc(TScanContext &Scan, bool EndsAtStart) {

@@ -246,7 +246,8 @@ TEST(CamReading, ReadsWhatControllersRead) {
           {"G4 (wait) P0.5\nG64 (blend) P0.01",
            {"G4 xyz=0.5,0,0>0,0,0", "comment (WAIT)", "G64 xyz=1,0,0>1,0,0", "comment (BLEND)"}},
           // An arc centred on its start is a straight move to its end, or nothing.
-          {"G0 X0 Y0\nG2 X10 Y0 I0 J0 F200", {"G0 " + Abc + " feed=100>2300", "G1 " + Abc + " xyz=0,0,0>10,0,0 feed=100>200"}},
+          {"G0 X0 Y0\nG2 X10 Y0 I0 J0 F200",
+           {"G0 " + Abc + " feed=100>2300", "G1 " + Abc + " xyz=0,0,0>10,0,0 feed=100>200"}},
           {"G0 X0 Y0\nG2 X0 Y0 I0 J0", {"G0 " + Abc + " feed=100>2300"}},
           {"G0 X10 Y5\nG2 X20 Y5 R4.9994",
            {"G0 " + Abc + " xyz=10,5,0>10,5,0 feed=100>2300", "G1 " + Abc + " xyz=10,5,0>20,5,0 feed=100>100"}},

@@ -109,7 +109,8 @@ TEST(ProfileRun, ARefusalMetWhileReadingUnlocksAndWritesNothing) {
     EXPECT_EQ(Result.Message, Message);
     ASSERT_GE(Window.Calls.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(Window.Calls.end() - 4, Window.Calls.end()),
-              (std::vector<std::string>{"box:Warning:" + Message, "status:Conversion Aborted", "enabled:1", "refresh"}));
+              (std::vector<std::string>{"box:Warning:" + Message, "status:Conversion Aborted", "enabled:1",
+                                        "refresh"}));
     EXPECT_EQ(Setup.Folder.Entries(), std::vector<std::string>{"in.nc"});
   }
 }

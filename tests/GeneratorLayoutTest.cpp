@@ -125,10 +125,13 @@ TEST(GenerateProfile, StartsAtTheFirstMotionThatChangesY) {
   const TGCodeDefinition Arc = {.StartX = 8, .StartY = 0, .EndX = 12, .EndY = 4, .CentreX = 12, .CentreY = 0, .Text = "G", .Number = 3.5};
   const TGCodeDefinition Rapid = {.StartX = 8, .StartY = 0, .EndX = 8, .EndY = 6, .Text = "G", .Number = 0};
   // Arcs that end level with their start, before the first move in Y.
-  const TGCodeDefinition Half = {.StartX = 2, .StartY = 0, .EndX = 22, .EndY = 0, .CentreX = 12, .CentreY = 0, .Text = "G", .Number = 3};
+  const TGCodeDefinition Half = {.StartX = 2, .StartY = 0, .EndX = 22, .EndY = 0, .CentreX = 12, .CentreY = 0,
+                                 .Text = "G", .Number = 3};
   const TGCodeDefinition Up = {.StartX = 22, .StartY = 0, .EndX = 30, .EndY = 10, .Text = "G", .Number = 1};
-  const TGCodeDefinition LevelArc = {.StartX = 8, .StartY = 0, .EndX = 16, .EndY = 0, .CentreX = 12, .CentreY = 0, .Text = "G", .Number = 2};
-  const TGCodeDefinition Later = {.StartX = 16, .StartY = 0, .EndX = 20, .EndY = 0, .CentreX = 18, .CentreY = 0, .Text = "G", .Number = 2.5};
+  const TGCodeDefinition LevelArc = {.StartX = 8, .StartY = 0, .EndX = 16, .EndY = 0, .CentreX = 12, .CentreY = 0,
+                                     .Text = "G", .Number = 2};
+  const TGCodeDefinition Later = {.StartX = 16, .StartY = 0, .EndX = 20, .EndY = 0, .CentreX = 18, .CentreY = 0,
+                                  .Text = "G", .Number = 2.5};
   const TGCodeDefinition DownAfter = {.StartX = 20, .StartY = 0, .EndX = 21, .EndY = -3, .Text = "G", .Number = 1};
   const TStartCase Cases[] = {
       // The arc is cut from its own start, not as a full circle from the start item's start.
