@@ -48,6 +48,9 @@ const char *FindingKindName(TFindingKind Kind) {
   case fkNoMovement: return "no movement";
   case fkLeftOutForController: return "lines left out for the controller";
   case fkArcWithoutCentre: return "arc without centre words";
+  case fkZeroRadiusArc: return "arc of radius 0";
+  case fkIncrementalStart: return "incremental start at X 0, Y 0";
+  case fkLeadingArc: return "arc before the first move in Y";
   }
   return "other";
 }

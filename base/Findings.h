@@ -33,7 +33,10 @@ enum TFindingKind : std::uint8_t {
   fkOutputFeed,          // the output's first feed move comes before any F word
   fkNoMovement,          // no motion moves in Y: nothing to cut
   fkLeftOutForController, // lines of a kind the chosen controllers refuse, left out of the output
-  fkArcWithoutCentre,     // an arc with no I, J, K or R (CAM reading): centred on its start
+  fkArcWithoutCentre,     // an arc with no I, J, K or R (CAM reading): read as a straight move
+  fkZeroRadiusArc,        // an arc whose centre is its start (CAM reading): read as a straight move
+  fkIncrementalStart,     // incremental moves before any position (CAM reading): the fragment starts at X 0, Y 0
+  fkLeadingArc,           // an arc before the first move in Y: the start point is the arc's start
 };
 
 struct TFinding {
@@ -41,6 +44,7 @@ struct TFinding {
   std::string Words;    // the words concerned, as the file writes them
   std::string Sentence; // one plain sentence
   TFindingKind Kind = fkUnknownWords;
+  std::size_t Count = 1; // the words it stands for, when it gathers several of one line
 };
 
 using TFindings = std::vector<TFinding>;

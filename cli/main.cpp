@@ -2,6 +2,8 @@
 //   exit 0  written
 //   exit 1  refused or failed (message on stderr, no output file)
 //   exit 2  written, with problems (the problem report on stderr)
+// A fragment not read as written (axis words passed over, R arcs, words run together in the
+// exact reading) gets a "warning: " line a kind on stderr, whatever the exit status.
 // With --check it reads the input only and writes no file: the findings of the input check and
 // the summary of the job on stdout; exit 0 without findings, 2 with, 1 refused or failed.
 #include <CLI/CLI.hpp>
@@ -17,6 +19,7 @@
 #include "generator/JobSummary.h"
 #include "run/ConversionRun.h"
 #include "base/Findings.h"
+#include "base/ReadingWarnings.h"
 #include "run/InputPreview.h"
 #include "base/RunError.h"
 #include "base/WindowOperations.h"
@@ -68,6 +71,10 @@ int CheckInput(const TRunFields &Fields) {
   }
   try {
     const TInputPreview Preview = PreviewInput(Fields);
+    if (Preview.ReadingRefusal) {
+      std::cerr << *Preview.ReadingRefusal << '\n';
+      return 1;
+    }
     std::cout << FindingsText(Preview.Findings) << FindingsTally(Preview.Findings) << '\n';
     const std::string Summary = SummaryText(Preview.Summary);
     if (!Summary.empty()) std::cout << Summary << (Summary.back() == '\n' ? "" : "\n");
@@ -121,7 +128,8 @@ int main(int argc, char **argv) {
   if (Check) return CheckInput(Fields);
 
   if (Fields.OutputPath.empty()) Fields.OutputPath = DefaultOutputName(Fields.InputPath);
-  Fields.CheckInput = Verbose; // the findings are only printed with --verbose
+  // The findings are printed with --verbose; the warnings drawn from them always.
+  Fields.CheckInput = true;
   // Past a file size limit a write should fail like a full disk, not kill the process
   // before it can clean up and say why.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -137,9 +145,11 @@ int main(int argc, char **argv) {
     case roFinishedWithProblems:
       std::cerr << Result.Message;
       if (Verbose) std::cerr << FindingsText(Result.Findings);
+      std::cerr << WarningLines(Result.Findings, Fields.Reading);
       return 2;
     case roFinished:
       if (Verbose) std::cerr << FindingsText(Result.Findings);
+      std::cerr << WarningLines(Result.Findings, Fields.Reading);
       return 0;
     }
   } catch (const TRunError &Error) {

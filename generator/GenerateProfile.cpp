@@ -32,7 +32,7 @@ void GenerateProfile(const TParsedProgram &Program, const TPassBlocks &Blocks, T
                      const std::string &Header, const std::string &Footer, TDialect Dialect) {
   WriteSetUpBlock(Output, Header, ZAxisClearance, Dialect);
   if (Blocks.HasMotion) {
-    WriteStartPoint(Output, Program[*FindStartItem(Program)]);
+    WriteStartPoint(Output, StartPointX(Program, *FindStartItem(Program)));
     // The passes' size is known: the file can set its room aside in one go.
     Output.Expect(PassesBytesBound(Blocks, TotalAngle, StepAngle));
     ForEachPassAngle(TotalAngle, StepAngle, [&](double PassAngle, bool IsForward) {

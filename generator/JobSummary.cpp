@@ -26,12 +26,12 @@ double RapidFeed(const TParsedProgram &Program) {
 }
 
 // The lines written once whatever the angles: comment header, set-up, start point, footer.
-void CountFixedLines(const TJobSettings &Settings, const TGCodeDefinition *StartItem, TJobSummary &Summary) {
+void CountFixedLines(const TJobSettings &Settings, std::optional<double> StartX, TJobSummary &Summary) {
   TOutputLines Fixed;
   for (int Line = 1; Line <= 6; ++Line)
     Fixed.Add(CommentHeaderLine(Line, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance));
   WriteSetUpBlock(Fixed, Settings.Header, Settings.ZAxisClearance, Settings.Dialect);
-  if (StartItem) WriteStartPoint(Fixed, *StartItem);
+  if (StartX) WriteStartPoint(Fixed, *StartX);
   WriteFooterBlock(Fixed, Settings.Footer);
   Summary.OutputLines += LineBreaks(Fixed.Text());
   Summary.OutputBytes += Fixed.Size();
@@ -65,9 +65,8 @@ std::string_view WithoutLastLine(std::string_view Text) {
   return Break == std::string_view::npos ? std::string_view() : Text.substr(0, Break + 1);
 }
 
-void SetExtent(const TPassBlock &Forward, const TGCodeDefinition &StartItem, const TJobSettings &Settings,
-               TJobSummary &Summary) {
-  TToolState Tool{.X = StartItem.StartX, .Z = Settings.ZAxisClearance,
+void SetExtent(const TPassBlock &Forward, const TJobSettings &Settings, TJobSummary &Summary) {
+  TToolState Tool{.X = Summary.StartX, .Z = Settings.ZAxisClearance,
                   .IncrementalCentres = Settings.Dialect == dlGrbl};
   TExtent Extent;
   FollowLines(WithoutLastLine(Forward.Lines.Text()), RapidFeed({}), Tool, &Extent);
@@ -77,10 +76,10 @@ void SetExtent(const TPassBlock &Forward, const TGCodeDefinition &StartItem, con
   Summary.MaxZ = Extent.MaxZ;
 }
 
-void AddPasses(const TParsedProgram &Program, const TGCodeDefinition &StartItem, const TJobSettings &Settings,
-                 TPassBlock &Forward, double ForwardEndZ, TJobSummary &Summary) {
+void AddPasses(const TParsedProgram &Program, const TJobSettings &Settings, TPassBlock &Forward, double ForwardEndZ,
+               TJobSummary &Summary) {
   const double Rapid = RapidFeed(Program);
-  TToolState Tool{.X = StartItem.StartX, .Z = Settings.ZAxisClearance,
+  TToolState Tool{.X = Summary.StartX, .Z = Settings.ZAxisClearance,
                   .Feed = HeaderFeed(Settings.Header).value_or(0.0),
                   .IncrementalCentres = Settings.Dialect == dlGrbl};
   TPassBlock Reverse;
@@ -124,19 +123,21 @@ void AddPasses(const TParsedProgram &Program, const TGCodeDefinition &StartItem,
 TJobSummary SummariseJob(const TParsedProgram &Program, const TJobSettings &Settings) {
   TJobSummary Summary;
   const auto StartIndex = FindStartItem(Program);
-  const TGCodeDefinition *StartItem = StartIndex ? &Program[*StartIndex] : nullptr;
-  CountFixedLines(Settings, StartItem, Summary);
-  if (!StartItem) return Summary;
-
+  if (!StartIndex) {
+    CountFixedLines(Settings, std::nullopt, Summary);
+    return Summary;
+  }
+  const TGCodeDefinition &StartItem = Program[*StartIndex];
   Summary.HasMotion = true;
-  Summary.StartX = StartItem->StartX;
-  Summary.StartZ = StartItem->StartY;
+  Summary.StartX = StartPointX(Program, *StartIndex);
+  Summary.StartZ = StartItem.StartY;
+  CountFixedLines(Settings, Summary.StartX, Summary);
   TPassBlock Forward;
   double ForwardEndZ = 0.0;
-  WriteForwardBlock(Program, *StartItem, Settings.ZAxisClearance, Forward.Lines, ForwardEndZ, Settings.Dialect);
+  WriteForwardBlock(Program, StartItem, Settings.ZAxisClearance, Forward.Lines, ForwardEndZ, Settings.Dialect);
   Forward.LineCount = LineBreaks(Forward.Lines.Text());
-  SetExtent(Forward, *StartItem, Settings, Summary);
-  AddPasses(Program, *StartItem, Settings, Forward, ForwardEndZ, Summary);
+  SetExtent(Forward, Settings, Summary);
+  AddPasses(Program, Settings, Forward, ForwardEndZ, Summary);
   return Summary;
 }
 

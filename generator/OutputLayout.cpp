@@ -94,9 +94,21 @@ void WriteSetUpBlock(TOutputLines &Output, const std::string &Header, double ZAx
   Output.Add(ClearanceLine(ZAxisClearance));
 }
 
-void WriteStartPoint(TOutputLines &Output, const TGCodeDefinition &StartItem) {
+double StartPointX(const TParsedProgram &Program, std::size_t StartItem) {
+  // Before the start item every motion keeps its Y: the ones that write a line are moves along
+  // X, which take the tool from wherever it is, and arcs, which must start where they start.
+  for (std::size_t Index = 0; Index < StartItem; ++Index) {
+    const TGCodeDefinition &Item = Program[Index];
+    if (Item.IsComment || Item.Text != "G") continue;
+    const std::int32_t Code = TruncateToInt(Item.Number);
+    if (Code == 2 || Code == 3) return Item.StartX;
+  }
+  return Program[StartItem].StartX;
+}
+
+void WriteStartPoint(TOutputLines &Output, double StartX) {
   Output.Add("(Go to start point)");
-  Output.Add("G0 X" + FixedText(4, StartItem.StartX) + " Y0");
+  Output.Add("G0 X" + FixedText(4, StartX) + " Y0");
 }
 
 void WritePassHeader(TOutputLines &Output, double PassAngle, bool Forward) {

@@ -21,8 +21,13 @@ std::optional<std::size_t> FindStartItem(const TParsedProgram &Program);
 void WriteSetUpBlock(TOutputLines &Output, const std::string &Header, double ZAxisClearance,
                      TDialect Dialect = dlLinuxCnc);
 
+// The X of the start point: the start of the first arc before the start item when there is
+// one (a reverse pass ends there too, so the first forward pass cuts that arc from its own
+// start as every later one does), else the start item's start.
+double StartPointX(const TParsedProgram &Program, std::size_t StartItem);
+
 // The move to the start point (X only: Z is at the clearance plane).
-void WriteStartPoint(TOutputLines &Output, const TGCodeDefinition &StartItem);
+void WriteStartPoint(TOutputLines &Output, double StartX);
 
 // The six comment lines at the top of every output, by Number from 1.
 std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, double ZAxisClearance);

@@ -1,5 +1,6 @@
 #include "reader/CamLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -36,14 +37,16 @@ bool IsAxisLetter(char Letter, bool ArcInForce) {
   return (Letter != 0 && std::strchr("XYZABCIJK", Letter) != nullptr) || (ArcInForce && Letter == 'R');
 }
 
-// Cuts Line into words in Cam.Words, their texts without blanks in Cam.Scratch.
-void CutWords(std::string_view Line, TCamLine &Cam) {
+// Cuts Line into words in Cam.Words, their texts without blanks in Cam.Scratch. True when a
+// "#" or "[" stands outside the comments: a value given by a parameter or an expression.
+bool CutWords(std::string_view Line, TCamLine &Cam) {
   std::string &Scratch = Cam.Scratch;
   Scratch.clear();
   Cam.Words.clear();
   bool Open = false;      // a word is being written and may go on
   int Depth = 0;          // inside [ ]: expressions keep their letters
   bool InName = false;    // inside #< >: a named parameter keeps its letters
+  bool Parameters = false;
   for (std::size_t P = 0; P < Line.size(); ++P) {
     const char C = Line[P];
     if (IsBlank(C)) continue; // blanks are nothing, inside a word as between words
@@ -68,7 +71,7 @@ void CutWords(std::string_view Line, TCamLine &Cam) {
       for (char T : Text) Scratch.push_back(T == '(' ? '[' : T == ')' ? ']' : T);
       Scratch.push_back(')');
       Cam.Words.back().End = static_cast<std::uint32_t>(Scratch.size());
-      return;
+      return Parameters;
     }
     const bool Plain = Depth == 0 && !InName;
     if (IsLetter(C) && Plain) {
@@ -78,6 +81,7 @@ void CutWords(std::string_view Line, TCamLine &Cam) {
       Cam.Words.push_back({static_cast<std::uint32_t>(Scratch.size()), 0, 0});
       Open = true;
     }
+    Parameters = Parameters || C == '#' || C == '[';
     if (C == '[') ++Depth;
     else if (C == ']' && Depth > 0) --Depth;
     else if (C == '<' && !Scratch.empty() && Scratch.back() == '#') InName = true;
@@ -85,6 +89,18 @@ void CutWords(std::string_view Line, TCamLine &Cam) {
     Scratch.push_back(C);
     Cam.Words.back().End = static_cast<std::uint32_t>(Scratch.size());
   }
+  return Parameters;
+}
+
+// A comment between two words splits nothing: it goes behind the line's last word, so that
+// "G4 (wait) P0.5" is one dwell, as a controller reads it. Comments before the first word and
+// behind the last stay where they are.
+void MoveInnerComments(std::vector<TCamWord> &Ordered) {
+  const auto IsWord = [](const TCamWord &Word) { return Word.Letter != '('; };
+  const auto First = std::find_if(Ordered.begin(), Ordered.end(), IsWord);
+  const auto Last = std::find_if(Ordered.rbegin(), Ordered.rend(), IsWord).base();
+  if (First >= Last || std::all_of(First, Last, IsWord)) return;
+  std::stable_partition(First, Last, IsWord);
 }
 
 // Words that go with the motion word: axis words from anywhere on the line, G53, and the F
@@ -103,7 +119,7 @@ TCamLineKind RewriteCamLine(std::string_view Line, TCamLine &Cam) {
   if (First < Line.size() && Line[First] == '%') return clPercent;
   if (First < Line.size() && Line[First] == '$') return clDollar;
 
-  CutWords(Line, Cam);
+  if (CutWords(Line, Cam)) return clParameters;
   std::vector<TCamWord> &Words = Cam.Words;
   // Subprograms, loops and conditions are no words to cut apart: the line is read as it stands.
   std::size_t Lead = 0;
@@ -173,6 +189,8 @@ TCamLineKind RewriteCamLine(std::string_view Line, TCamLine &Cam) {
     for (std::size_t I = MotionAt; I < Words.size(); ++I)
       if (!IsMotionWord(I) && !GoesWithMotion(Cam, Words[I], true, ArcInForce)) Ordered.push_back(Words[I]);
   }
+
+  MoveInnerComments(Ordered);
 
   // Phase 4: one blank between words; a letter with no number reads 0, as it does at a line's end.
   Cam.Text.clear();

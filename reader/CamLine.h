@@ -1,9 +1,10 @@
 #pragma once
 // The CAM reading of a line: the line rewritten into the exact reading's word form, so that
 // the scanner and the handlers read it as they read any other line. Blanks and tabs vanish, a
-// letter starts a new word, ";" opens a comment to the end of the line, and a line whose axis
-// words have no motion word of their own gets the motion word in force. An arc in the XZ or
-// YZ plane casts a straight line on the XY plane the profile lies in: it is read as a G1.
+// letter starts a new word, ";" opens a comment to the end of the line, a comment between
+// words goes behind them, and a line whose axis words have no motion word of their own gets
+// the motion word in force. An arc in the XZ or YZ plane casts a straight line on the XY
+// plane the profile lies in: it is read as a G1.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ enum TCamLineKind : std::uint8_t {
   clWords,   // Text holds the line to read
   clPercent, // a "%" line: passed over
   clDollar,  // a grbl "$" command: passed over
+  clParameters, // a "#" or "[" outside the comments: parameters and expressions, which the
+                // reading does not follow, so the run is refused
 };
 
 // Rewrites Line into Cam.Text and carries Cam.Motion over to the next line.

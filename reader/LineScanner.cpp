@@ -8,11 +8,20 @@
 #include "reader/ReadingCheck.h"
 #include "reader/WordHandlers.h"
 #include "reader/WordValue.h"
+#include "base/RunError.h"
 #include "base/Truncation.h"
 
 namespace tornaline {
 
 namespace {
+
+// A value worked out from parameters or expressions may be anything: rather than cut with a
+// guess, the CAM reading refuses the run.
+std::string ParametersRefusal(std::size_t LineNumber) {
+  return "Line " + std::to_string(LineNumber) +
+         " uses parameters or expressions, which are not followed:\nwrite the fragment with plain numbers\n\n"
+         "Conversion Aborted.";
+}
 
 // A comment opens the group: it keeps the letter case it has at this point, which is the
 // file's own unless a word earlier on the line has upper-cased the rest of it.
@@ -128,6 +137,7 @@ void ReadLines(const TInputLines &Lines, TScanContext &Scan, TWindowOperations &
     std::string_view Line = Lines[LineIndex];
     if (Scan.Reading == rdCam) {
       const TCamLineKind Kind = RewriteCamLine(Line, Cam);
+      if (Kind == clParameters) throw TRunRefusal(ParametersRefusal(LineIndex + 1));
       if (Kind != clWords) {
         // "%" lines are what CAM programs frame a file with; a "$" command deserves a word.
         if (Kind == clDollar && Scan.Check) {
@@ -138,12 +148,20 @@ void ReadLines(const TInputLines &Lines, TScanContext &Scan, TWindowOperations &
       }
       Line = Cam.Text;
     }
-    // The input check looks at every word on its way: with it, every line goes word by word.
-    if (!Scan.Check && ReadPlainMove(Scan, Line)) continue;
-    StartLine(Scan.Rest, Line);
-    if (Scan.Check) BeginLineCheck(*Scan.Check, Line, LineIndex);
-    while (!IsEmpty(Scan.Rest)) ReadGroup(Scan);
-    if (Scan.Check) EndLineCheck(*Scan.Check);
+    if (!Scan.Check) {
+      if (ReadPlainMove(Scan, Line)) continue;
+      StartLine(Scan.Rest, Line);
+      while (!IsEmpty(Scan.Rest)) ReadGroup(Scan);
+      continue;
+    }
+    // A plain move of plain numbers gives the check nothing to say of its words: it goes in
+    // one walk here too, unless a test asks for every line word by word.
+    BeginLineCheck(*Scan.Check, Line, LineIndex);
+    if (Scan.Check->WordByWord || !ReadPlainMove(Scan, Line)) {
+      StartLine(Scan.Rest, Line);
+      while (!IsEmpty(Scan.Rest)) ReadGroup(Scan);
+    }
+    EndLineCheck(*Scan.Check);
   }
 }
 
@@ -163,9 +181,11 @@ void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList
 }
 
 void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
-                 TReaderState &State, TWindowOperations &Window, TFindings &Findings, TReading Reading) {
+                 TReaderState &State, TWindowOperations &Window, TFindings &Findings, TReading Reading,
+                 bool WordByWord) {
   TReadingCheck Check(Findings);
   Check.CamReading = Reading == rdCam;
+  Check.WordByWord = WordByWord;
   TScanContext Scan{Program, Problems, State, Lines.Count(), 0, {}, 0.0};
   StartReading(Scan, Reading);
   Scan.Check = &Check;

@@ -18,9 +18,10 @@ void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList
                  TReaderState &State, TWindowOperations &Window, TReading Reading = rdExact);
 
 // The same reading, item for item, that also gathers the input check's findings, in line
-// order (reader/ReadingCheck.h).
+// order (reader/ReadingCheck.h). WordByWord reads every line word by word, the plain moves
+// too, for tests that compare the two ways: the same items and the same findings.
 void ReadProgram(const TInputLines &Lines, TParsedProgram &Program, TProblemList &Problems,
                  TReaderState &State, TWindowOperations &Window, TFindings &Findings,
-                 TReading Reading = rdExact);
+                 TReading Reading = rdExact, bool WordByWord = false);
 
 } // namespace tornaline

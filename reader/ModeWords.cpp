@@ -14,6 +14,14 @@ double CentreModeCode(bool IncrementalCentres) { return IncrementalCentres ? 91.
 
 } // namespace
 
+std::string_view MCodeWordLetters(int Code) {
+  if (Code == 19) return "PQR"; // spindle orientation
+  // Digital and analog inputs and outputs, the motion-synchronised outputs, the tool number
+  // set, and the user's own M100 to M199.
+  if ((Code >= 50 && Code <= 53) || (Code >= 61 && Code <= 68) || (Code >= 100 && Code <= 199)) return "ELPQ";
+  return {};
+}
+
 // G90.1 is told apart by exact equality, so G90.10 is G90.1 and G90.11 is plain G90. G69 has
 // no rotation to cancel and acts as G90.
 void AbsoluteMode(TScanContext &Scan) {
@@ -45,6 +53,9 @@ void IncrementalMode(TScanContext &Scan) {
 void MWord(TScanContext &Scan) {
   TReaderState &State = Scan.State;
   const int Code = TruncateToInt(Scan.WordValue);
+  // Controllers give the words behind some M codes to the code; the CAM reading takes them with
+  // it, so none is read as a word of its own (a P written back alone, which they refuse).
+  if (Scan.Reading == rdCam) SkipArgumentWords(Scan.Rest, MCodeWordLetters(Code));
   if (Scan.Check) CheckMWord(Scan, Code);
   switch (Code) {
   case 0: case 1: case 2: case 30: case 47: case 48: case 49: case 60:

@@ -52,6 +52,21 @@ TGCodeDefinition &AppendMotionItem(TScanContext &Scan, const TMotionPoint &End, 
   return Item;
 }
 
+// An incremental fragment that moves before saying where it is means its moves from the work
+// origin, where the controller it was written for stands: the CAM reading starts it at X 0, Y 0.
+bool StartsFromOrigin(const TScanContext &Scan) {
+  return Scan.Reading == rdCam && Scan.State.Incremental && !Scan.State.PositionKnown;
+}
+
+void StartAtOrigin(TScanContext &Scan) {
+  TReaderState &State = Scan.State;
+  State.CurrentX = 0.0;
+  State.CurrentY = 0.0;
+  State.FirstMove = false; // the start is known now: the first move is cut from it
+  State.PositionKnown = true;
+  if (Scan.Check) NoteIncrementalStart(Scan);
+}
+
 } // namespace
 
 TLinearMotion BeginLinearMotion(const TScanContext &Scan) {
@@ -61,16 +76,27 @@ TLinearMotion BeginLinearMotion(const TScanContext &Scan) {
   // G0 runs at the highest feed met so far; G1 and G0.5 alike at the modal feed.
   Motion.MoveFeed = Scan.WordValue == 0.0 ? State.MaxFeed : State.ModalFeed;
   Motion.End = CurrentPoint(State);
+  Motion.FromX = State.CurrentX;
+  Motion.FromY = State.CurrentY;
+  if (StartsFromOrigin(Scan)) {
+    Motion.FromOrigin = true;
+    Motion.FromX = Motion.FromY = Motion.End.X = Motion.End.Y = 0.0;
+  }
   return Motion;
 }
 
 void TakeLinearWord(const TScanContext &Scan, TLinearMotion &Motion, char Letter, double Value) {
   const TReaderState &State = Scan.State;
   Value *= Motion.UnitScale;
-  if (Letter == 'X') Motion.End.X = AxisValue(State, Value, State.CurrentX);
-  else if (Letter == 'Y') Motion.End.Y = AxisValue(State, Value, State.CurrentY);
-  else if (Letter == 'Z') Motion.End.Z = AxisValue(State, Value, State.CurrentZ);
-  else {
+  if (Letter == 'X') {
+    Motion.End.X = AxisValue(State, Value, Motion.FromX);
+    Motion.PlaneWord = true;
+  } else if (Letter == 'Y') {
+    Motion.End.Y = AxisValue(State, Value, Motion.FromY);
+    Motion.PlaneWord = true;
+  } else if (Letter == 'Z') {
+    Motion.End.Z = AxisValue(State, Value, State.CurrentZ);
+  } else {
     Motion.MoveFeed = Value;
     Motion.FeedGiven = true;
   }
@@ -78,7 +104,17 @@ void TakeLinearWord(const TScanContext &Scan, TLinearMotion &Motion, char Letter
 
 void EndLinearMotion(TScanContext &Scan, const TLinearMotion &Motion) {
   TReaderState &State = Scan.State;
-  const TMotionPoint &End = Motion.End;
+  TMotionPoint End = Motion.End;
+  if (Motion.FromOrigin) {
+    if (Motion.PlaneWord) {
+      StartAtOrigin(Scan);
+    } else { // a move in Z alone says nothing of where the fragment starts
+      End.X = State.CurrentX;
+      End.Y = State.CurrentY;
+    }
+  } else if (Motion.PlaneWord && !State.Incremental) {
+    State.PositionKnown = true;
+  }
   if (End.X != State.CurrentX || End.Y != State.CurrentY) {
     // The machine's position before the first move is unknown: that move starts where it ends.
     if (State.FirstMove) {
@@ -86,7 +122,8 @@ void EndLinearMotion(TScanContext &Scan, const TLinearMotion &Motion) {
       State.CurrentX = End.X;
       State.CurrentY = End.Y;
     }
-    AppendMotionItem(Scan, End, Motion.MoveFeed, Motion.G53Given);
+    const TGCodeDefinition &Item = AppendMotionItem(Scan, End, Motion.MoveFeed, Motion.G53Given);
+    if (Scan.Check) NoteMotionItem(Scan, Item);
   }
   MoveTo(State, End); // a move in Z alone still moves the Z of later items
   // An F on a G0 line is that rapid's feed alone; only G1 exactly makes it modal.
@@ -121,11 +158,12 @@ void LinearMotion(TScanContext &Scan) {
 
 void ArcMotion(TScanContext &Scan) {
   TReaderState &State = Scan.State;
+  if (StartsFromOrigin(Scan)) StartAtOrigin(Scan);
   const double UnitScale = State.UnitScale();
   double MoveFeed = State.ModalFeed;
   TMotionPoint End = CurrentPoint(State);
   double CentreX = State.CurrentX, CentreY = State.CurrentY, CentreZ = State.CurrentZ;
-  bool FeedGiven = false, G53Given = false, RadiusGiven = false, CentreGiven = false;
+  bool FeedGiven = false, G53Given = false, RadiusGiven = false, CentreGiven = false, PlaneWord = false;
   double Radius = 0.0;
 
   // The exact reading has no radius form, so an R ends the arc's words and becomes an R item
@@ -141,6 +179,7 @@ void ArcMotion(TScanContext &Scan) {
       const double Value = WordValueOf(Word.ValueText) * UnitScale;
       const bool Centres = State.IncrementalCentres;
       CentreGiven = CentreGiven || Word.Letter == 'I' || Word.Letter == 'J' || Word.Letter == 'K';
+      PlaneWord = PlaneWord || Word.Letter == 'X' || Word.Letter == 'Y';
       switch (Word.Letter) {
       case 'A': End.A = AxisValue(State, Value, State.CurrentA); break;
       case 'B': End.B = AxisValue(State, Value, State.CurrentB); break;
@@ -163,28 +202,43 @@ void ArcMotion(TScanContext &Scan) {
     NoteArcEnd(Scan);
   }
 
+  const bool EndsAtStart = End.X == State.CurrentX && End.Y == State.CurrentY;
   if (RadiusGiven) {
     const bool Clockwise = TruncateToInt(Scan.WordValue) == 2;
     if (const auto Centre = CentreFromRadius(State.CurrentX, State.CurrentY, End.X, End.Y, Radius, Clockwise, UnitScale)) {
       CentreX = Centre->X;
       CentreY = Centre->Y;
     } else {
-      // No arc of that radius joins the points: kept as the exact reading keeps an arc
-      // without centre words, centred on its start.
+      // No arc of that radius joins the points: centred on its start, as an arc without
+      // centre words is.
       CentreX = State.CurrentX;
       CentreY = State.CurrentY;
       if (Scan.Check) NoteRadiusTooSmall(Scan, std::hypot(End.X - State.CurrentX, End.Y - State.CurrentY) / 2.0);
     }
   }
 
-  if (Scan.Check && Scan.Reading == rdCam && !RadiusGiven && !CentreGiven) NoteArcWithoutCentre(Scan);
+  // The CAM reading turns an arc centred on its start, which has no radius to turn on, into a
+  // straight move to its end (none when it ends where it starts), as controllers would cut
+  // it, if at all. The exact reading stores every arc as it comes.
+  const bool Straight = Scan.Reading == rdCam && CentreX == State.CurrentX && CentreY == State.CurrentY;
+  if (Scan.Check && Scan.Reading == rdCam) {
+    if (!RadiusGiven && !CentreGiven) NoteArcWithoutCentre(Scan, EndsAtStart);
+    else if (Straight && !RadiusGiven) NoteZeroRadiusArc(Scan, EndsAtStart);
+  }
 
-  // Zero-size arcs and arcs without centre words are stored as they come.
-  TGCodeDefinition &Item = AppendMotionItem(Scan, End, MoveFeed, G53Given);
-  Item.CentreX = CentreX;
-  Item.CentreY = CentreY;
-  Item.CentreZ = CentreZ;
+  if (!Straight) {
+    TGCodeDefinition &Item = AppendMotionItem(Scan, End, MoveFeed, G53Given);
+    Item.CentreX = CentreX;
+    Item.CentreY = CentreY;
+    Item.CentreZ = CentreZ;
+    if (Scan.Check) NoteMotionItem(Scan, Item);
+  } else if (!EndsAtStart) {
+    TGCodeDefinition &Item = AppendMotionItem(Scan, End, MoveFeed, G53Given);
+    Item.Number = 1.0;
+    if (Scan.Check) NoteMotionItem(Scan, Item);
+  }
   if (FeedGiven) State.ModalFeed = MoveFeed;
+  if (PlaneWord && !State.Incremental) State.PositionKnown = true;
   MoveTo(State, End); // an arc leaves FirstMove and MaxFeed alone
 }
 

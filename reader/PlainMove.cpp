@@ -43,11 +43,15 @@ bool ReadPlainMove(TScanContext &Scan, std::string_view Line) {
     }
     // A letter with no value text takes the next word's text as its own: word by word.
     if (Pos == Begin) return false;
-    Words[Count++] = {Letter, Line.substr(Begin, Pos - Begin)};
+    const std::string_view ValueText = Line.substr(Begin, Pos - Begin);
+    // The input check has something to say of a value such as "1.2.3" or "-": word by word.
+    if (Scan.Check && !IsPlainNumber(ValueText)) return false;
+    Words[Count++] = {Letter, ValueText};
   }
 
   // What the word groups do with it: the G word's value, then its argument words in order.
   StartLine(Scan.Rest, Line);
+  Scan.GroupStart = 0;
   Scan.WordValue = WordValueOf(Code);
   TLinearMotion Motion = BeginLinearMotion(Scan);
   for (int Word = 0; Word < Count; ++Word)

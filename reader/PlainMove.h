@@ -11,8 +11,9 @@ namespace tornaline {
 
 // Reads Line when it is "G0", "G00", "G1" or "G01", then words of one of X, Y, Z, F and a
 // number (a sign, digits and a point), each after exactly one blank, and nothing else: no
-// other letter, no lower case, no comment, no blank at either end. False, with nothing read,
-// for any other line: the word groups read it.
+// other letter, no lower case, no comment, no blank at either end; with the input check on,
+// plain numbers only (reader/WordValue.h), which gives a line whose words the check has
+// nothing to say of. False, with nothing read, for any other line: the word groups read it.
 bool ReadPlainMove(TScanContext &Scan, std::string_view Line);
 
 } // namespace tornaline

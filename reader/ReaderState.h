@@ -32,6 +32,8 @@ struct TReaderState {
   double CurrentB = 999.0;
   double CurrentC = 999.0;
   bool FirstMove = true;     // no G0 or G1 has yet moved in X or Y
+  bool PositionKnown = false; // a motion has given X or Y absolutely, or the CAM reading has
+                              // set an incremental fragment's start at X 0, Y 0
   double ModalFeed = 100.0;  // feed of G1, G2, G3, mm/min
   double MaxFeed = 2300.0;   // highest feed met so far; the feed of G0
   bool Inches = false;       // G20, G70 (true) / G21, G71

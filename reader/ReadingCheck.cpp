@@ -5,6 +5,7 @@
 
 #include "reader/WordValue.h"
 #include "base/TextNumbers.h"
+#include "base/Truncation.h"
 
 namespace tornaline {
 
@@ -61,19 +62,6 @@ std::string_view WordAt(std::string_view Line, std::size_t Start, std::string_vi
   return Line.substr(Start, End - Start);
 }
 
-// An optional sign and digits with at most one point: what nearly every word holds, and
-// always the number it looks like.
-bool IsPlainNumber(std::string_view Text) {
-  std::size_t I = !Text.empty() && (Text[0] == '-' || Text[0] == '+') ? 1 : 0;
-  bool Digit = false, Point = false;
-  for (; I < Text.size(); ++I) {
-    if (IsDigit(Text[I])) Digit = true;
-    else if (Text[I] == '.' && !Point) Point = true;
-    else return false;
-  }
-  return Digit;
-}
-
 // Why a value text is not the plain number it looks like.
 const char *OddValueReason(std::string_view Text) {
   if (Text.find('\t') != std::string_view::npos) return "a tab does not separate words";
@@ -119,7 +107,9 @@ void AddGathered(TReadingCheck &Check, const std::vector<TPlacedWord> &Placed, T
   std::vector<std::string_view> Words;
   for (const TPlacedWord &Word : Placed)
     if (Word.Column < Check.QuietFrom) Words.push_back(Word.Text);
-  if (!Words.empty()) AddFinding(Check, Placed.front().Column, Kind, JoinedWords(Words), Sentence);
+  if (Words.empty()) return;
+  AddFinding(Check, Placed.front().Column, Kind, JoinedWords(Words), Sentence);
+  Check.LineFindings.back().second.Count = Words.size();
 }
 
 std::string AxisWordsSentence(const TReadingCheck &Check) {
@@ -365,8 +355,13 @@ void CheckMWord(TScanContext &Scan, int Code) {
                     Known ? "" : ", an M code the reader does not know")) {
     Check.GroupExplained = true;
   } else if (!Known) {
-    AddFinding(Check, Start, fkUnknownMCode, std::string(Check.GroupWord),
-               "an M code the reader does not know: passed over");
+    // In the CAM reading the code's own words, already taken, go with it.
+    const std::size_t WordsEnd = Scan.Rest.Pos;
+    const bool WithWords = WordsEnd > Start + Check.GroupWord.size() + 1;
+    AddFinding(Check, Start, fkUnknownMCode,
+               WithWords ? SpanWords(Check.Line, Start, WordsEnd) : std::string(Check.GroupWord),
+               WithWords ? "an M code the reader does not know: passed over with its words"
+                         : "an M code the reader does not know: passed over");
   } else if (Code == 6) {
     AddFinding(Check, Start, fkToolChange, std::string(Check.GroupWord),
                "a tool change: passed over; the output is cut with one tool");
@@ -436,16 +431,56 @@ void NoteRadiusTooSmall(TScanContext &Scan, double HalfChord) {
   TReadingCheck &Check = *Scan.Check;
   AddFinding(Check, Scan.GroupStart, fkArcRadius, SpanWords(Check.Line, Scan.GroupStart, Scan.Rest.Pos),
              HalfChord == 0.0
-                 ? "an arc given by its radius that ends where it starts: no centre follows from R, so the arc's "
-                   "centre becomes its start point"
+                 ? "an arc given by its radius that ends where it starts: no centre follows from R, and it is "
+                   "passed over"
                  : "the radius is shorter than half the chord (" + FixedText(4, HalfChord) +
-                       " mm): no arc has it, so the arc's centre becomes its start point");
+                       " mm): no arc has it, so it is read as a straight move to its end");
 }
 
-void NoteArcWithoutCentre(TScanContext &Scan) {
+void NoteArcWithoutCentre(TScanContext &Scan, bool EndsAtStart) {
   TReadingCheck &Check = *Scan.Check;
   AddFinding(Check, Scan.GroupStart, fkArcWithoutCentre, SpanWords(Check.Line, Scan.GroupStart, Scan.Rest.Pos),
-             "an arc with no I, J, K or R, which controllers refuse: its centre becomes its start point");
+             EndsAtStart
+                 ? "an arc with no I, J, K or R, which controllers refuse, that ends where it starts: passed over"
+                 : "an arc with no I, J, K or R, which controllers refuse: read as a straight move to its end");
+}
+
+void NoteZeroRadiusArc(TScanContext &Scan, bool EndsAtStart) {
+  TReadingCheck &Check = *Scan.Check;
+  AddFinding(Check, Scan.GroupStart, fkZeroRadiusArc, SpanWords(Check.Line, Scan.GroupStart, Scan.Rest.Pos),
+             EndsAtStart ? "an arc of radius 0 (its centre is its start) that ends where it starts: passed over"
+                         : "an arc of radius 0 (its centre is its start): read as a straight move to its end");
+}
+
+void NoteIncrementalStart(TScanContext &Scan) {
+  TReadingCheck &Check = *Scan.Check;
+  AddFinding(Check, Scan.GroupStart, fkIncrementalStart, SpanWords(Check.Line, Scan.GroupStart, Check.Line.size()),
+             "an incremental move before any absolute position: the fragment is read as starting at X 0, Y 0");
+}
+
+void NoteMotionItem(TScanContext &Scan, const TGCodeDefinition &Item) {
+  TReadingCheck &Check = *Scan.Check;
+  if (Check.ProfileStarts) return;
+  if (Item.EndY != Item.StartY) {
+    // The passes start with this motion: an arc before it is where the start point moves.
+    Check.ProfileStarts = true;
+    if (Check.LeadingArc.Line == 0) return;
+    if (Check.LeadingArc.Line == Check.LineNumber) {
+      Check.LineFindings.push_back({Check.LeadingArcColumn, std::move(Check.LeadingArc)});
+      return;
+    }
+    const auto At = std::upper_bound(Check.Findings.begin(), Check.Findings.end(), Check.LeadingArc.Line,
+                                     [](std::size_t Line, const TFinding &F) { return Line < F.Line; });
+    Check.Findings.insert(At, std::move(Check.LeadingArc));
+    return;
+  }
+  const std::int32_t Code = TruncateToInt(Item.Number);
+  if ((Code != 2 && Code != 3) || Check.LeadingArc.Line != 0) return;
+  Check.LeadingArc = LineFinding(Check, fkLeadingArc, SpanWords(Check.Line, Scan.GroupStart, Scan.Rest.Pos),
+                                 "an arc before the first move in Y: the start point is this arc's start, G0 X" +
+                                     FixedText(4, Item.StartX) +
+                                     " Y0, so that the first forward pass cuts it as every later one does");
+  Check.LeadingArcColumn = Scan.GroupStart;
 }
 
 void NoteCentreMode(TScanContext &Scan) { Scan.Check->SaysCentreMode = true; }

@@ -46,8 +46,12 @@ struct TReadingCheck {
 
   // The whole file.
   bool CamReading = false;     // the CAM reading: motions carry over, centres are relative
+  bool WordByWord = false;     // plain moves too go word by word (tests compare the two ways)
   bool SaysCentreMode = false; // a G90.1 or G91.1 was read
   TFinding FirstCentreArc;     // the first arc with I or J (Line 0 while there is none)
+  bool ProfileStarts = false;  // a motion has moved in Y: the passes start with it
+  TFinding LeadingArc;         // the first arc before that motion (Line 0 while there is none)
+  std::size_t LeadingArcColumn = 0;
 };
 
 void BeginLineCheck(TReadingCheck &Check, std::string_view Line, std::size_t LineIndex);
@@ -72,8 +76,14 @@ void NoteArcEnd(TScanContext &Scan);
 // An arc given by R in the CAM reading whose R does not reach half its chord (HalfChord mm;
 // 0 when the arc ends where it starts).
 void NoteRadiusTooSmall(TScanContext &Scan, double HalfChord);
-// An arc with no I, J, K or R in the CAM reading.
-void NoteArcWithoutCentre(TScanContext &Scan);
+// An arc with no I, J, K or R in the CAM reading, read as a straight move.
+void NoteArcWithoutCentre(TScanContext &Scan, bool EndsAtStart);
+// An arc whose I, J and K put its centre on its start, in the CAM reading: read as a straight move.
+void NoteZeroRadiusArc(TScanContext &Scan, bool EndsAtStart);
+// The CAM reading's incremental fragment, started at X 0, Y 0 at this motion.
+void NoteIncrementalStart(TScanContext &Scan);
+// A motion item, once made: an arc before the first move in Y moves the start point.
+void NoteMotionItem(TScanContext &Scan, const TGCodeDefinition &Item);
 // A G90.1 or G91.1.
 void NoteCentreMode(TScanContext &Scan);
 // The group from its opening word to the end of its argument words makes one finding.

@@ -63,9 +63,12 @@ struct TMotionPoint {
 // F word in line order, EndLinearMotion. LinearMotion takes the same steps.
 struct TLinearMotion {
   TMotionPoint End;
+  double FromX = 0.0, FromY = 0.0; // what incremental X and Y words add to
   double MoveFeed = 0.0;
   double UnitScale = 1.0;
   bool FeedGiven = false, G53Given = false;
+  bool PlaneWord = false;  // an X or Y word was taken
+  bool FromOrigin = false; // the CAM reading's incremental move before any position: from X 0, Y 0
 };
 TLinearMotion BeginLinearMotion(const TScanContext &Scan);
 void TakeLinearWord(const TScanContext &Scan, TLinearMotion &Motion, char Letter, double Value);
@@ -93,6 +96,9 @@ void Rotation(TScanContext &Scan);            // G68
 void AbsoluteMode(TScanContext &Scan);        // G90, G90.1, G69
 void IncrementalMode(TScanContext &Scan);     // G91, G91.1
 void MWord(TScanContext &Scan);
+// The letters of the words a controller takes with an M code on its line (M66 P0 L3 Q5, M190
+// P1); empty for a code that takes none.
+std::string_view MCodeWordLetters(int Code);
 void NWord(TScanContext &Scan);
 void PWord(TScanContext &Scan);
 void RWord(TScanContext &Scan);

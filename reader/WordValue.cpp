@@ -21,6 +21,17 @@ constexpr double PowersOfTenExact[] = {1e0, 1e1, 1e2, 1e3, 1e4};
 
 } // namespace
 
+bool IsPlainNumber(std::string_view Text) {
+  std::size_t I = !Text.empty() && (Text[0] == '-' || Text[0] == '+') ? 1 : 0;
+  bool Digit = false, Point = false;
+  for (; I < Text.size(); ++I) {
+    if (IsDigit(Text[I])) Digit = true;
+    else if (Text[I] == '.' && !Point) Point = true;
+    else return false;
+  }
+  return Digit;
+}
+
 double WordValueOf(std::string_view Text) {
   // Fast path: an optional sign, at most 19 digits with at most one point, nothing else.
   // Every such integer is exact in extended precision, as it is when TextToValue builds it

@@ -7,4 +7,8 @@ namespace tornaline {
 
 double WordValueOf(std::string_view Text);
 
+// An optional sign and digits with at most one point: what nearly every word holds, and
+// always the number it looks like.
+bool IsPlainNumber(std::string_view Text);
+
 } // namespace tornaline

@@ -55,6 +55,12 @@ void ShowStage(TWindowOperations &Window, const char *Text) {
   Window.RefreshWindow();
 }
 
+TRunResult Refuse(TWindowOperations &Window, const std::string &Refusal) {
+  Window.ShowMessageBox(Refusal, WarningCaption);
+  Window.SetStatus("Conversion Aborted");
+  return {roRefused, Refusal, {}, {}};
+}
+
 } // namespace
 
 bool FileExists(const std::string &Path) {
@@ -116,11 +122,7 @@ std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, cons
 }
 
 TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
-  if (const auto Refusal = RefusalOf(Fields)) {
-    Window.ShowMessageBox(*Refusal, WarningCaption);
-    Window.SetStatus("Conversion Aborted");
-    return {roRefused, *Refusal, {}, {}};
-  }
+  if (const auto Refusal = RefusalOf(Fields)) return Refuse(Window, *Refusal);
 
   TRunResult Result;
   TWindowLock Lock(Window);
@@ -140,21 +142,21 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     for (int Line = 1; Line <= 6; ++Line)
       OutputLines->Add(CommentHeaderLine(Line, TotalAngle, StepAngle, ZAxisClearance));
 
-    if (Fields.CheckInput)
-      ReadProgram(*InputLines, *Program, Problems, *State, Window, Result.Findings, Fields.Reading);
-    else
-      ReadProgram(*InputLines, *Program, Problems, *State, Window, Fields.Reading);
+    try {
+      if (Fields.CheckInput)
+        ReadProgram(*InputLines, *Program, Problems, *State, Window, Result.Findings, Fields.Reading);
+      else
+        ReadProgram(*InputLines, *Program, Problems, *State, Window, Fields.Reading);
+    } catch (const TRunRefusal &Refusal) {
+      return Refuse(Window, Refusal.what()); // nothing is written yet
+    }
     // The text is read: its memory serves what is formatted next, already laid out, where
     // fresh memory can cost milliseconds a huge page.
     InputLines.reset();
 
     const TJobSettings Settings{TotalAngle, StepAngle, ZAxisClearance, Fields.Header, Fields.Footer, Fields.Dialect};
     const TPassBlocks Blocks = FormatPassBlocks(*Program, TotalAngle, StepAngle, ZAxisClearance, Fields.Dialect);
-    if (const auto Refusal = OutputSizeRefusal(*Program, Blocks, Settings)) {
-      Window.ShowMessageBox(*Refusal, WarningCaption);
-      Window.SetStatus("Conversion Aborted");
-      return {roRefused, *Refusal, {}, {}};
-    }
+    if (const auto Refusal = OutputSizeRefusal(*Program, Blocks, Settings)) return Refuse(Window, *Refusal);
 
     // The output streams into a temporary file beside the real one as it is generated.
     TOutputFile OutputFile(Fields.OutputPath);

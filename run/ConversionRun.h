@@ -27,8 +27,8 @@ struct TRunFields {
   std::string Footer;         // one line at its end
   TReading Reading = rdExact;
   TDialect Dialect = dlLinuxCnc;
-  // Gather the input check's findings while reading (a problem report shows them). The
-  // command line leaves it off unless it prints them: the check costs a third more reading.
+  // Gather the input check's findings while reading (a problem report shows them, and the
+  // command line's warnings count them). Off, the reading gathers nothing.
   bool CheckInput = true;
 };
 
@@ -62,8 +62,9 @@ std::uint64_t OutputSizeBound(const TPassBlocks &Blocks, const TJobSettings &Set
 std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TPassBlocks &Blocks,
                                              const TJobSettings &Settings);
 
-// Runs one conversion. A refusal shows its message and returns. A file or memory failure
-// raises TRunError after the window has been unlocked, and leaves no output file behind.
+// Runs one conversion. A refusal shows its message and returns, also one the reading finds
+// (TRunRefusal). A file or memory failure raises TRunError after the window has been
+// unlocked, and leaves no output file behind.
 TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window);
 
 // True when Path names an existing file (a folder does not count).

@@ -5,6 +5,7 @@
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"
 #include "base/InputLines.h"
+#include "base/RunError.h"
 #include "base/TextNumbers.h"
 
 namespace tornaline {
@@ -16,7 +17,16 @@ TInputPreview PreviewInput(const TRunFields &Fields) {
   LoadLines(Fields.InputPath, Lines);
   TReaderState State;
   TSilentWindow Window;
-  ReadProgram(Lines, Preview.Program, Preview.Problems, State, Window, Preview.Findings, Fields.Reading);
+  try {
+    ReadProgram(Lines, Preview.Program, Preview.Problems, State, Window, Preview.Findings, Fields.Reading);
+  } catch (const TRunRefusal &Refusal) {
+    // What was read up to the refusal would show a profile the run never cuts.
+    Preview.Program.clear();
+    Preview.Problems.clear();
+    Preview.Findings.clear();
+    Preview.ReadingRefusal = Refusal.what();
+    if (!Preview.Refusal) Preview.Refusal = Preview.ReadingRefusal;
+  }
   const TJobSettings Settings{TextToValue(Fields.TotalAngleText, 360.0), TextToValue(Fields.StepAngleText, 5.0),
                               TextToValue(Fields.ClearanceText, 0.0), Fields.Header, Fields.Footer, Fields.Dialect};
   Preview.Summary = SummariseJob(Preview.Program, Settings);

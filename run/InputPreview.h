@@ -14,7 +14,8 @@
 namespace tornaline {
 
 struct TInputPreview {
-  std::optional<std::string> Refusal; // a number field the run would refuse, with its message
+  std::optional<std::string> Refusal; // a number field, or the reading, the run would refuse, with its message
+  std::optional<std::string> ReadingRefusal; // what the reading refuses (TRunRefusal), whatever the fields
   TParsedProgram Program;
   TProblemList Problems;
   TFindings Findings;
@@ -24,7 +25,8 @@ struct TInputPreview {
 // Reads Fields.InputPath with the number fields, header and footer of Fields (its OutputPath is not used).
 // The findings are the reader's, then those about the job: no movement, no feed in force at
 // the output's first feed move. Raises TRunError "Cannot open file <path>" when the input
-// cannot be read.
+// cannot be read. A reading that refuses the file leaves the program empty and says why in
+// ReadingRefusal (and in Refusal, unless a number field is refused first).
 TInputPreview PreviewInput(const TRunFields &Fields);
 
 } // namespace tornaline

@@ -60,6 +60,25 @@ TEST(CamCli, CheckReadsTheWayItIsAsked) {
   }
 }
 
+TEST(CamCli, ParametersRefuseTheRunAndTheCheckNamingTheLine) {
+  const std::string Refusal = "Line 3 uses parameters or expressions, which are not followed:\nwrite the fragment "
+                              "with plain numbers\n\nConversion Aborted.\n";
+  TScratchFolder Folder;
+  WriteFile(Folder.Path("in.nc"), "G0 X0 Y10 (X#1 in a comment is no parameter)\nG1 Y5 F250\nG1 X#1 Y[2 * 3]\n");
+  const auto Run = RunCli({"--reading", "cam", Folder.Path("in.nc"), Folder.Path("out.nc")});
+  EXPECT_EQ(Run.ExitStatus, 1);
+  EXPECT_EQ(Run.Stderr, Refusal);
+  const auto Check = RunCli({"--check", "--reading", "cam", Folder.Path("in.nc")});
+  EXPECT_EQ(Check.ExitStatus, 1);
+  EXPECT_EQ(Check.Stderr, Refusal);
+  EXPECT_EQ(Check.Stdout, "");
+  EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"in.nc"});
+  // The exact reading reads the words as it reads any, and says so.
+  const auto Exact = RunCli({"--check", Folder.Path("in.nc")});
+  EXPECT_EQ(Exact.ExitStatus, 2);
+  EXPECT_NE(Exact.Stdout.find("the reader works out no expressions or parameters"), std::string::npos) << Exact.Stdout;
+}
+
 TEST(CamCli, RefusesAReadingItDoesNotKnow) {
   TScratchFolder Folder;
   const auto Result = RunCli({"--reading", "fanuc", CamFolder + "r-arcs-modal.nc", Folder.Path("out.nc")});

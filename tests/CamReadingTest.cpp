@@ -14,7 +14,8 @@ namespace {
 
 struct TRewriteRow {
   std::string Lines;              // lines one after another, split at "\n"
-  std::vector<std::string> Texts; // the rewritten lines; "%" and "$" for lines passed over
+  std::vector<std::string> Texts; // the rewritten lines; "%" and "$" for lines passed over, "#"
+                                  // for a line that refuses the run
 };
 
 void ExpectRewrites(const std::vector<TRewriteRow> &Rows) {
@@ -25,7 +26,7 @@ void ExpectRewrites(const std::vector<TRewriteRow> &Rows) {
     std::istringstream Lines(Row.Lines);
     for (std::string Line; std::getline(Lines, Line);) {
       const TCamLineKind Kind = RewriteCamLine(Line, Cam);
-      Texts.push_back(Kind == clWords ? Cam.Text : Kind == clPercent ? "%" : "$");
+      Texts.push_back(Kind == clWords ? Cam.Text : Kind == clPercent ? "%" : Kind == clDollar ? "$" : "#");
     }
     EXPECT_EQ(Texts, Row.Texts);
   }
@@ -44,8 +45,19 @@ TEST(CamReading, RewritesLinesIntoWordsOneBlankApart) {
       {"G1 X5 ; cut (slow) ", {"G1 X5 (cut [slow])"}},
       {";   only a comment", {"(only a comment)"}},
       {";", {"()"}},
-      {"G1 X[1 + #2] Y#<depth>", {"G1 X[1+#2] Y#<depth>"}}, // expressions and names keep their letters
-      {"o100 sub", {"o100 sub"}},                           // subprogram lines are read as they stand
+      {"o100 sub", {"o100 sub"}}, // subprogram lines are read as they stand
+      // A comment between words goes behind them; one before the first word stays in front.
+      {"G4 (wait) P0.5", {"G4 P0.5 (wait)"}},
+      {"G64 (blend) P0.01", {"G64 P0.01 (blend)"}},
+      {"(a) M3 (b) S1000 (c)", {"(a) M3 S1000 (b) (c)"}},
+      {"M3 (spindle) G1 X5 ; go", {"M3 G1 X5 (spindle) (go)"}},
+      {"(only) (comments)", {"(only) (comments)"}},
+      // Parameters and expressions anywhere outside a comment refuse the run.
+      {"G1 X[1 + #2] Y#<depth>", {"#"}},
+      {"G1 X#1", {"#"}},
+      {"#1 = 5", {"#"}},
+      {"o101 if [#1 GT 0]", {"#"}},
+      {"G1 X1 (#1 [2]) ; #3", {"G1 X1 (#1 [2]) (#3)"}},
       {"%", {"%"}},
       {"  %(name)", {"%"}},
       {"$H\n$J=G91 X10 F100", {"$", "$"}},
@@ -132,13 +144,9 @@ TEST(CamReading, FindsArcCentres) {
       {From + "G91\nG2 X6 Y0 R5", 13, 1},
       // Half the chord may exceed R by 0.0005 in the file's unit, or by a millionth of R.
       {From + "G2 X20 Y5 R4.9996", 15, 5},
-      {From + "G2 X20 Y5 R4.9994", 10, 5}, // too small: centred on its start
-      {From + "G2 X10 Y5 R5", 10, 5},      // ends where it starts: no centre follows
       {"G0 X0 Y0\nG2 X2000.0018 Y0 R1000", 1000.0009, 0},
-      {"G0 X0 Y0\nG2 X2000.0024 Y0 R1000", 0, 0},
       {"G20\nG0 X0 Y0\nG2 X0.6 Y0 R0.5", 7.62, -10.16},
       {"G20\nG0 X0 Y0\nG2 X1 Y0 R0.4996", 12.7, 0}, // within 0.0005 inch
-      {"G20\nG0 X0 Y0\nG2 X1 Y0 R0.4994", 0, 0},
       // I and J are relative to the start until the file says G90.1.
       {"G0 X2 Y0\nG2 X12 Y0 I5 J0", 7, 0},
       {"G90.1\nG0 X2 Y0\nG2 X12 Y0 I5 J0", 5, 0},
@@ -175,13 +183,28 @@ TEST(CamReading, TheInputCheckReportsOnlyWhatStillApplies) {
       {"X1 Y2",
        {"1: X1 Y2: no G0, G1, G2 or G3 is in force here (none yet, or a cycle or G80 since): no motion takes them"}},
       {"G0 X10 Y5\nG2 X20 Y5 R4.9994",
-       {"2: G2 X20 Y5 R4.9994: the radius is shorter than half the chord (5.0000 mm): no arc has it, so the arc's "
-        "centre becomes its start point"}},
+       {"2: G2 X20 Y5 R4.9994: the radius is shorter than half the chord (5.0000 mm): no arc has it, so it is read "
+        "as a straight move to its end"}},
       {"G0 X10 Y5\nG3 X10 Y5 R2",
-       {"2: G3 X10 Y5 R2: an arc given by its radius that ends where it starts: no centre follows from R, so the "
-        "arc's centre becomes its start point"}},
-      {"G0 X0 Y0\nG2 X1 Y1 I1\nX2", {"3: G2 X2: an arc with no I, J, K or R, which controllers refuse: its centre "
-                                      "becomes its start point"}},
+       {"2: G3 X10 Y5 R2: an arc given by its radius that ends where it starts: no centre follows from R, and it "
+        "is passed over"}},
+      {"G0 X0 Y0\nG2 X1 Y1 I1\nX2", {"3: G2 X2: an arc with no I, J, K or R, which controllers refuse: read as a "
+                                      "straight move to its end"}},
+      {"G0 X0 Y0\nG2 I1\nG2", {"3: G2: an arc with no I, J, K or R, which controllers refuse, that ends where it "
+                                 "starts: passed over"}},
+      {"G0 X0 Y0\nG2 X10 Y0 I0 J0\nG3 I0 J0",
+       {"2: G2 X10 Y0 I0 J0: an arc of radius 0 (its centre is its start): read as a straight move to its end",
+        "3: G3 I0 J0: an arc of radius 0 (its centre is its start) that ends where it starts: passed over"}},
+      {"G91\nG0 Z5\nG1 X1 Y1 F100\nX1",
+       {"3: G1 X1 Y1 F100: an incremental move before any absolute position: the fragment is read as starting at "
+        "X 0, Y 0"}},
+      {"G91 G2 X10 I5 (half)", {"1: G2 X10 I5 (half): an incremental move before any absolute position: the "
+                                "fragment is read as starting at X 0, Y 0"}},
+      {"G0 X2 Y0\nG3 X22 Y0 I10 J0 F250\nG1 X30 Y10",
+       {"2: G3 X22 Y0 I10 J0 F250: an arc before the first move in Y: the start point is this arc's start, G0 "
+        "X2.0000 Y0, so that the first forward pass cuts it as every later one does"}},
+      {"M190 P1\nM66 P0 L3 Q5", {"1: M190 P1: an M code the reader does not know: passed over with its words",
+                                  "2: M66 P0 L3 Q5: an M code the reader does not know: passed over with its words"}},
       {"G18 G2 X1 Z1 I1 K0", {"1: G18: the XZ plane: an arc in it is read as a straight move to its end, as it looks "
                               "from above"}},
       {"G1 X1\nG28 G91 Z0", {"2: G28: a G code the reader does not know: passed over",
@@ -201,6 +224,66 @@ TEST(CamReading, TheInputCheckReportsOnlyWhatStillApplies) {
   }
 }
 
+TEST(CamReading, ReadsWhatControllersRead) {
+  ExpectRows(
+      {
+          // An incremental fragment that moves before any position starts at X 0, Y 0, and its
+          // first move is cut from there.
+          {"G21 G91\nG1 X1 Y-1 F10\nX1",
+           {"G21", "G91 xyz=90,0,0>0,0,0", "G1 " + Abc + " xyz=0,0,0>1,-1,0 feed=100>10",
+            "G1 " + Abc + " xyz=1,-1,0>2,-1,0 feed=10>10"}},
+          {"G91\nG0 Z5\nG1 X1", {"G91 xyz=90,0,0>0,0,0", "G1 " + Abc + " xyz=0,0,5>1,0,5 feed=100>100"}},
+          {"G91\nG3 X10 I5", {"G91 xyz=90,0,0>0,0,0", "G3 " + Abc + " xyz=0,0,0>10,0,0 feed=100>100 centre=5,0,0"}},
+          // A position given first: the first move only sets it, as ever.
+          {"G0 X5 Y5\nG91\nG1 X1",
+           {"G0 " + Abc + " xyz=5,5,0>5,5,0 feed=100>2300", "G91 xyz=90,0,0>0,0,0",
+            "G1 " + Abc + " xyz=5,5,0>6,5,0 feed=100>100"}},
+          // The words of an M code that takes them go with it: no P item written alone.
+          {"M190 P1", {}, {etUnknownMCode}},
+          {"M66 P0 L3 Q5\nM68 E0 Q50\nM62 (on) P2", {"comment (ON)"}, {etUnknownMCode, etUnknownMCode, etUnknownMCode}},
+          {"M3 P5", {"M3", "P5"}}, // M3 takes no P
+          // A comment between G4 or G64 and its P word splits nothing.
+          {"G4 (wait) P0.5\nG64 (blend) P0.01",
+           {"G4 xyz=0.5,0,0>0,0,0", "comment (WAIT)", "G64 xyz=1,0,0>1,0,0", "comment (BLEND)"}},
+          // An arc centred on its start is a straight move to its end, or nothing.
+          {"G0 X0 Y0\nG2 X10 Y0 I0 J0 F200",
+           {"G0 " + Abc + " feed=100>2300", "G1 " + Abc + " xyz=0,0,0>10,0,0 feed=100>200"}},
+          {"G0 X0 Y0\nG2 X0 Y0 I0 J0", {"G0 " + Abc + " feed=100>2300"}},
+          {"G0 X10 Y5\nG2 X20 Y5 R4.9994",
+           {"G0 " + Abc + " xyz=10,5,0>10,5,0 feed=100>2300", "G1 " + Abc + " xyz=10,5,0>20,5,0 feed=100>100"}},
+          {"G0 X10 Y5\nG2 X10 Y5 R5", {"G0 " + Abc + " xyz=10,5,0>10,5,0 feed=100>2300"}},
+          {"G20\nG0 X0 Y0\nG2 X1 Y0 R0.4994",
+           {"G0 " + Abc + " feed=100>2300", "G1 " + Abc + " xyz=0,0,0>25.4,0,0 feed=100>100"}},
+          {"G0 X0 Y0\nG2 X2 Y1", {"G0 " + Abc + " feed=100>2300", "G1 " + Abc + " xyz=0,0,0>2,1,0 feed=100>100"}},
+      },
+      rdCam);
+}
+
+TEST(CamReading, ParametersAndExpressionsRefuseTheRun) {
+  const std::pair<std::string, std::size_t> Rows[] = {
+      {"G0 X0 Y0\nG1 X#1 F#<feed>", 2},
+      {"#1 = 5\nG1 X1", 1},
+      {"(X#1 in a comment)\nG1 X1 Y1\nG1 X[1 + 2] Y1 ; #4", 3},
+  };
+  for (const auto &[Input, Line] : Rows) {
+    SCOPED_TRACE("input: " + Input);
+    TReading Reading;
+    try {
+      Read(Input, Reading, rdCam);
+      ADD_FAILURE() << "read without a refusal";
+    } catch (const TRunError &Error) {
+      EXPECT_EQ(std::string(Error.what()), "Line " + std::to_string(Line) +
+                                              " uses parameters or expressions, which are not followed:\nwrite the "
+                                              "fragment with plain numbers\n\nConversion Aborted.");
+    }
+  }
+  // The exact reading reads them as it reads any word, and says so.
+  TReading Exact;
+  Read("G0 X0 Y0\nG1 X#1 Y2", Exact);
+  ASSERT_EQ(Exact.Findings.size(), 1u);
+  EXPECT_EQ(Exact.Findings[0].Kind, fkWordsRunTogether);
+}
+
 TEST(CamReading, NoInputCrashesOrStallsTheReading) {
   std::mt19937 Random(11);
   const std::string Alphabet =
@@ -213,7 +296,7 @@ TEST(CamReading, NoInputCrashesOrStallsTheReading) {
     try {
       Read(Text, Reading, rdCam);
     } catch (const TRunError &) {
-      continue; // a huge code number ends the run, as in the exact reading
+      continue; // a huge code number ends the run, as in the exact reading, and so do parameters
     }
     EXPECT_LE(Reading.Program.size(), Text.size());
   }

@@ -95,11 +95,14 @@ TEST(CliCheck, VerboseConversionPrintsTheFindingsAfterTheStatusTexts) {
   EXPECT_EQ(Result.Stderr, "Opening File\nRunning through the file\nLine 0 of 4\nSaving File\nClearing Memory\nFinished\n"
                            "3: X40 Y5: no G0, G1, G2 or G3 on this line: the reader does not carry a motion over from "
                            "an earlier line\n"
-                           "4: G54: a G code the reader does not know: passed over\n");
-  // Without --verbose the same conversion says nothing.
+                           "4: G54: a G code the reader does not know: passed over\n"
+                           "warning: 2 axis words that no G0, G1, G2 or G3 takes were passed over; this looks like "
+                           "CAM output: try --reading cam\n");
+  // Without --verbose the same conversion says no more than the warning.
   const auto Quiet = RunCli({"--header", "F300", Folder.Path("in.nc"), Folder.Path("again.nc")});
   EXPECT_EQ(Quiet.ExitStatus, 0);
-  EXPECT_EQ(Quiet.Stderr, "");
+  EXPECT_EQ(Quiet.Stderr, "warning: 2 axis words that no G0, G1, G2 or G3 takes were passed over; this looks like "
+                          "CAM output: try --reading cam\n");
 }
 
 } // namespace

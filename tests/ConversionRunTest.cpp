@@ -92,6 +92,29 @@ TEST(ProfileRun, RefusesBadFieldsBeforeTouchingAnything) {
   }
 }
 
+// The CAM reading refuses a fragment that uses parameters once it reaches the line: the run
+// ends as a refused one, unlocked, with nothing written, whether it gathers findings or not.
+TEST(ProfileRun, ARefusalMetWhileReadingUnlocksAndWritesNothing) {
+  const std::string Message = "Line 2 uses parameters or expressions, which are not followed:\nwrite the fragment "
+                              "with plain numbers\n\nConversion Aborted.";
+  for (const bool CheckInput : {true, false}) {
+    SCOPED_TRACE(CheckInput ? "with findings" : "without findings");
+    TRunSetup Setup;
+    test::WriteFile(Setup.Fields.InputPath, "G0 X0 Y10\r\nG1 X20 Y#<y> F250\r\nG1 X40 Y5\r\n");
+    Setup.Fields.Reading = rdCam;
+    Setup.Fields.CheckInput = CheckInput;
+    test::TRecordingWindow Window;
+    const TRunResult Result = ProfileRun(Setup.Fields, Window);
+    EXPECT_EQ(Result.Outcome, roRefused);
+    EXPECT_EQ(Result.Message, Message);
+    ASSERT_GE(Window.Calls.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(Window.Calls.end() - 4, Window.Calls.end()),
+              (std::vector<std::string>{"box:Warning:" + Message, "status:Conversion Aborted", "enabled:1",
+                                        "refresh"}));
+    EXPECT_EQ(Setup.Folder.Entries(), std::vector<std::string>{"in.nc"});
+  }
+}
+
 TEST(ProfileRun, AcceptsLenientNumberFields) {
   struct TCase {
     const char *Total, *Step, *Clearance, *Line5, *Line6;

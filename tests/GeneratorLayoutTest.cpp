@@ -124,7 +124,23 @@ TEST(GenerateProfile, StartsAtTheFirstMotionThatChangesY) {
   const TGCodeDefinition Down = {.StartX = 8, .StartY = 0, .EndX = 9, .EndY = -3, .Text = "G", .Number = 1};
   const TGCodeDefinition Arc = {.StartX = 8, .StartY = 0, .EndX = 12, .EndY = 4, .CentreX = 12, .CentreY = 0, .Text = "G", .Number = 3.5};
   const TGCodeDefinition Rapid = {.StartX = 8, .StartY = 0, .EndX = 8, .EndY = 6, .Text = "G", .Number = 0};
+  // Arcs that end level with their start, before the first move in Y.
+  const TGCodeDefinition Half = {.StartX = 2, .StartY = 0, .EndX = 22, .EndY = 0, .CentreX = 12, .CentreY = 0,
+                                 .Text = "G", .Number = 3};
+  const TGCodeDefinition Up = {.StartX = 22, .StartY = 0, .EndX = 30, .EndY = 10, .Text = "G", .Number = 1};
+  const TGCodeDefinition LevelArc = {.StartX = 8, .StartY = 0, .EndX = 16, .EndY = 0, .CentreX = 12, .CentreY = 0,
+                                     .Text = "G", .Number = 2};
+  const TGCodeDefinition Later = {.StartX = 16, .StartY = 0, .EndX = 20, .EndY = 0, .CentreX = 18, .CentreY = 0,
+                                  .Text = "G", .Number = 2.5};
+  const TGCodeDefinition DownAfter = {.StartX = 20, .StartY = 0, .EndX = 21, .EndY = -3, .Text = "G", .Number = 1};
   const TStartCase Cases[] = {
+      // The arc is cut from its own start, not as a full circle from the start item's start.
+      {"a half circle before it: the arc's start", {First, Half, Up},
+       {"G0 X2.0000 Y0", "(Forwards Pass at angle 0.0000 )", "G0 A0.0000", "G1 Z0.0000",
+        "G2 X22.0000 Z0.0000 I12.0000 K0.0000"}},
+      {"a move along X, then arcs: the first arc's start", {First, XOnly, LevelArc, Later, DownAfter},
+       {"G0 X8.0000 Y0", "(Forwards Pass at angle 0.0000 )", "G0 A0.0000", "G1 Z0.0000", "G1 X8.0000",
+        "G3 X16.0000 Z0.0000 I12.0000 K0.0000"}},
       {"after a move along X, which every forward pass still writes", {First, XOnly, Down},
        {"G0 X8.0000 Y0", "(Forwards Pass at angle 0.0000 )", "G0 A0.0000", "G1 Z0.0000", "G1 X8.0000"}},
       {"an arc with a fractional code", {First, XOnly, Arc},

@@ -137,6 +137,21 @@ TEST(InputCheck, ArcsByRadiusAndArcCentresWithoutAMode) {
   });
 }
 
+TEST(InputCheck, AnArcBeforeTheFirstMoveInYIsNamed) {
+  const std::string Leading = "an arc before the first move in Y: the start point is this arc's start, G0 X2.0000 Y0, "
+                              "so that the first forward pass cuts it as every later one does";
+  ExpectFindings({
+      {"G90.1\nG0 X2 Y0\nG3 X22 Y0 I12 J0 F250\nG1 X30 Y10", {"3: G3 X22 Y0 I12 J0 F250: " + Leading}},
+      // Only the first arc is named, in its place among the findings of the lines.
+      {"G90.1\nG0 X2 Y0\nG2 X6 Y0 I4 J0\nG54\nG2 X8 Y0 I7 J0\nG1 X9 Y1",
+       {"3: G2 X6 Y0 I4 J0: " + Leading, "4: G54: " + UnknownG}},
+      {"G90.1 G0 X2 Y0\nG2 X6 Y0 I4 J0 G1 X8 Y1", {"2: G2 X6 Y0 I4 J0: " + Leading}},
+      // An arc that moves in Y is where the passes start; without a move in Y there is no pass.
+      {"G90.1 G0 X2 Y0\nG2 X6 Y4 I6 J0\nG1 X8 Y1", {}},
+      {"G90.1 G0 X2 Y0\nG2 X6 Y0 I4 J0\nG1 X8", {}},
+  });
+}
+
 TEST(InputCheck, CodesAndLinesTheReaderPassesOver) {
   ExpectFindings({
       {"G54 X10", {"1: G54: " + UnknownG, "1: X10: " + NoMotion}},
@@ -253,6 +268,30 @@ TEST(InputPreview, ReadsTheFileOnceWithTheRefusalOfTheNumberFields) {
   ASSERT_TRUE(Preview.Refusal.has_value());
   EXPECT_EQ(Preview.Program.size(), 2u);
   EXPECT_THROW(PreviewInput({Folder.Path("none.nc"), "", "360", "5", "10", "", "M2"}), TRunError);
+}
+
+// A file the CAM reading refuses: the preview shows the refusal, not the profile read up to it,
+// and a refusal of a number field, which the run meets first, stands before it.
+TEST(InputPreview, ARefusalOfTheReadingTakesThePlaceOfTheProfile) {
+  TScratchFolder Folder;
+  WriteFile(Folder.Path("part.nc"), "G0 X0 Y10\nG1 X20 Y5 F250\nG1 X#1\n");
+  const std::string Refusal = "Line 3 uses parameters or expressions, which are not followed:\nwrite the fragment "
+                              "with plain numbers\n\nConversion Aborted.";
+  TRunFields Fields{Folder.Path("part.nc"), "", "360", "5", "10", "F300", "M2"};
+  Fields.Reading = rdCam;
+  const TInputPreview Preview = PreviewInput(Fields);
+  EXPECT_EQ(Preview.ReadingRefusal, Refusal);
+  EXPECT_EQ(Preview.Refusal, Refusal);
+  EXPECT_TRUE(Preview.Program.empty());
+  EXPECT_FALSE(Preview.Summary.HasMotion);
+  Fields.StepAngleText = "0";
+  const TInputPreview WithStep = PreviewInput(Fields);
+  EXPECT_EQ(WithStep.ReadingRefusal, Refusal);
+  ASSERT_TRUE(WithStep.Refusal.has_value());
+  EXPECT_NE(*WithStep.Refusal, Refusal);
+  // The exact reading reads the file.
+  Fields.Reading = rdExact;
+  EXPECT_FALSE(PreviewInput(Fields).ReadingRefusal.has_value());
 }
 
 // A window that keeps the details the run hands with the problem report.

@@ -1,7 +1,8 @@
 # LinuxCNC's interpreter (rs274) reads the conversion of every fixture in fixtures/interpreter,
 # for both kinds of controller, and of every CAM program in fixtures/cam, read as CAM output,
-# for both kinds of controller. The check skips itself when rs274 is not installed; `make test`
-# installs it.
+# for both kinds of controller. The fixtures that LinuxCNC itself reads as the program does
+# (SAME_PATH_FIXTURES) are read by rs274 too, and the first forward pass must run their path
+# move by move. The check skips itself when rs274 is not installed; `make test` installs it.
 find_package(Python3 COMPONENTS Interpreter)
 if(NOT Python3_Interpreter_FOUND)
   message(STATUS "python3 not found: the interpreter checks are not registered")
@@ -19,16 +20,33 @@ function(add_interpreter_check Name Fixture)
   set_tests_properties(${Name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endfunction()
 
+# Not in the list: fixtures with words LinuxCNC reads otherwise (G70, absolute I J without
+# G90.1, "$" lines, zero-radius arcs, M190) or offsets, whose program coordinates differ.
+set(SAME_PATH_FIXTURES
+    interpreter/arcs-both-ways interpreter/incremental interpreter/leading-arc
+    cam/inch-relative-ij cam/r-arcs-modal cam/leading-arc cam/comment-inside-words cam/incremental-start)
+
+# "--same-path" when the fixture (its folder and name) is in SAME_PATH_FIXTURES, else nothing.
+function(same_path_option Folder Name Out)
+  if("${Folder}/${Name}" IN_LIST SAME_PATH_FIXTURES)
+    set(${Out} --same-path PARENT_SCOPE)
+  else()
+    set(${Out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
 file(GLOB INTERPRETER_FIXTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/interpreter/*.nc)
 foreach(Fixture ${INTERPRETER_FIXTURES})
   get_filename_component(Name ${Fixture} NAME_WE)
-  add_interpreter_check(Interpreter.${Name} ${Fixture})
-  add_interpreter_check(Interpreter.${Name}.grbl ${Fixture} --dialect grbl)
+  same_path_option(interpreter ${Name} SamePath)
+  add_interpreter_check(Interpreter.${Name} ${Fixture} ${SamePath})
+  add_interpreter_check(Interpreter.${Name}.grbl ${Fixture} ${SamePath} --dialect grbl)
 endforeach()
 
 file(GLOB CAM_FIXTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/cam/*.nc)
 foreach(Fixture ${CAM_FIXTURES})
   get_filename_component(Name ${Fixture} NAME_WE)
-  add_interpreter_check(Interpreter.cam.${Name}.linuxcnc ${Fixture} --reading cam --dialect linuxcnc)
-  add_interpreter_check(Interpreter.cam.${Name}.grbl ${Fixture} --reading cam --dialect grbl)
+  same_path_option(cam ${Name} SamePath)
+  add_interpreter_check(Interpreter.cam.${Name}.linuxcnc ${Fixture} ${SamePath} --reading cam --dialect linuxcnc)
+  add_interpreter_check(Interpreter.cam.${Name}.grbl ${Fixture} ${SamePath} --reading cam --dialect grbl)
 endforeach()

@@ -56,6 +56,24 @@ TEST(JobSummary, WorkedExampleFigures) {
   EXPECT_NEAR(Summary.MachineSeconds, Seconds, 1e-9);
 }
 
+// A half circle before the first move in Y is cut from its own start: the summary starts
+// there too, and its extent holds the half circle over the axis line, not a full circle.
+TEST(JobSummary, ALeadingArcMovesTheStartPointToItsStart) {
+  const TParsedProgram Program = {
+      {.StartX = 2, .StartY = 0, .PriorFeed = 100, .EndX = 2, .EndY = 0, .Feed = 2300, .Text = "G", .Number = 0},
+      {.StartX = 2, .StartY = 0, .PriorFeed = 100, .EndX = 22, .EndY = 0, .Feed = 250, .CentreX = 12, .Text = "G",
+       .Number = 2},
+      {.StartX = 22, .StartY = 0, .PriorFeed = 250, .EndX = 30, .EndY = 10, .Feed = 250, .Text = "G", .Number = 1},
+  };
+  const TJobSummary Summary = SummariseJob(Program, {10, 5, 20, "F250", "M30"});
+  EXPECT_EQ(Summary.StartX, 2.0);
+  EXPECT_EQ(Summary.StartZ, 0.0);
+  EXPECT_EQ(Summary.MinX, 2.0);
+  EXPECT_EQ(Summary.MaxX, 30.0);
+  EXPECT_EQ(Summary.MinZ, 0.0);
+  EXPECT_EQ(Summary.MaxZ, 10.0);
+}
+
 // The reverse pass ends by setting back the feed before the profile (F100.0000): the second
 // forward pass plunges at that feed, not at the header's.
 TEST(JobSummary, EachPassStartsWithTheFeedThePassBeforeLeft) {

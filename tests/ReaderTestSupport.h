@@ -104,9 +104,20 @@ struct TReading {
   }
 };
 
+// A finding as one text with its kind and count, so that two lists compare in one EXPECT.
+inline std::vector<std::string> FindingRows(const TFindings &Findings) {
+  std::vector<std::string> Rows;
+  for (const TFinding &Finding : Findings)
+    Rows.push_back(FindingText(Finding) + " [kind " + std::to_string(Finding.Kind) + ", count " +
+                   std::to_string(Finding.Count) + "]");
+  return Rows;
+}
+
 // Reads Text as a whole input file (its line breaks split it) with a fresh state, and reads it
-// again gathering the input check's findings into Reading.Findings: the second reading must
-// give the same items, problems, state and window calls, and stop with the same error.
+// again gathering the input check's findings into Reading.Findings, every line word by word:
+// that reading must give the same items, problems, state and window calls, and stop with the
+// same error. A third reading gathers the findings as a run does, plain moves in one walk:
+// they must be the same findings.
 inline void Read(const std::string &Text, TReading &Reading, tornaline::TReading Mode = rdExact) {
   TInputLines Lines;
   Lines.SetText(Text);
@@ -116,9 +127,25 @@ inline void Read(const std::string &Text, TReading &Reading, tornaline::TReading
   TRecordingWindow Window;
   std::string CheckedError, PlainError;
   try {
-    ReadProgram(Lines, Program, Problems, State, Window, Reading.Findings, Mode);
+    ReadProgram(Lines, Program, Problems, State, Window, Reading.Findings, Mode, true);
   } catch (const std::exception &Error) {
     CheckedError = Error.what();
+  }
+  {
+    TParsedProgram QuickProgram;
+    TProblemList QuickProblems;
+    TReaderState QuickState;
+    TRecordingWindow QuickWindow;
+    TFindings QuickFindings;
+    std::string QuickError;
+    try {
+      ReadProgram(Lines, QuickProgram, QuickProblems, QuickState, QuickWindow, QuickFindings, Mode);
+    } catch (const std::exception &Error) {
+      QuickError = Error.what();
+    }
+    EXPECT_EQ(QuickError, CheckedError) << "the check with plain moves in one walk stopped otherwise";
+    EXPECT_EQ(FindingRows(QuickFindings), FindingRows(Reading.Findings))
+        << "the check with plain moves in one walk found otherwise";
   }
   try {
     ReadProgram(Lines, Reading.Program, Reading.Problems, Reading.State, Reading.Window, Mode);

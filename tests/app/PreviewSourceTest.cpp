@@ -170,6 +170,38 @@ private slots:
              1);
   }
 
+  // A file the CAM reading refuses: its refusal stands in place of the summary while the
+  // fields change, unless a field is refused first, and is gone with the exact reading.
+  void ARefusalOfTheReadingOutlastsChangesOfTheFields() {
+    WriteWhole(Scratch.filePath("param.nc"), "G0 X0 Y10\nG1 X20 Y#1 F250\n");
+    const std::string Refusal = "Line 2 uses parameters or expressions, which are not followed:\nwrite the fragment "
+                                "with plain numbers\n\nConversion Aborted.";
+    TPreviewSource Source;
+    int Reads = 0;
+    CountReads(Source, Reads);
+    TRunFields Fields{InScratch("param.nc"), "", "360", "5", "10", "F300", "M2"};
+    Fields.Reading = rdCam;
+    FollowFields(Source, Fields);
+    QCOMPARE(Source.Status, psRead);
+    QCOMPARE(Source.Input.Refusal.value_or(""), Refusal);
+    QVERIFY(Source.Shape->Points.empty());
+    Fields.TotalAngleText = "90";
+    FollowFields(Source, Fields);
+    QCOMPARE(Reads, 1);
+    QCOMPARE(Source.Input.Refusal.value_or(""), Refusal);
+    Fields.StepAngleText = "0";
+    FollowFields(Source, Fields);
+    QVERIFY(Source.Input.Refusal.value_or("") != Refusal);
+    Fields.StepAngleText = "5";
+    FollowFields(Source, Fields);
+    QCOMPARE(Source.Input.Refusal.value_or(""), Refusal);
+    Fields.Reading = rdExact;
+    FollowFields(Source, Fields);
+    QCOMPARE(Reads, 2);
+    QVERIFY(!Source.Input.Refusal.has_value());
+    QVERIFY(!Source.Shape->Points.empty());
+  }
+
   void RefusedFieldKeepsTheDrawing_data() {
     QTest::addColumn<QString>("Total");
     QTest::addColumn<QString>("Step");

@@ -1,7 +1,8 @@
 // Fuzzes the whole conversion in memory: arbitrary bytes as the input file, read and
 // generated with a few passes. Any crash, hang, leak or undefined behaviour is a finding, and
-// so is a reading that gives other items or problems when the input check looks on (then
-// every line goes word by word; without it, plain moves are read in one walk).
+// so is a reading that gives other items or problems when the input check looks on word by
+// word (without it, plain moves are read in one walk), or other findings when the check reads
+// plain moves in one walk.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -19,17 +20,32 @@ using namespace tornaline;
 
 namespace {
 
-// The reading with the input check looking on must give what the plain one gave.
+// The findings of one reading, with the kinds and counts, to compare two readings' findings.
+std::string FindingsWithKinds(const TFindings &Findings) {
+  std::string Text;
+  for (const TFinding &Finding : Findings)
+    Text += FindingText(Finding) + " " + std::to_string(Finding.Kind) + " " + std::to_string(Finding.Count) + "\n";
+  return Text;
+}
+
+// The reading with the input check looking on, every line word by word, must give what the
+// plain one gave; the check as a run makes it, plain moves in one walk, the same findings.
 void ExpectTheSameWithTheCheck(const TInputLines &Lines, const TParsedProgram &Program, const TProblemList &Problems) {
   TParsedProgram Checked;
   TProblemList CheckedProblems;
   TReaderState State;
   TSilentWindow Window;
   TFindings Findings;
-  ReadProgram(Lines, Checked, CheckedProblems, State, Window, Findings);
+  ReadProgram(Lines, Checked, CheckedProblems, State, Window, Findings, rdExact, true);
   if (Checked.size() != Program.size() || CheckedProblems != Problems) std::abort();
   for (std::size_t I = 0; I < Program.size(); ++I)
     if (!test::SameItem(Program[I], Checked[I])) std::abort();
+  TParsedProgram Quick;
+  TProblemList QuickProblems;
+  TReaderState QuickState;
+  TFindings QuickFindings;
+  ReadProgram(Lines, Quick, QuickProblems, QuickState, Window, QuickFindings);
+  if (FindingsWithKinds(QuickFindings) != FindingsWithKinds(Findings)) std::abort();
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Converts one fixture with tornaline-cli and has LinuxCNC's interpreter read the result.
 
-Usage: check_conversion.py TORNALINE_CLI FIXTURE TOOL_TABLE [OPTION ...]
+Usage: check_conversion.py TORNALINE_CLI FIXTURE TOOL_TABLE [--same-path] [OPTION ...]
 
 The options go to tornaline-cli as they are (for example --reading cam --dialect grbl).
 Passes (exit 0) when the conversion is written, rs274 accepts every line of it, and the A
 axis only turns with the tool at the clearance plane. A conversion for grbl controllers must
-also keep to the words they take (rs274 reads more than they do). Exit 1 on any failure, 77
-(skipped) when rs274 is not installed (Debian package linuxcnc-uspace).
+also keep to the words they take (rs274 reads more than they do). With --same-path, rs274
+also reads the fixture itself, and the first forward pass must run its path move by move,
+from the point where the pass plunges on: the fixture's X and Y as the output's X and Z.
+Exit 1 on any failure, 77 (skipped) when rs274 is not installed (Debian package
+linuxcnc-uspace).
 
 rs274 starts without an INI: millimetres, G17, G90, feed 0. Every controller needs a feed
 before the first G1, so the conversion carries the header line "F100".
@@ -138,12 +141,116 @@ def a_turns(canonical):
     return turns, found
 
 
+MOTION = re.compile(r"\b(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED|DWELL)\(([^)]*)\)")
+# Canonical positions carry four decimals in the program's unit; the output rounds to 0.0001 mm.
+PATH_TOLERANCE = 0.005
+
+
+def moves(canonical, plane):
+    """The motions and dwells of canonical commands as (kind, start, end, centre, turn) in the
+    plane's two axes (X and Y for "XY", X and Z for "XZ"), in millimetres; turn is +1
+    counter-clockwise seen with the first axis to the right and the second up, -1 clockwise, 0
+    for a line. A dwell stays where it is and keeps its seconds as its centre's first value."""
+    scale = 1.0
+    at = (0.0, 0.0)
+    found = []
+    for line in canonical:
+        if "USE_LENGTH_UNITS(CANON_UNITS_INCHES)" in line:
+            scale = 25.4
+        elif "USE_LENGTH_UNITS(CANON_UNITS_MM)" in line:
+            scale = 1.0
+        match = MOTION.search(line)
+        if not match:
+            continue
+        kind, args = match.group(1), [float(v) * scale for v in match.group(2).split(",")]
+        if kind == "DWELL":
+            found.append((kind, at, at, (args[0] / scale, 0.0), 0))
+            continue
+        if kind == "ARC_FEED":
+            turn = 1 if args[4] > 0 else -1
+            if plane == "XY":
+                end, centre = (args[0], args[1]), (args[2], args[3])
+            else:  # G18 gives Z first, X second: seen as X across, Z up, the turn swaps
+                end, centre, turn = (args[1], args[0]), (args[3], args[2]), -turn
+            found.append(("arc", at, end, centre, turn))
+        else:
+            end = (args[0], args[1] if plane == "XY" else args[2])
+            found.append((kind, at, end, None, 0))
+        at = end
+    return found
+
+
+def near(p, q):
+    return abs(p[0] - q[0]) <= PATH_TOLERANCE and abs(p[1] - q[1]) <= PATH_TOLERANCE
+
+
+def path(found):
+    """The moves that go somewhere in the plane: a line to where it starts is no move."""
+    return [move for move in found if move[0] in ("arc", "DWELL") or not near(move[1], move[2])]
+
+
+def forward_pass(canonical):
+    """The canonical lines of the first forward pass, from its header comment to its rise."""
+    start = next((i for i, line in enumerate(canonical) if 'COMMENT("Forwards Pass at angle 0.0000 ")' in line), None)
+    if start is None:
+        return None
+    end = next((i for i in range(start, len(canonical)) if 'COMMENT("Go to clearance plane")' in canonical[i]),
+               len(canonical))
+    return canonical[start:end]
+
+
+def show(move):
+    kind, start, end, centre, turn = move
+    if kind == "DWELL":
+        return "DWELL %.4f s at (%.4f, %.4f)" % (centre[0], start[0], start[1])
+    text = "%s (%.4f, %.4f) to (%.4f, %.4f)" % (kind, start[0], start[1], end[0], end[1])
+    if centre is not None:
+        text += " about (%.4f, %.4f) %s" % (centre[0], centre[1], "ccw" if turn > 0 else "cw")
+    return text
+
+
+def path_differences(fixture_canonical, output_canonical):
+    """Where the first forward pass leaves the fixture's path, or nothing when it runs it."""
+    section = forward_pass(output_canonical)
+    if section is None:
+        return ["no forward pass at angle 0"]
+    cut = moves(section, "XZ")
+    # The A turn at the clearance plane, then the plunge: the pass starts where the plunge ends.
+    if len(cut) < 2 or cut[1][0] != "STRAIGHT_FEED":
+        return ["the forward pass does not open with a turn and a plunge"]
+    start = cut[1][2]
+    cut = path(cut[2:])
+    drawn = path(moves(fixture_canonical, "XY"))
+    # The fixture's path from the first point where it stands at the pass's start.
+    at = next((i for i, move in enumerate(drawn) if near(move[1], start)), None)
+    if at is None:
+        return ["the pass starts at (%.4f, %.4f), where the fixture's path never stands" % start]
+    drawn = drawn[at:]
+    found = []
+    for index in range(max(len(drawn), len(cut))):
+        if index >= len(drawn) or index >= len(cut):
+            extra = cut[index] if index >= len(drawn) else drawn[index]
+            found.append("move %d: %s %s" % (index + 1, "cut, not drawn:" if index >= len(drawn) else
+                                              "drawn, not cut:", show(extra)))
+            break
+        a, b = drawn[index], cut[index]
+        same = a[0] == b[0] and near(a[1], b[1]) and near(a[2], b[2]) and a[4] == b[4]
+        if same and a[3] is not None:
+            same = near(a[3], b[3])
+        if not same:
+            found.append("move %d: drawn %s, cut %s" % (index + 1, show(a), show(b)))
+            break
+    return found
+
+
 def main(argv):
     if len(argv) < 4:
         print(__doc__)
         return 2
     cli, fixture, tool_table = argv[1:4]
     options = argv[4:]
+    same_path = "--same-path" in options
+    options = [option for option in options if option != "--same-path"]
     rs274 = shutil.which("rs274")
     if rs274 is None:
         print("SKIPPED: rs274 not found; install the Debian package linuxcnc-uspace (make test does)")
@@ -162,6 +269,13 @@ def main(argv):
             fail("the interpreter's commands never turn A")
         if unsafe:
             fail("the A axis turns away from the clearance plane:\n  " + "\n  ".join(unsafe[:5]))
+        if same_path:
+            fixture_canonical, errors = interpret(rs274, os.path.join(folder, "input.nc"), tool_table, folder)
+            if errors:
+                fail("rs274 refuses the fixture itself:\n  " + "\n  ".join(errors))
+            differences = path_differences(fixture_canonical, canonical)
+            if differences:
+                fail("the first forward pass leaves the fixture's path:\n  " + "\n  ".join(differences))
     print("OK: rs274 accepts the conversion of %s %s" % (os.path.basename(fixture), " ".join(options)))
     return 0
 
