@@ -104,8 +104,8 @@ int main(int argc, char **argv) {
   const std::map<std::string, TDialect> Dialects{{"linuxcnc", dlLinuxCnc}, {"grbl", dlGrbl}};
   App.add_option("--dialect", Fields.Dialect,
                  "The controllers the output is written for: linuxcnc (LinuxCNC, Mach: absolute arc centres, G64) "
-                 "or grbl (grblHAL, FluidNC: relative arc centres; G61, G64, G50 to G52, G92, M48, M49 and lone P "
-                 "and R lines left out)")
+                 "or grbl (grblHAL, FluidNC: relative arc centres, G52 and G92 offsets added to the coordinates; "
+                 "G61, G64, G50 to G52, G92, M48, M49 and lone P and R lines left out)")
       ->transform(CLI::CheckedTransformer(Dialects, CLI::ignore_case))
       ->default_str("linuxcnc");
   App.add_flag("--verbose", Verbose, "Print the status texts, and what the input check found, on stderr");

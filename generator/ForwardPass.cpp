@@ -13,26 +13,29 @@ namespace tornaline {
 namespace {
 
 // The line of a G item into Line, left empty when it writes none; a motion line moves
-// ForwardEndZ.
-void ForwardGLine(const TGCodeDefinition &Item, TDialect Dialect, double &ForwardEndZ, std::string &Line) {
+// ForwardEndZ. Offsets is what the motion's coordinates carry (grbl: the offsets in force).
+void ForwardGLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offsets, double &ForwardEndZ,
+                  std::string &Line) {
   const bool XDiffers = Item.StartX != Item.EndX;
   const bool YDiffers = Item.StartY != Item.EndY;
   const bool FeedDiffers = Item.PriorFeed != Item.Feed;
+  // A G53 line is in the machine's frame, where no offset applies; a rapid never is one.
+  const TOffsets Motion = Item.MachineCoords ? TOffsets{} : Offsets;
   switch (TruncateToInt(Item.Number)) {
   case 0:
     // A rapid carries no feed and no G53, whatever its input line held.
     if (!XDiffers && !YDiffers) return;
     Line = "G0";
-    if (XDiffers) AppendFixed(Line, " X", Item.EndX);
-    if (YDiffers) AppendFixed(Line, " Z", Item.EndY);
+    if (XDiffers) AppendFixed(Line, " X", Item.EndX + Offsets.X);
+    if (YDiffers) AppendFixed(Line, " Z", Item.EndY + Offsets.Y);
     ForwardEndZ = Item.EndY;
     return;
   case 1:
     if (!XDiffers && !YDiffers) return;
     Line = "G1";
     if (FeedDiffers) AppendFixed(Line, " F", Item.Feed);
-    if (XDiffers) AppendFixed(Line, " X", Item.EndX);
-    if (YDiffers) AppendFixed(Line, " Z", Item.EndY);
+    if (XDiffers) AppendFixed(Line, " X", Item.EndX + Motion.X);
+    if (YDiffers) AppendFixed(Line, " Z", Item.EndY + Motion.Y);
     if (Item.MachineCoords) Line += " G53";
     ForwardEndZ = Item.EndY;
     return;
@@ -41,9 +44,10 @@ void ForwardGLine(const TGCodeDefinition &Item, TDialect Dialect, double &Forwar
     // G18 views the XZ plane from +Y, a mirror image of the input's XY drawing: the turn swaps.
     Line = TruncateToInt(Item.Number) == 2 ? "G3" : "G2";
     if (FeedDiffers) AppendFixed(Line, " F", Item.Feed);
-    AppendFixed(Line, " X", Item.EndX);
-    AppendFixed(Line, " Z", Item.EndY);
-    AppendCentre(Line, Dialect, Item.CentreX, Item.CentreY, Item.StartX, Item.StartY);
+    AppendFixed(Line, " X", Item.EndX + Motion.X);
+    AppendFixed(Line, " Z", Item.EndY + Motion.Y);
+    AppendCentre(Line, Dialect, Item.CentreX + Motion.X, Item.CentreY + Motion.Y, Item.StartX + Motion.X,
+                 Item.StartY + Motion.Y);
     if (Item.MachineCoords) Line += " G53";
     ForwardEndZ = Item.EndY;
     return;
@@ -81,24 +85,29 @@ void ForwardMLine(const TGCodeDefinition &Item, std::string &Line) {
 }
 
 // The line of any item other than a comment into Line, left empty when it writes none.
-void ForwardLine(const TGCodeDefinition &Item, TDialect Dialect, double &ForwardEndZ, std::string &Line) {
+void ForwardLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offsets, double &ForwardEndZ,
+                 std::string &Line) {
   const std::string &Letter = Item.Text;
   if (Letter == "F") AppendFixed(Line, "F", Item.Feed);
-  else if (Letter == "G") ForwardGLine(Item, Dialect, ForwardEndZ, Line);
+  else if (Letter == "G") ForwardGLine(Item, Dialect, Offsets, ForwardEndZ, Line);
   else if (Letter == "M") ForwardMLine(Item, Line);
   else if (Letter == "P" || Letter == "R" || Letter == "S" || Letter == "T") Line = Letter + GeneralText(Item.Number);
 }
 
-// The lines of one item (none for some); Line is a buffer kept from item to item.
+// The lines of one item (none for some); Line is a buffer kept from item to item. Offsets
+// follows the G52 and G92 items for grbl, whose lines carry them.
 void WriteForwardItem(const TGCodeDefinition &Item, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect,
-                      std::string &Line) {
+                      TOffsets &Offsets, std::string &Line) {
   if (Item.IsComment) {
     Lines.Add(Item.Text);
     return;
   }
-  if (Dialect == dlGrbl && GrblLeavesOut(Item)) return;
+  if (Dialect == dlGrbl && GrblLeavesOut(Item)) {
+    if (IsOffsetItem(Item)) Offsets = {Item.EndX, Item.EndY};
+    return;
+  }
   Line.clear();
-  ForwardLine(Item, Dialect, ForwardEndZ, Line);
+  ForwardLine(Item, Dialect, Offsets, ForwardEndZ, Line);
   if (!Line.empty()) Lines.Add(Line);
 }
 
@@ -106,7 +115,8 @@ void WriteForwardItem(const TGCodeDefinition &Item, TOutputLines &Lines, double 
 
 void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect) {
   std::string Line; // one buffer for every line of the pass
-  for (const TGCodeDefinition &Item : Program) WriteForwardItem(Item, Lines, ForwardEndZ, Dialect, Line);
+  TOffsets Offsets; // every forward pass starts with none in force
+  for (const TGCodeDefinition &Item : Program) WriteForwardItem(Item, Lines, ForwardEndZ, Dialect, Offsets, Line);
 }
 
 } // namespace tornaline

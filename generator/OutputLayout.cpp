@@ -1,9 +1,9 @@
 #include "generator/OutputLayout.h"
 
 #include "generator/ForwardPass.h"
+#include "generator/OffsetLine.h"
 #include "generator/ReversePass.h"
 #include "base/TextNumbers.h"
-#include "base/Truncation.h"
 
 namespace tornaline {
 
@@ -14,21 +14,6 @@ std::string ClearanceLine(double ZAxisClearance) { return "G0 Z" + FixedText(4, 
 // Room enough for the lines a pass writes for most programs of Items items: reserved pages
 // that stay unwritten cost nothing, while growing a large text step by step writes it twice.
 std::size_t PassTextEstimate(std::size_t Items) { return 64 * Items + 256; }
-
-// True for a G52 or G92 item: its EndY is the Y offset in force after it.
-bool IsOffsetItem(const TGCodeDefinition &Item) {
-  if (Item.IsComment || Item.Text != "G") return false;
-  const std::int32_t Code = TruncateToInt(Item.Number);
-  return Code == 52 || Code == 92;
-}
-
-// The Y offset in force after the last G52 or G92 item (0 without one): the output Z offset
-// that every forward pass leaves behind.
-double ForwardEndOffsetZ(const TParsedProgram &Program) {
-  for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item)
-    if (IsOffsetItem(*Item)) return Item->EndY;
-  return 0.0;
-}
 
 void WriteForwardPlunge(const TGCodeDefinition &StartItem, TOutputLines &Block) {
   Block.Add("G1 Z" + FixedText(4, StartItem.StartY));
@@ -110,13 +95,14 @@ void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &St
   Block.Reserve(PassTextEstimate(Program.size()));
   WriteForwardPlunge(StartItem, Block);
   WriteForwardPass(Program, Block, ForwardEndZ, Dialect);
-  WriteForwardRise(ForwardEndOffsetZ(Program), ZAxisClearance, Block, Dialect);
+  WriteForwardRise(EndOffsets(Program).Y, ZAxisClearance, Block, Dialect);
 }
 
 void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double ZAxisClearance,
                        TOutputLines &Block, TDialect Dialect) {
   Block.Reserve(PassTextEstimate(Program.size()));
-  WriteReversePlunge(ForwardEndZ, Block);
+  // grbl is given no offset: its plunge carries the one the forward pass left in force.
+  WriteReversePlunge(Dialect == dlGrbl ? ForwardEndZ + EndOffsets(Program).Y : ForwardEndZ, Block);
   WriteReversePass(Program, Block, Dialect);
   WriteReverseRise(ZAxisClearance, Block);
 }

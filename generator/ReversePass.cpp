@@ -14,25 +14,28 @@ namespace tornaline {
 namespace {
 
 // The line of a G item into Line, left empty when it writes none. True for a move at a feed
-// of its own: the feed in force before it must be set again after it.
-bool ReverseGLine(const TGCodeDefinition &Item, TDialect Dialect, std::string &Line) {
+// of its own: the feed in force before it must be set again after it. Offsets is what the
+// motion's coordinates carry (grbl: the offsets in force).
+bool ReverseGLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offsets, std::string &Line) {
   const bool XDiffers = Item.StartX != Item.EndX;
   const bool YDiffers = Item.StartY != Item.EndY;
   const bool FeedDiffers = Item.PriorFeed != Item.Feed;
+  // A G53 line is in the machine's frame, where no offset applies; a rapid never is one.
+  const TOffsets Motion = Item.MachineCoords ? TOffsets{} : Offsets;
   const std::int32_t Code = TruncateToInt(Item.Number);
   switch (Code) {
   case 0:
     if (!XDiffers && !YDiffers) return false;
     Line = "G0";
-    if (XDiffers) AppendFixed(Line, " X", Item.StartX);
-    if (YDiffers) AppendFixed(Line, " Z", Item.StartY);
+    if (XDiffers) AppendFixed(Line, " X", Item.StartX + Offsets.X);
+    if (YDiffers) AppendFixed(Line, " Z", Item.StartY + Offsets.Y);
     return false;
   case 1:
     if (!XDiffers && !YDiffers) return false;
     Line = "G1";
     if (FeedDiffers) AppendFixed(Line, " F", Item.Feed);
-    if (XDiffers) AppendFixed(Line, " X", Item.StartX);
-    if (YDiffers) AppendFixed(Line, " Z", Item.StartY);
+    if (XDiffers) AppendFixed(Line, " X", Item.StartX + Motion.X);
+    if (YDiffers) AppendFixed(Line, " Z", Item.StartY + Motion.Y);
     if (Item.MachineCoords) Line += " G53";
     return FeedDiffers;
   case 2:
@@ -40,10 +43,11 @@ bool ReverseGLine(const TGCodeDefinition &Item, TDialect Dialect, std::string &L
     // Travelled backwards an arc turns the other way, and so does the XZ view: its code stays.
     Line = Code == 2 ? "G2" : "G3";
     if (FeedDiffers) AppendFixed(Line, " F", Item.Feed);
-    AppendFixed(Line, " X", Item.StartX);
-    AppendFixed(Line, " Z", Item.StartY);
+    AppendFixed(Line, " X", Item.StartX + Motion.X);
+    AppendFixed(Line, " Z", Item.StartY + Motion.Y);
     // Backwards the arc starts at the item's end.
-    AppendCentre(Line, Dialect, Item.CentreX, Item.CentreY, Item.EndX, Item.EndY);
+    AppendCentre(Line, Dialect, Item.CentreX + Motion.X, Item.CentreY + Motion.Y, Item.EndX + Motion.X,
+                 Item.EndY + Motion.Y);
     if (Item.MachineCoords) Line += " G53";
     return FeedDiffers;
   case 4:
@@ -90,25 +94,31 @@ void ReverseMLine(const TGCodeDefinition &Item, std::string &Line) {
 }
 
 // The line of any item other than a comment into Line; true when a feed line must follow.
-bool ReverseLine(const TGCodeDefinition &Item, TDialect Dialect, std::string &Line) {
+bool ReverseLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offsets, std::string &Line) {
   const std::string &Letter = Item.Text;
   if (Letter == "F") AppendFixed(Line, "F", Item.PriorFeed);
-  else if (Letter == "G") return ReverseGLine(Item, Dialect, Line);
+  else if (Letter == "G") return ReverseGLine(Item, Dialect, Offsets, Line);
   else if (Letter == "M") ReverseMLine(Item, Line);
   else if (Letter == "P") Line = "P" + GeneralText(Item.Number);
   else if (Letter == "R" || Letter == "S" || Letter == "T") Line = Letter + GeneralText(Item.StartX);
   return false;
 }
 
-// The lines of one item (none for some); Line is a buffer kept from item to item.
-void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialect Dialect, std::string &Line) {
+// The lines of one item (none for some); Line is a buffer kept from item to item. Offsets
+// follows the G52 and G92 items backwards for grbl, whose lines carry them: before an offset
+// item, the offsets before it are in force.
+void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialect Dialect, TOffsets &Offsets,
+                      std::string &Line) {
   if (Item.IsComment) {
     Lines.Add(Item.Text);
     return;
   }
-  if (Dialect == dlGrbl && GrblLeavesOut(Item)) return;
+  if (Dialect == dlGrbl && GrblLeavesOut(Item)) {
+    if (IsOffsetItem(Item)) Offsets = {Item.StartX, Item.StartY};
+    return;
+  }
   Line.clear();
-  const bool RestoreFeed = ReverseLine(Item, Dialect, Line);
+  const bool RestoreFeed = ReverseLine(Item, Dialect, Offsets, Line);
   if (!Line.empty()) Lines.Add(Line);
   // The items written next ran at the feed before this move.
   if (RestoreFeed) {
@@ -122,7 +132,10 @@ void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialec
 
 void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines, TDialect Dialect) {
   std::string Line; // one buffer for every line of the pass
-  for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item) WriteReverseItem(*Item, Lines, Dialect, Line);
+  // A reverse pass starts with the offsets the forward pass left in force.
+  TOffsets Offsets = Dialect == dlGrbl ? EndOffsets(Program) : TOffsets{};
+  for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item)
+    WriteReverseItem(*Item, Lines, Dialect, Offsets, Line);
 }
 
 } // namespace tornaline
