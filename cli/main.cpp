@@ -3,7 +3,8 @@
 //   exit 1  refused or failed (message on stderr, no output file)
 //   exit 2  written, with problems (the problem report on stderr)
 // With --check it reads the input only and writes no file: the findings of the input check and
-// the summary of the job on stdout; exit 0 without findings, 2 with, 1 refused or failed.
+// the summary of the job on stdout (what a run would refuse on stderr instead of the summary);
+// exit 0 without findings, 2 with, 1 refused or failed.
 #include <CLI/CLI.hpp>
 
 #include <csignal>
@@ -69,6 +70,12 @@ int CheckInput(const TRunFields &Fields) {
   try {
     const TInputPreview Preview = PreviewInput(Fields);
     std::cout << FindingsText(Preview.Findings) << FindingsTally(Preview.Findings) << '\n';
+    // What a run would refuse stands in place of the summary of a job that is not written.
+    if (Preview.Refusal) {
+      std::cout << std::flush;
+      std::cerr << *Preview.Refusal << '\n';
+      return 1;
+    }
     const std::string Summary = SummaryText(Preview.Summary);
     if (!Summary.empty()) std::cout << Summary << (Summary.back() == '\n' ? "" : "\n");
     return Preview.Findings.empty() ? 0 : 2;

@@ -97,7 +97,7 @@ void ForwardLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offset
 // The lines of one item (none for some); Line is a buffer kept from item to item. Offsets
 // follows the G52 and G92 items for grbl, whose lines carry them.
 void WriteForwardItem(const TGCodeDefinition &Item, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect,
-                      TOffsets &Offsets, std::string &Line) {
+                      TOffsets &Offsets, TNonNumberLine &NonNumber, std::string &Line) {
   if (Item.IsComment) {
     Lines.Add(Item.Text);
     return;
@@ -108,15 +108,21 @@ void WriteForwardItem(const TGCodeDefinition &Item, TOutputLines &Lines, double 
   }
   Line.clear();
   ForwardLine(Item, Dialect, Offsets, ForwardEndZ, Line);
-  if (!Line.empty()) Lines.Add(Line);
+  if (Line.empty()) return;
+  Lines.Add(Line);
+  NonNumber.Note(Line, Item.Line);
 }
 
 } // namespace
 
-void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect) {
+void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect,
+                      TNonNumberLine *NonNumber) {
   std::string Line; // one buffer for every line of the pass
   TOffsets Offsets; // every forward pass starts with none in force
-  for (const TGCodeDefinition &Item : Program) WriteForwardItem(Item, Lines, ForwardEndZ, Dialect, Offsets, Line);
+  TNonNumberLine Found;
+  for (const TGCodeDefinition &Item : Program)
+    WriteForwardItem(Item, Lines, ForwardEndZ, Dialect, Offsets, Found, Line);
+  if (NonNumber) NonNumber->Take(Found);
 }
 
 } // namespace tornaline

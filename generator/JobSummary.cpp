@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "generator/GenerateProfile.h"
 #include "generator/HeaderFeed.h"
 #include "generator/OutputLayout.h"
 #include "generator/PassAngles.h"
@@ -40,7 +41,8 @@ void CountFixedLines(const TJobSettings &Settings, const TGCodeDefinition *Start
 // A block of pass lines, formatted once, with its line count and the time it took last from
 // a given tool state: from the third pass on the tool starts each block as it did before.
 struct TPassBlock {
-  TOutputLines Lines;
+  explicit TPassBlock(const TOutputLines &Lines) : Lines(Lines), LineCount(LineBreaks(Lines.Text())) {}
+  const TOutputLines &Lines;
   std::uint64_t LineCount = 0;
   bool Timed = false;
   TToolState Before, After;
@@ -78,12 +80,11 @@ void SetExtent(const TPassBlock &Forward, const TGCodeDefinition &StartItem, con
 }
 
 void AddPasses(const TParsedProgram &Program, const TGCodeDefinition &StartItem, const TJobSettings &Settings,
-                 TPassBlock &Forward, double ForwardEndZ, TJobSummary &Summary) {
+               TPassBlock &Forward, TPassBlock &Reverse, TJobSummary &Summary) {
   const double Rapid = RapidFeed(Program);
   TToolState Tool{.X = StartItem.StartX, .Z = Settings.ZAxisClearance,
                   .Feed = HeaderFeed(Settings.Header).value_or(0.0),
                   .IncrementalCentres = Settings.Dialect == dlGrbl};
-  TPassBlock Reverse;
   double PreviousAngle = 0.0;
   std::size_t Passes = 0;
   const bool Ends = ForEachPassAngle(Settings.TotalAngle, Settings.StepAngle, [&](double Angle, bool IsForward) {
@@ -100,10 +101,6 @@ void AddPasses(const TParsedProgram &Program, const TGCodeDefinition &StartItem,
     Summary.MachineSeconds += 60.0 * std::fabs(Angle - PreviousAngle) / Rapid;
     PreviousAngle = Angle;
 
-    if (!IsForward && Reverse.Lines.Size() == 0) {
-      WriteReverseBlock(Program, ForwardEndZ, Settings.ZAxisClearance, Reverse.Lines, Settings.Dialect);
-      Reverse.LineCount = LineBreaks(Reverse.Lines.Text());
-    }
     TPassBlock &Block = IsForward ? Forward : Reverse;
     Summary.OutputLines += Block.LineCount;
     Summary.OutputBytes += Block.Lines.Size();
@@ -123,20 +120,20 @@ void AddPasses(const TParsedProgram &Program, const TGCodeDefinition &StartItem,
 
 TJobSummary SummariseJob(const TParsedProgram &Program, const TJobSettings &Settings) {
   TJobSummary Summary;
-  const auto StartIndex = FindStartItem(Program);
-  const TGCodeDefinition *StartItem = StartIndex ? &Program[*StartIndex] : nullptr;
+  const TProfilePasses Passes = FormatPasses(Program, Settings.ZAxisClearance, Settings.Dialect);
+  const TGCodeDefinition *StartItem = Passes.StartItem ? &Program[*Passes.StartItem] : nullptr;
   CountFixedLines(Settings, StartItem, Summary);
   if (!StartItem) return Summary;
 
   Summary.HasMotion = true;
   Summary.StartX = StartItem->StartX;
   Summary.StartZ = StartItem->StartY;
-  TPassBlock Forward;
-  double ForwardEndZ = 0.0;
-  WriteForwardBlock(Program, *StartItem, Settings.ZAxisClearance, Forward.Lines, ForwardEndZ, Settings.Dialect);
-  Forward.LineCount = LineBreaks(Forward.Lines.Text());
+  TPassBlock Forward(Passes.Forward), Reverse(Passes.Reverse);
   SetExtent(Forward, *StartItem, Settings, Summary);
-  AddPasses(Program, *StartItem, Settings, Forward, ForwardEndZ, Summary);
+  AddPasses(Program, *StartItem, Settings, Forward, Reverse, Summary);
+  if (!Summary.TooManyPasses)
+    Summary.Check = CheckPasses(Program, Passes, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance,
+                                Settings.Dialect);
   return Summary;
 }
 

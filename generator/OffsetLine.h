@@ -35,12 +35,18 @@ struct TOffsets {
   double Y = 0.0;
 };
 
+// The last G52 or G92 item; nothing without one.
+inline const TGCodeDefinition *LastOffsetItem(const TParsedProgram &Program) {
+  for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item)
+    if (IsOffsetItem(*Item)) return &*Item;
+  return nullptr;
+}
+
 // The offsets in force after the last G52 or G92 item (none without one): those every
 // forward pass leaves behind.
 inline TOffsets EndOffsets(const TParsedProgram &Program) {
-  for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item)
-    if (IsOffsetItem(*Item)) return {Item->EndX, Item->EndY};
-  return {};
+  const TGCodeDefinition *Last = LastOffsetItem(Program);
+  return Last ? TOffsets{Last->EndX, Last->EndY} : TOffsets{};
 }
 
 } // namespace tornaline

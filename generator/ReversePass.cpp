@@ -108,7 +108,7 @@ bool ReverseLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offset
 // follows the G52 and G92 items backwards for grbl, whose lines carry them: before an offset
 // item, the offsets before it are in force.
 void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialect Dialect, TOffsets &Offsets,
-                      std::string &Line) {
+                      TNonNumberLine &NonNumber, std::string &Line) {
   if (Item.IsComment) {
     Lines.Add(Item.Text);
     return;
@@ -119,23 +119,30 @@ void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialec
   }
   Line.clear();
   const bool RestoreFeed = ReverseLine(Item, Dialect, Offsets, Line);
-  if (!Line.empty()) Lines.Add(Line);
+  if (!Line.empty()) {
+    Lines.Add(Line);
+    NonNumber.Note(Line, Item.Line);
+  }
   // The items written next ran at the feed before this move.
   if (RestoreFeed) {
     Line.clear();
     AppendFixed(Line, "F", Item.PriorFeed);
     Lines.Add(Line);
+    NonNumber.Note(Line, Item.Line);
   }
 }
 
 } // namespace
 
-void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines, TDialect Dialect) {
+void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines, TDialect Dialect,
+                      TNonNumberLine *NonNumber) {
   std::string Line; // one buffer for every line of the pass
   // A reverse pass starts with the offsets the forward pass left in force.
   TOffsets Offsets = Dialect == dlGrbl ? EndOffsets(Program) : TOffsets{};
+  TNonNumberLine Found;
   for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item)
-    WriteReverseItem(*Item, Lines, Dialect, Offsets, Line);
+    WriteReverseItem(*Item, Lines, Dialect, Offsets, Found, Line);
+  if (NonNumber) NonNumber->Take(Found);
 }
 
 } // namespace tornaline

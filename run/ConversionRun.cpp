@@ -50,6 +50,13 @@ private:
   TWindowOperations &Window;
 };
 
+// Shows a refusal; nothing is written.
+TRunResult Refused(const std::string &Refusal, TWindowOperations &Window) {
+  Window.ShowMessageBox(Refusal, WarningCaption);
+  Window.SetStatus("Conversion Aborted");
+  return {roRefused, Refusal, {}, {}};
+}
+
 void ShowStage(TWindowOperations &Window, const char *Text) {
   Window.SetStatus(Text);
   Window.RefreshWindow();
@@ -119,12 +126,22 @@ std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, cons
          "Conversion Aborted.";
 }
 
+std::optional<std::string> PassRefusal(const TPassCheck &Check) {
+  if (!Check.Passes) return std::nullopt;
+  if (Check.NonNumber.Found)
+    return "Line " + std::to_string(Check.NonNumber.Line) + " holds a number too large to be written\n\n" +
+           "Conversion Aborted.";
+  // The A axis turns with the tool on the clearance plane: below the part's top, it turns the
+  // part into the tool.
+  if (!Check.ClearsProfile)
+    return "The clearance plane (Z " + FixedText(4, Check.ZAxisClearance) + ") is not above the highest point\n" +
+           "of the profile (Z " + FixedText(4, Check.HighestCutZ) + "): the A axis would turn inside the part\n\n" +
+           "Conversion Aborted.";
+  return std::nullopt;
+}
+
 TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
-  if (const auto Refusal = RefusalOf(Fields)) {
-    Window.ShowMessageBox(*Refusal, WarningCaption);
-    Window.SetStatus("Conversion Aborted");
-    return {roRefused, *Refusal, {}, {}};
-  }
+  if (const auto Refusal = RefusalOf(Fields)) return Refused(*Refusal, Window);
 
   TRunResult Result;
   TWindowLock Lock(Window);
@@ -153,17 +170,17 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     InputLines.reset();
 
     const TJobSettings Settings{TotalAngle, StepAngle, ZAxisClearance, Fields.Header, Fields.Footer, Fields.Dialect};
-    if (const auto Refusal = OutputSizeRefusal(*Program, Settings)) {
-      Window.ShowMessageBox(*Refusal, WarningCaption);
-      Window.SetStatus("Conversion Aborted");
-      return {roRefused, *Refusal, {}, {}};
-    }
+    if (const auto Refusal = OutputSizeRefusal(*Program, Settings)) return Refused(*Refusal, Window);
+    // The passes are formatted, and checked, before the output file exists.
+    const TProfilePasses Passes = FormatPasses(*Program, ZAxisClearance, Fields.Dialect);
+    const TPassCheck Check = CheckPasses(*Program, Passes, TotalAngle, StepAngle, ZAxisClearance, Fields.Dialect);
+    if (const auto Refusal = PassRefusal(Check)) return Refused(*Refusal, Window);
 
     // The output streams into a temporary file beside the real one as it is generated.
     TOutputFile OutputFile(Fields.OutputPath);
     if (OutputFile.Create()) {
       OutputLines->StreamTo(OutputFile);
-      GenerateProfile(*Program, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
+      GenerateProfile(*Program, Passes, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
                       Fields.Footer, Fields.Dialect);
     }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "generator/JobSummary.h"
+#include "generator/PassCheck.h"
 #include "reader/GCodeDefinition.h"
 #include "base/ConversionOptions.h"
 #include "base/Findings.h"
@@ -59,6 +60,10 @@ std::uint64_t OutputSizeBound(const TParsedProgram &Program, const TJobSettings 
 
 // A refusal when the job would write more than MaxOutputBytes.
 std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TJobSettings &Settings);
+
+// The refusal of passes that hold a value that is no number, or whose clearance plane is
+// not above everything they cut; nothing when the check finds neither, or no pass is written.
+std::optional<std::string> PassRefusal(const TPassCheck &Check);
 
 // Runs one conversion. A refusal shows its message and returns. A file or memory failure
 // raises TRunError after the window has been unlocked, and leaves no output file behind.

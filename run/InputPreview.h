@@ -14,7 +14,7 @@
 namespace tornaline {
 
 struct TInputPreview {
-  std::optional<std::string> Refusal; // a number field the run would refuse, with its message
+  std::optional<std::string> Refusal; // what a run would refuse, with its message: a number field, or the passes
   TParsedProgram Program;
   TProblemList Problems;
   TFindings Findings;
@@ -26,5 +26,9 @@ struct TInputPreview {
 // the output's first feed move. Raises TRunError "Cannot open file <path>" when the input
 // cannot be read.
 TInputPreview PreviewInput(const TRunFields &Fields);
+
+// The refusal a run with Fields would give the program that Summary sums up (with the same
+// fields): that of the number fields, else that of the passes (PassRefusal).
+std::optional<std::string> PreviewRefusal(const TRunFields &Fields, const TJobSummary &Summary);
 
 } // namespace tornaline

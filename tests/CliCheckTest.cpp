@@ -26,7 +26,7 @@ std::vector<std::string> LinesOf(const std::string &Text) {
 TEST(CliCheck, ACleanInputExitsZeroAndWritesNothing) {
   test::TScratchFolder Folder;
   test::WriteFile(Folder.Path("in.nc"), Clean);
-  const auto Result = RunCli({"--check", "--header", "F300", Folder.Path("in.nc")});
+  const auto Result = RunCli({"--check", "--header", "F300", "--clearance", "20", Folder.Path("in.nc")});
   EXPECT_EQ(Result.ExitStatus, 0) << Result.Stdout << Result.Stderr;
   EXPECT_EQ(Result.Stderr, "");
   const auto Lines = LinesOf(Result.Stdout);
@@ -38,7 +38,7 @@ TEST(CliCheck, ACleanInputExitsZeroAndWritesNothing) {
 TEST(CliCheck, FindingsArePrintedOneALineAndExitTwo) {
   test::TScratchFolder Folder;
   test::WriteFile(Folder.Path("in.nc"), Modal);
-  const auto Result = RunCli({"--check", Folder.Path("in.nc")});
+  const auto Result = RunCli({"--check", "--clearance", "20", Folder.Path("in.nc")});
   EXPECT_EQ(Result.ExitStatus, 2) << Result.Stderr;
   EXPECT_EQ(Result.Stderr, "");
   const auto Lines = LinesOf(Result.Stdout);
@@ -90,14 +90,15 @@ TEST(CliCheck, TakesNoOutputPath) {
 TEST(CliCheck, VerboseConversionPrintsTheFindingsAfterTheStatusTexts) {
   test::TScratchFolder Folder;
   test::WriteFile(Folder.Path("in.nc"), Modal);
-  const auto Result = RunCli({"--verbose", "--header", "F300", Folder.Path("in.nc"), Folder.Path("out.nc")});
+  const auto Result =
+      RunCli({"--verbose", "--header", "F300", "--clearance", "20", Folder.Path("in.nc"), Folder.Path("out.nc")});
   EXPECT_EQ(Result.ExitStatus, 0);
   EXPECT_EQ(Result.Stderr, "Opening File\nRunning through the file\nLine 0 of 4\nSaving File\nClearing Memory\nFinished\n"
                            "3: X40 Y5: no G0, G1, G2 or G3 on this line: the reader does not carry a motion over from "
                            "an earlier line\n"
                            "4: G54: a G code the reader does not know: passed over\n");
   // Without --verbose the same conversion says nothing.
-  const auto Quiet = RunCli({"--header", "F300", Folder.Path("in.nc"), Folder.Path("again.nc")});
+  const auto Quiet = RunCli({"--header", "F300", "--clearance", "20", Folder.Path("in.nc"), Folder.Path("again.nc")});
   EXPECT_EQ(Quiet.ExitStatus, 0);
   EXPECT_EQ(Quiet.Stderr, "");
 }

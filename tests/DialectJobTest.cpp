@@ -45,10 +45,10 @@ struct TSizeCase {
 TEST(GrblJob, OutputSizeIsThatOfTheFileARunWrites) {
   const TSizeCase Cases[] = {
       {"golden/every-dialect-line.nc", {20, 10, 30, "F100", "M2", dlGrbl}},
-      {"interpreter/arcs-both-ways.nc", {360, 5, 10, "F300", "M2", dlGrbl}},
-      {"interpreter/offsets-in-y.nc", {12, 5, -3.5, "G21 F100", "", dlGrbl}},
-      {"interpreter/spindle-coolant-dwell-offsets.nc", {0, 5, 10, "F300", "M30", dlGrbl}},
-      {"cam/r-arcs-modal.nc", {360, 7.5, 12, "F100", "M2", dlGrbl}, rdCam},
+      {"interpreter/arcs-both-ways.nc", {360, 5, 20, "F300", "M2", dlGrbl}},
+      {"interpreter/offsets-in-y.nc", {12, 5, 60, "G21 F100", "", dlGrbl}},
+      {"interpreter/spindle-coolant-dwell-offsets.nc", {0, 5, -3.5, "F300", "M30", dlGrbl}},
+      {"cam/r-arcs-modal.nc", {360, 7.5, 20, "F100", "M2", dlGrbl}, rdCam},
       {"cam/inch-relative-ij.nc", {90, 5, 25.4, "F100", "M30", dlGrbl}, rdCam},
   };
   for (const TSizeCase &Case : Cases) {
