@@ -79,6 +79,37 @@ TEST(CliCheck, RefusesLikeARunWithExitOne) {
   }
 }
 
+// A job a run would refuse once read: the findings as ever, then the refusal in place of the
+// summary, exit 1.
+TEST(CliCheck, RefusesPassesLikeARunAfterTheFindings) {
+  struct TRow {
+    std::string Input;
+    std::vector<std::string> Options;
+    const char *Stdout;
+    const char *Stderr;
+  };
+  const TRow Rows[] = {
+      {Clean, {"--header", "F300"}, "No findings\n",
+       "The clearance plane (Z 10.0000) is not above the highest point\nof the profile (Z 10.0000): the A axis would "
+       "turn inside the part\n\nConversion Aborted.\n"},
+      {"G20\nG0 X0 Y0.3\nG1 X1 Y0.2 F10\nG54\nG1 X1e307 Y0.1\n", {"--header", "F300"},
+       "4: G54: a G code the reader does not know: passed over\n1 finding: unknown G code (1)\n",
+       "Line 5 holds a number too large to be written\n\nConversion Aborted.\n"},
+  };
+  for (const auto &Row : Rows) {
+    test::TScratchFolder Folder;
+    test::WriteFile(Folder.Path("in.nc"), Row.Input);
+    std::vector<std::string> Arguments{"--check"};
+    Arguments.insert(Arguments.end(), Row.Options.begin(), Row.Options.end());
+    Arguments.push_back(Folder.Path("in.nc"));
+    const auto Result = RunCli(Arguments);
+    EXPECT_EQ(Result.ExitStatus, 1);
+    EXPECT_EQ(Result.Stdout, Row.Stdout);
+    EXPECT_EQ(Result.Stderr, Row.Stderr);
+    EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"in.nc"});
+  }
+}
+
 TEST(CliCheck, TakesNoOutputPath) {
   test::TScratchFolder Folder;
   test::WriteFile(Folder.Path("in.nc"), Clean);
