@@ -78,7 +78,8 @@ bool ArcExtreme(const TArc &Arc, int Quarter, double &X, double &Z) {
   const double Axis = Quarter * std::numbers::pi / 2.0;
   const double Along = Arc.Clockwise ? Normalised(Arc.A0 - Axis) : Normalised(Axis - Arc.A0);
   if (Along > Arc.Sweep) return false;
-  const double R = Arc.R0 + (Arc.R1 - Arc.R0) * (Along / Arc.Sweep);
+  // An arc of no sweep (its ends on one ray from the centre) passes the axis at its start only.
+  const double R = Arc.R0 + (Arc.R1 - Arc.R0) * (Arc.Sweep > 0.0 ? Along / Arc.Sweep : 0.0);
   X = Arc.CX + R * std::cos(Axis);
   Z = Arc.CZ + R * std::sin(Axis);
   return true;

@@ -56,6 +56,8 @@ TEST(PassCheck, HighestCutIsWhereTheWrittenLinesCut) {
       {"an arc's top", "G0 X0 Y12\nG1 X35 Y14 F300\nG2 X45 Y14 I40 J10\n", rdExact, 16.4031, 16.4031},
       {"an arc that bulges down", "G0 X0 Y10\nG1 X5 Y10 F100\nG3 X15 Y10 I10 J10\nG1 X20 Y9\n", rdExact, 10, 10},
       {"a full circle", "G0 X0 Y10\nG1 X5 Y9 F100\nG2 X5 Y9 I5 J7\n", rdExact, 10, 10},
+      // Start and end on one ray from the centre: a spiral of no sweep, not a height of no number.
+      {"an arc of no sweep", "G0 X0 Y5\nG1 X0 Y6 F100\nG2 X0 Y8 I0 J4\n", rdExact, 8, 8},
       {"a feed move at the height of a rapid", "G0 X0 Y5\nG1 X5 Y4 F100\nG0 X6 Y20\nG1 X10\n", rdExact, 20, 20},
       {"a rapid alone is no cut", "G0 X0 Y5\nG1 X5 Y4 F100\nG0 X6 Y20\nG0 X7 Y3\nG1 X10 Y2\n", rdExact, 5, 5},
       {"an offset lifts the cut", "G0 X0 Y5\nG1 X10 Y8 F100\nG52 Y20\nG1 X20 Y5\n", rdExact, 25, 28},
