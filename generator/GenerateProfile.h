@@ -24,6 +24,7 @@ struct TProfilePasses {
   TNonNumberLine ReverseNonNumber;      // in the reverse lines
 };
 
+// Finds the start item and formats both directions, noting the lines that hold no number.
 TProfilePasses FormatPasses(const TParsedProgram &Program, double ZAxisClearance, TDialect Dialect = dlLinuxCnc);
 
 // Appends the output program with Passes, formatted from Program with the same clearance

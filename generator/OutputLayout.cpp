@@ -93,7 +93,9 @@ void WriteSetUpBlock(TOutputLines &Output, const std::string &Header, double ZAx
   Output.Add(ClearanceLine(ZAxisClearance));
 }
 
-std::string StartPointLine(const TGCodeDefinition &StartItem) { return "G0 X" + FixedText(4, StartItem.StartX) + " Y0"; }
+std::string StartPointLine(const TGCodeDefinition &StartItem) {
+  return "G0 X" + FixedText(4, StartItem.StartX) + " Y0";
+}
 
 void WriteStartPoint(TOutputLines &Output, const TGCodeDefinition &StartItem) {
   Output.Add("(Go to start point)");

@@ -21,8 +21,9 @@ std::optional<std::size_t> FindStartItem(const TParsedProgram &Program);
 void WriteSetUpBlock(TOutputLines &Output, const std::string &Header, double ZAxisClearance,
                      TDialect Dialect = dlLinuxCnc);
 
-// The move to the start point (X only: Z is at the clearance plane), and its comment.
+// The comment and the move to the start point (X only: Z is at the clearance plane).
 void WriteStartPoint(TOutputLines &Output, const TGCodeDefinition &StartItem);
+// The move alone.
 std::string StartPointLine(const TGCodeDefinition &StartItem);
 
 // The six comment lines at the top of every output, by Number from 1.

@@ -34,7 +34,8 @@ TEST(DialectCli, TheChosenDialectWritesItsSetUpAndArcs) {
     TScratchFolder Folder;
     WriteFile(Folder.Path("in.nc"), Profile);
     std::vector<std::string> Arguments = Row.Options;
-    Arguments.insert(Arguments.end(), {"--header", "F100", "--clearance", "20", Folder.Path("in.nc"), Folder.Path("out.nc")});
+    Arguments.insert(Arguments.end(),
+                     {"--header", "F100", "--clearance", "20", Folder.Path("in.nc"), Folder.Path("out.nc")});
     const TCommandResult Result = RunCli(Arguments);
     ASSERT_EQ(Result.ExitStatus, 0) << Result.Stderr;
     const std::vector<std::string> Lines = CrLfLines(ReadFile(Folder.Path("out.nc")));
