@@ -47,7 +47,7 @@ run: build
 	  echo "The window was not built (no Qt 6): converting $(EXAMPLE) with tornaline-cli instead."; \
 	fi; \
 	out=$$(mktemp -d)/"vase Profile.nc"; \
-	$(BUILD)/tornaline-cli --header F300 $(EXAMPLE) "$$out"; \
+	$(BUILD)/tornaline-cli --header F300 --clearance 20 $(EXAMPLE) "$$out"; \
 	[ $$? -ne 1 ] || exit 1; \
 	echo "Output written to $$out"
 

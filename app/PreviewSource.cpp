@@ -30,9 +30,8 @@ bool IsJobFinding(const TFinding &Finding) {
 void FollowJobFields(TPreviewSource &Source, const TRunFields &Fields) {
   TInputPreview &Input = Source.Input;
   const TJobSettings Settings = JobSettingsOf(Fields);
-  Input.Refusal = NumberFieldRefusal(Fields);
-  if (!Input.Refusal) Input.Refusal = Input.ReadingRefusal;
   Input.Summary = SummariseJob(Input.Program, Settings);
+  Input.Refusal = PreviewRefusal(Fields, Input);
   Input.Findings = Source.LineFindings;
   for (TFinding &Finding : JobFindings(Input.Program, Settings)) Input.Findings.push_back(std::move(Finding));
 }

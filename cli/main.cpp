@@ -5,7 +5,8 @@
 // A fragment not read as written (axis words passed over, R arcs, words run together in the
 // exact reading) gets a "warning: " line a kind on stderr, whatever the exit status.
 // With --check it reads the input only and writes no file: the findings of the input check and
-// the summary of the job on stdout; exit 0 without findings, 2 with, 1 refused or failed.
+// the summary of the job on stdout (what a run would refuse on stderr instead of the summary);
+// exit 0 without findings, 2 with, 1 refused or failed.
 #include <CLI/CLI.hpp>
 
 #include <csignal>
@@ -76,6 +77,12 @@ int CheckInput(const TRunFields &Fields) {
       return 1;
     }
     std::cout << FindingsText(Preview.Findings) << FindingsTally(Preview.Findings) << '\n';
+    // What a run would refuse stands in place of the summary of a job that is not written.
+    if (Preview.Refusal) {
+      std::cout << std::flush;
+      std::cerr << *Preview.Refusal << '\n';
+      return 1;
+    }
     const std::string Summary = SummaryText(Preview.Summary);
     if (!Summary.empty()) std::cout << Summary << (Summary.back() == '\n' ? "" : "\n");
     return Preview.Findings.empty() ? 0 : 2;
@@ -111,8 +118,8 @@ int main(int argc, char **argv) {
   const std::map<std::string, TDialect> Dialects{{"linuxcnc", dlLinuxCnc}, {"grbl", dlGrbl}};
   App.add_option("--dialect", Fields.Dialect,
                  "The controllers the output is written for: linuxcnc (LinuxCNC, Mach: absolute arc centres, G64) "
-                 "or grbl (grblHAL, FluidNC: relative arc centres; G61, G64, G50 to G52, G92, M48, M49 and lone P "
-                 "and R lines left out)")
+                 "or grbl (grblHAL, FluidNC: relative arc centres, G52 and G92 offsets added to the coordinates; "
+                 "G61, G64, G50 to G52, G92, M48, M49 and lone P and R lines left out)")
       ->transform(CLI::CheckedTransformer(Dialects, CLI::ignore_case))
       ->default_str("linuxcnc");
   App.add_flag("--verbose", Verbose, "Print the status texts, and what the input check found, on stderr");

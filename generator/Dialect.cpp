@@ -1,24 +1,10 @@
 #include "generator/Dialect.h"
 
-#include <charconv>
-
 #include "generator/PassLine.h"
 #include "base/TextNumbers.h"
 #include "base/Truncation.h"
 
 namespace tornaline {
-
-namespace {
-
-// The value a controller reads back from the value's four-decimal text.
-double WrittenValue(double Value) {
-  const std::string Text = FixedText(4, Value);
-  double Written = Value; // kept when the text does not read back ("INF" and the like)
-  std::from_chars(Text.data(), Text.data() + Text.size(), Written);
-  return Written;
-}
-
-} // namespace
 
 bool GrblLeavesOut(const TGCodeDefinition &Item) {
   if (Item.IsComment) return false;

@@ -13,26 +13,29 @@ namespace tornaline {
 namespace {
 
 // The line of a G item into Line, left empty when it writes none; a motion line moves
-// ForwardEndZ.
-void ForwardGLine(const TGCodeDefinition &Item, TDialect Dialect, double &ForwardEndZ, TPassLine &Line) {
+// ForwardEndZ. Offsets is what the motion's coordinates carry (grbl: the offsets in force).
+void ForwardGLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offsets, double &ForwardEndZ,
+                  TPassLine &Line) {
   const bool XDiffers = Item.StartX != Item.EndX;
   const bool YDiffers = Item.StartY != Item.EndY;
   const bool FeedDiffers = Item.PriorFeed != Item.Feed;
+  // A G53 line is in the machine's frame, where no offset applies; a rapid never is one.
+  const TOffsets Motion = Item.MachineCoords ? TOffsets{} : Offsets;
   switch (TruncateToInt(Item.Number)) {
   case 0:
     // A rapid carries no feed and no G53, whatever its input line held.
     if (!XDiffers && !YDiffers) return;
     Line.Set("G0");
-    if (XDiffers) Line.AddFixed(" X", Item.EndX);
-    if (YDiffers) Line.AddFixed(" Z", Item.EndY);
+    if (XDiffers) Line.AddFixed(" X", Item.EndX + Offsets.X);
+    if (YDiffers) Line.AddFixed(" Z", Item.EndY + Offsets.Y);
     ForwardEndZ = Item.EndY;
     return;
   case 1:
     if (!XDiffers && !YDiffers) return;
     Line.Set("G1");
     if (FeedDiffers) Line.AddFixed(" F", Item.Feed);
-    if (XDiffers) Line.AddFixed(" X", Item.EndX);
-    if (YDiffers) Line.AddFixed(" Z", Item.EndY);
+    if (XDiffers) Line.AddFixed(" X", Item.EndX + Motion.X);
+    if (YDiffers) Line.AddFixed(" Z", Item.EndY + Motion.Y);
     if (Item.MachineCoords) Line.Add(" G53");
     ForwardEndZ = Item.EndY;
     return;
@@ -41,9 +44,10 @@ void ForwardGLine(const TGCodeDefinition &Item, TDialect Dialect, double &Forwar
     // G18 views the XZ plane from +Y, a mirror image of the input's XY drawing: the turn swaps.
     Line.Set(TruncateToInt(Item.Number) == 2 ? "G3" : "G2");
     if (FeedDiffers) Line.AddFixed(" F", Item.Feed);
-    Line.AddFixed(" X", Item.EndX);
-    Line.AddFixed(" Z", Item.EndY);
-    AppendCentre(Line, Dialect, Item.CentreX, Item.CentreY, Item.StartX, Item.StartY);
+    Line.AddFixed(" X", Item.EndX + Motion.X);
+    Line.AddFixed(" Z", Item.EndY + Motion.Y);
+    AppendCentre(Line, Dialect, Item.CentreX + Motion.X, Item.CentreY + Motion.Y, Item.StartX + Motion.X,
+                 Item.StartY + Motion.Y);
     if (Item.MachineCoords) Line.Add(" G53");
     ForwardEndZ = Item.EndY;
     return;
@@ -77,41 +81,53 @@ void ForwardMLine(const TGCodeDefinition &Item, TPassLine &Line) {
   switch (TruncateToInt(Item.Number)) {
   case 3: case 4: case 5: case 7: case 8: case 9: case 48: case 49:
     Line.Set("M");
-    Line.Add(GeneralText(Item.Number));
+    Line.AddGeneral(Item.Number);
   }
 }
 
 // The line of any item other than a comment into Line, left empty when it writes none.
-void ForwardLine(const TGCodeDefinition &Item, TDialect Dialect, double &ForwardEndZ, TPassLine &Line) {
+void ForwardLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offsets, double &ForwardEndZ,
+                 TPassLine &Line) {
   switch (const char Letter = ItemLetter(Item)) {
   case 'F': Line.AddFixed("F", Item.Feed); break;
-  case 'G': ForwardGLine(Item, Dialect, ForwardEndZ, Line); break;
+  case 'G': ForwardGLine(Item, Dialect, Offsets, ForwardEndZ, Line); break;
   case 'M': ForwardMLine(Item, Line); break;
   case 'P': case 'R': case 'S': case 'T':
     Line.Set({&Letter, 1});
-    Line.Add(GeneralText(Item.Number));
+    Line.AddGeneral(Item.Number);
     break;
   }
 }
 
-// The lines of one item (none for some); Line is a buffer kept from item to item.
+// The lines of one item (none for some); Line is a buffer kept from item to item. Offsets
+// follows the G52 and G92 items for grbl, whose lines carry them.
 void WriteForwardItem(const TGCodeDefinition &Item, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect,
-                      TPassLine &Line) {
+                      TOffsets &Offsets, TNonNumberLine &NonNumber, TPassLine &Line) {
   if (Item.IsComment) {
     Lines.Add(Item.Text);
     return;
   }
-  if (Dialect == dlGrbl && GrblLeavesOut(Item)) return;
+  if (Dialect == dlGrbl && GrblLeavesOut(Item)) {
+    if (IsOffsetItem(Item)) Offsets = {Item.EndX, Item.EndY};
+    return;
+  }
   Line.Clear();
-  ForwardLine(Item, Dialect, ForwardEndZ, Line);
-  if (!Line.Empty()) Lines.Add(Line.Text());
+  ForwardLine(Item, Dialect, Offsets, ForwardEndZ, Line);
+  if (Line.Empty()) return;
+  Lines.Add(Line.Text());
+  NonNumber.Note(Line, Item.Line);
 }
 
 } // namespace
 
-void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect) {
+void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect,
+                      TNonNumberLine *NonNumber) {
   TPassLine Line; // one buffer for every line of the pass
-  for (const TGCodeDefinition &Item : Program) WriteForwardItem(Item, Lines, ForwardEndZ, Dialect, Line);
+  TOffsets Offsets; // every forward pass starts with none in force
+  TNonNumberLine Found;
+  for (const TGCodeDefinition &Item : Program)
+    WriteForwardItem(Item, Lines, ForwardEndZ, Dialect, Offsets, Found, Line);
+  if (NonNumber) NonNumber->Take(Found);
 }
 
 } // namespace tornaline

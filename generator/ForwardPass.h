@@ -3,6 +3,7 @@
 // X, input Y becomes output Z. Every forward pass of a run writes the same lines.
 #include <string>
 
+#include "generator/PassLine.h"
 #include "reader/GCodeDefinition.h"
 #include "base/ConversionOptions.h"
 #include "base/OutputLines.h"
@@ -12,8 +13,9 @@ namespace tornaline {
 // Appends the lines of every item, first to last. ForwardEndZ becomes the end Y of the last
 // motion line written (the plunge depth of the reverse pass that follows); it is left as it
 // was when no motion line is written. The grbl dialect leaves out the items GrblLeavesOut
-// names and writes arc centres relative to the arc's start.
+// names, writes arc centres relative to the arc's start and adds the offsets in force to the
+// coordinates. NonNumber, when given, takes note of every line that holds no number.
 void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ,
-                      TDialect Dialect = dlLinuxCnc);
+                      TDialect Dialect = dlLinuxCnc, TNonNumberLine *NonNumber = nullptr);
 
 } // namespace tornaline

@@ -7,37 +7,40 @@
 
 namespace tornaline {
 
-TPassBlocks FormatPassBlocks(const TParsedProgram &Program, double TotalAngle, double StepAngle,
-                             double ZAxisClearance, TDialect Dialect) {
-  TPassBlocks Blocks;
-  const auto StartItem = FindStartItem(Program);
-  if (!StartItem) return Blocks;
-  Blocks.HasMotion = true;
-  const std::size_t Passes = CountPasses(TotalAngle, StepAngle, 2);
+TProfilePasses FormatPasses(const TParsedProgram &Program, double TotalAngle, double StepAngle,
+                            double ZAxisClearance, TDialect Dialect) {
+  TProfilePasses Passes;
+  Passes.StartItem = FindStartItem(Program);
+  if (!Passes.StartItem) return Passes;
+  const TGCodeDefinition &StartItem = Program[*Passes.StartItem];
+  Passes.ForwardNonNumber.Note(StartPointLine(StartPointX(Program, *Passes.StartItem)), StartItem.Line);
+  const std::size_t Count = CountPasses(TotalAngle, StepAngle, 2);
   double ForwardEndZ = 0.0;
-  if (Passes >= 1)
-    WriteForwardBlock(Program, Program[*StartItem], ZAxisClearance, Blocks.Forward, ForwardEndZ, Dialect);
-  if (Passes >= 2) WriteReverseBlock(Program, ForwardEndZ, ZAxisClearance, Blocks.Reverse, Dialect);
-  return Blocks;
+  if (Count >= 1)
+    WriteForwardBlock(Program, StartItem, ZAxisClearance, Passes.Forward, ForwardEndZ, Dialect,
+                      &Passes.ForwardNonNumber);
+  if (Count >= 2)
+    WriteReverseBlock(Program, ForwardEndZ, ZAxisClearance, Passes.Reverse, Dialect, &Passes.ReverseNonNumber);
+  return Passes;
 }
 
-std::uint64_t PassesBytesBound(const TPassBlocks &Blocks, double TotalAngle, double StepAngle) {
-  if (!Blocks.HasMotion) return 0;
-  const std::uint64_t Passes = CountPasses(TotalAngle, StepAngle, MaxPasses);
-  return Passes * (std::max(Blocks.Forward.Size(), Blocks.Reverse.Size()) + MostPassHeaderBytes);
+std::uint64_t PassesBytesBound(const TProfilePasses &Passes, double TotalAngle, double StepAngle) {
+  if (!Passes.StartItem) return 0;
+  const std::uint64_t Count = CountPasses(TotalAngle, StepAngle, MaxPasses);
+  return Count * (std::max(Passes.Forward.Size(), Passes.Reverse.Size()) + MostPassHeaderBytes);
 }
 
-void GenerateProfile(const TParsedProgram &Program, const TPassBlocks &Blocks, TProblemList &Problems,
+void GenerateProfile(const TParsedProgram &Program, const TProfilePasses &Passes, TProblemList &Problems,
                      TOutputLines &Output, double TotalAngle, double StepAngle, double ZAxisClearance,
                      const std::string &Header, const std::string &Footer, TDialect Dialect) {
   WriteSetUpBlock(Output, Header, ZAxisClearance, Dialect);
-  if (Blocks.HasMotion) {
-    WriteStartPoint(Output, StartPointX(Program, *FindStartItem(Program)));
+  if (Passes.StartItem) {
+    WriteStartPoint(Output, StartPointX(Program, *Passes.StartItem));
     // The passes' size is known: the file can set its room aside in one go.
-    Output.Expect(PassesBytesBound(Blocks, TotalAngle, StepAngle));
+    Output.Expect(PassesBytesBound(Passes, TotalAngle, StepAngle));
     ForEachPassAngle(TotalAngle, StepAngle, [&](double PassAngle, bool IsForward) {
       WritePassHeader(Output, PassAngle, IsForward);
-      Output.AddText((IsForward ? Blocks.Forward : Blocks.Reverse).Text());
+      Output.AddText((IsForward ? Passes.Forward : Passes.Reverse).Text());
       return !Output.Failed();
     });
   } else {
@@ -49,8 +52,8 @@ void GenerateProfile(const TParsedProgram &Program, const TPassBlocks &Blocks, T
 void GenerateProfile(const TParsedProgram &Program, TProblemList &Problems, TOutputLines &Output,
                      double TotalAngle, double StepAngle, double ZAxisClearance,
                      const std::string &Header, const std::string &Footer, TDialect Dialect) {
-  const TPassBlocks Blocks = FormatPassBlocks(Program, TotalAngle, StepAngle, ZAxisClearance, Dialect);
-  GenerateProfile(Program, Blocks, Problems, Output, TotalAngle, StepAngle, ZAxisClearance, Header, Footer, Dialect);
+  GenerateProfile(Program, FormatPasses(Program, TotalAngle, StepAngle, ZAxisClearance, Dialect), Problems, Output,
+                  TotalAngle, StepAngle, ZAxisClearance, Header, Footer, Dialect);
 }
 
 } // namespace tornaline

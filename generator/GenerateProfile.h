@@ -2,38 +2,43 @@
 // The body of the output program: the user's header, the set-up block, the start point, the
 // forward and reverse passes over the angles, the footer, in the lines of the chosen
 // controllers.
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/ConversionOptions.h"
 #include "base/OutputLines.h"
 #include "base/ProblemReport.h"
+#include "generator/PassLine.h"
 #include "reader/GCodeDefinition.h"
 
 namespace tornaline {
 
-// What every pass of a direction writes after its two header lines: nothing of it depends on
-// the angle, so each direction is formatted once and repeated.
-struct TPassBlocks {
-  bool HasMotion = false; // a motion changes Y: there are passes to write
-  TOutputLines Forward, Reverse;
+// The lines of a program's passes, formatted before anything is written: nothing of a pass
+// after its two header lines depends on the angle, so each direction is formatted once.
+struct TProfilePasses {
+  std::optional<std::size_t> StartItem; // none: no motion changes Y, and no pass is written
+  TOutputLines Forward;                 // the plunge, the items, the rise (when a pass is written)
+  TOutputLines Reverse;                 // the plunge, the items backwards, the rise (from the second pass on)
+  TNonNumberLine ForwardNonNumber;      // in the start point or the forward lines
+  TNonNumberLine ReverseNonNumber;      // in the reverse lines
 };
 
-// Formats the blocks the angles call for: none without passes or without a motion that
-// changes Y, the reverse block only from the second pass on.
-TPassBlocks FormatPassBlocks(const TParsedProgram &Program, double TotalAngle, double StepAngle,
-                             double ZAxisClearance, TDialect Dialect = dlLinuxCnc);
+// Finds the start item and formats the directions the angles call for, noting the lines that
+// hold no number.
+TProfilePasses FormatPasses(const TParsedProgram &Program, double TotalAngle, double StepAngle,
+                            double ZAxisClearance, TDialect Dialect = dlLinuxCnc);
 
 // The most bytes the passes over the angles write, their header lines included.
-std::uint64_t PassesBytesBound(const TPassBlocks &Blocks, double TotalAngle, double StepAngle);
+std::uint64_t PassesBytesBound(const TProfilePasses &Passes, double TotalAngle, double StepAngle);
 
-// Writes the body with the blocks of the program's passes (FormatPassBlocks of the same program
-// and fields).
-void GenerateProfile(const TParsedProgram &Program, const TPassBlocks &Blocks, TProblemList &Problems,
+// Appends the output program with Passes, formatted from Program with the same fields.
+void GenerateProfile(const TParsedProgram &Program, const TProfilePasses &Passes, TProblemList &Problems,
                      TOutputLines &Output, double TotalAngle, double StepAngle, double ZAxisClearance,
                      const std::string &Header, const std::string &Footer, TDialect Dialect = dlLinuxCnc);
 
-// The same, formatting the blocks itself.
+// The same, formatting the passes itself.
 void GenerateProfile(const TParsedProgram &Program, TProblemList &Problems, TOutputLines &Output,
                      double TotalAngle, double StepAngle, double ZAxisClearance,
                      const std::string &Header, const std::string &Footer, TDialect Dialect = dlLinuxCnc);

@@ -29,7 +29,8 @@ std::string LeftOutReason(const TGCodeDefinition &Item) {
   case 61: case 64: return "grbl controllers know no path modes; left out";
   case 50: case 51: return "grbl controllers know no scaling; left out";
   case 52: case 92:
-    return "grbl controllers are not given offsets; left out, so the moves that follow are cut without the offset";
+    return "grbl controllers are not given offsets; left out, the offset added to the coordinates of the moves "
+           "that follow instead";
   }
   return "grbl controllers do not know the code; left out";
 }

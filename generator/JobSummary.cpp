@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
+#include "generator/GenerateProfile.h"
 #include "generator/HeaderFeed.h"
 #include "generator/OutputLayout.h"
 #include "generator/PassAngles.h"
@@ -40,7 +42,8 @@ void CountFixedLines(const TJobSettings &Settings, std::optional<double> StartX,
 // A block of pass lines, formatted once, with its line count and the time it took last from
 // a given tool state: from the third pass on the tool starts each block as it did before.
 struct TPassBlock {
-  TOutputLines Lines;
+  explicit TPassBlock(const TOutputLines &Lines) : Lines(Lines), LineCount(LineBreaks(Lines.Text())) {}
+  const TOutputLines &Lines;
   std::uint64_t LineCount = 0;
   bool Timed = false;
   TToolState Before, After;
@@ -76,13 +79,12 @@ void SetExtent(const TPassBlock &Forward, const TJobSettings &Settings, TJobSumm
   Summary.MaxZ = Extent.MaxZ;
 }
 
-void AddPasses(const TParsedProgram &Program, const TJobSettings &Settings, TPassBlock &Forward, double ForwardEndZ,
+void AddPasses(const TParsedProgram &Program, const TJobSettings &Settings, TPassBlock &Forward, TPassBlock &Reverse,
                TJobSummary &Summary) {
   const double Rapid = RapidFeed(Program);
   TToolState Tool{.X = Summary.StartX, .Z = Settings.ZAxisClearance,
                   .Feed = HeaderFeed(Settings.Header).value_or(0.0),
                   .IncrementalCentres = Settings.Dialect == dlGrbl};
-  TPassBlock Reverse;
   double PreviousAngle = 0.0;
   std::size_t Passes = 0;
   const bool Ends = ForEachPassAngle(Settings.TotalAngle, Settings.StepAngle, [&](double Angle, bool IsForward) {
@@ -99,10 +101,6 @@ void AddPasses(const TParsedProgram &Program, const TJobSettings &Settings, TPas
     Summary.MachineSeconds += 60.0 * std::fabs(Angle - PreviousAngle) / Rapid;
     PreviousAngle = Angle;
 
-    if (!IsForward && Reverse.Lines.Size() == 0) {
-      WriteReverseBlock(Program, ForwardEndZ, Settings.ZAxisClearance, Reverse.Lines, Settings.Dialect);
-      Reverse.LineCount = LineBreaks(Reverse.Lines.Text());
-    }
     TPassBlock &Block = IsForward ? Forward : Reverse;
     Summary.OutputLines += Block.LineCount;
     Summary.OutputBytes += Block.Lines.Size();
@@ -122,22 +120,23 @@ void AddPasses(const TParsedProgram &Program, const TJobSettings &Settings, TPas
 
 TJobSummary SummariseJob(const TParsedProgram &Program, const TJobSettings &Settings) {
   TJobSummary Summary;
-  const auto StartIndex = FindStartItem(Program);
-  if (!StartIndex) {
+  const TProfilePasses Passes =
+      FormatPasses(Program, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance, Settings.Dialect);
+  if (!Passes.StartItem) {
     CountFixedLines(Settings, std::nullopt, Summary);
     return Summary;
   }
-  const TGCodeDefinition &StartItem = Program[*StartIndex];
+  const TGCodeDefinition &StartItem = Program[*Passes.StartItem];
   Summary.HasMotion = true;
-  Summary.StartX = StartPointX(Program, *StartIndex);
+  Summary.StartX = StartPointX(Program, *Passes.StartItem);
   Summary.StartZ = StartItem.StartY;
   CountFixedLines(Settings, Summary.StartX, Summary);
-  TPassBlock Forward;
-  double ForwardEndZ = 0.0;
-  WriteForwardBlock(Program, StartItem, Settings.ZAxisClearance, Forward.Lines, ForwardEndZ, Settings.Dialect);
-  Forward.LineCount = LineBreaks(Forward.Lines.Text());
+  TPassBlock Forward(Passes.Forward), Reverse(Passes.Reverse);
   SetExtent(Forward, Settings, Summary);
-  AddPasses(Program, Settings, Forward, ForwardEndZ, Summary);
+  AddPasses(Program, Settings, Forward, Reverse, Summary);
+  if (!Summary.TooManyPasses)
+    Summary.Check = CheckPasses(Program, Passes, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance,
+                                Settings.Dialect);
   return Summary;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "generator/PassCheck.h"
 #include "reader/GCodeDefinition.h"
 #include "base/ConversionOptions.h"
 #include "base/Findings.h"
@@ -36,6 +37,7 @@ struct TJobSummary {
   double MinZ = 0.0, MaxZ = 0.0;
   double StartX = 0.0, StartZ = 0.0; // where every forward pass starts
   double MachineSeconds = 0.0;     // estimated time on the machine
+  TPassCheck Check;                // what a run checks of the passes before it writes them
 };
 
 // Works out the summary without writing anything.

@@ -1,9 +1,11 @@
 #include "generator/OutputLayout.h"
 
+#include <cmath>
+
 #include "generator/ForwardPass.h"
+#include "generator/OffsetLine.h"
 #include "generator/ReversePass.h"
 #include "base/TextNumbers.h"
-#include "base/Truncation.h"
 
 namespace tornaline {
 
@@ -15,37 +17,34 @@ std::string ClearanceLine(double ZAxisClearance) { return "G0 Z" + FixedText(4, 
 // that stay unwritten cost nothing, while growing a large text step by step writes it twice.
 std::size_t PassTextEstimate(std::size_t Items) { return 64 * Items + 256; }
 
-// True for a G52 or G92 item: its EndY is the Y offset in force after it.
-bool IsOffsetItem(const TGCodeDefinition &Item) {
-  if (Item.IsComment || Item.Text != "G") return false;
-  const std::int32_t Code = TruncateToInt(Item.Number);
-  return Code == 52 || Code == 92;
+void WriteForwardPlunge(const TGCodeDefinition &StartItem, TOutputLines &Block, TNonNumberLine &NonNumber) {
+  const std::string Line = "G1 Z" + FixedText(4, StartItem.StartY);
+  Block.Add(Line);
+  NonNumber.Note(Line, StartItem.Line);
 }
 
-// The Y offset in force after the last G52 or G92 item (0 without one): the output Z offset
-// that every forward pass leaves behind.
-double ForwardEndOffsetZ(const TParsedProgram &Program) {
-  for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item)
-    if (IsOffsetItem(*Item)) return Item->EndY;
-  return 0.0;
-}
-
-void WriteForwardPlunge(const TGCodeDefinition &StartItem, TOutputLines &Block) {
-  Block.Add("G1 Z" + FixedText(4, StartItem.StartY));
-}
-
-void WriteForwardRise(double EndOffsetZ, double ZAxisClearance, TOutputLines &Block, TDialect Dialect) {
+void WriteForwardRise(const TGCodeDefinition *LastOffset, double ZAxisClearance, TOutputLines &Block,
+                      TDialect Dialect, TNonNumberLine &NonNumber) {
   Block.Add("(Go to clearance plane)");
   // With a Z offset d left in force, Z clearance - d is the clearance plane on the machine:
   // the A axis must only turn there. The grbl output sets no offset.
-  if (Dialect == dlGrbl) EndOffsetZ = 0.0;
-  Block.Add(ClearanceLine(EndOffsetZ != 0.0 ? ZAxisClearance - EndOffsetZ : ZAxisClearance));
+  const double EndOffsetZ = LastOffset && Dialect != dlGrbl ? LastOffset->EndY : 0.0;
+  const std::string Line = ClearanceLine(EndOffsetZ != 0.0 ? ZAxisClearance - EndOffsetZ : ZAxisClearance);
+  Block.Add(Line);
+  // Two numbers may differ by more than a double holds.
+  if (LastOffset) NonNumber.Note(Line, LastOffset->Line);
 }
 
-void WriteReversePlunge(double ForwardEndZ, TOutputLines &Block) {
-  // Every reverse pass plunges to where the forward pass before it ended, in its frame; it
-  // ends in the frame before the first item, where the offsets are 0.
-  Block.Add("G1 Z" + FixedText(4, ForwardEndZ));
+void WriteReversePlunge(double ForwardEndZ, const TGCodeDefinition *LastOffset, TOutputLines &Block,
+                        TDialect Dialect, TNonNumberLine &NonNumber) {
+  // Every reverse pass plunges to where the forward pass before it ended, in its frame (grbl,
+  // given no offset, adds the one left in force); it ends in the frame before the first item,
+  // where the offsets are 0.
+  const double PlungeZ = Dialect == dlGrbl && LastOffset ? ForwardEndZ + LastOffset->EndY : ForwardEndZ;
+  const std::string Line = "G1 Z" + FixedText(4, PlungeZ);
+  Block.Add(Line);
+  // ForwardEndZ is a value of the move that set it, and its line holds it; the sum may not be.
+  if (LastOffset && std::isfinite(ForwardEndZ)) NonNumber.Note(Line, LastOffset->Line);
 }
 
 void WriteReverseRise(double ZAxisClearance, TOutputLines &Block) {
@@ -106,9 +105,11 @@ double StartPointX(const TParsedProgram &Program, std::size_t StartItem) {
   return Program[StartItem].StartX;
 }
 
+std::string StartPointLine(double StartX) { return "G0 X" + FixedText(4, StartX) + " Y0"; }
+
 void WriteStartPoint(TOutputLines &Output, double StartX) {
   Output.Add("(Go to start point)");
-  Output.Add("G0 X" + FixedText(4, StartX) + " Y0");
+  Output.Add(StartPointLine(StartX));
 }
 
 void WritePassHeader(TOutputLines &Output, double PassAngle, bool Forward) {
@@ -118,19 +119,23 @@ void WritePassHeader(TOutputLines &Output, double PassAngle, bool Forward) {
 }
 
 void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double ZAxisClearance,
-                       TOutputLines &Block, double &ForwardEndZ, TDialect Dialect) {
+                       TOutputLines &Block, double &ForwardEndZ, TDialect Dialect, TNonNumberLine *NonNumber) {
+  TNonNumberLine Found;
   Block.Reserve(PassTextEstimate(Program.size()));
-  WriteForwardPlunge(StartItem, Block);
-  WriteForwardPass(Program, Block, ForwardEndZ, Dialect);
-  WriteForwardRise(ForwardEndOffsetZ(Program), ZAxisClearance, Block, Dialect);
+  WriteForwardPlunge(StartItem, Block, Found);
+  WriteForwardPass(Program, Block, ForwardEndZ, Dialect, &Found);
+  WriteForwardRise(LastOffsetItem(Program), ZAxisClearance, Block, Dialect, Found);
+  if (NonNumber) NonNumber->Take(Found);
 }
 
 void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double ZAxisClearance,
-                       TOutputLines &Block, TDialect Dialect) {
+                       TOutputLines &Block, TDialect Dialect, TNonNumberLine *NonNumber) {
+  TNonNumberLine Found;
   Block.Reserve(PassTextEstimate(Program.size()));
-  WriteReversePlunge(ForwardEndZ, Block);
-  WriteReversePass(Program, Block, Dialect);
+  WriteReversePlunge(ForwardEndZ, Dialect == dlGrbl ? LastOffsetItem(Program) : nullptr, Block, Dialect, Found);
+  WriteReversePass(Program, Block, Dialect, &Found);
   WriteReverseRise(ZAxisClearance, Block);
+  if (NonNumber) NonNumber->Take(Found);
 }
 
 void WriteFooterBlock(TOutputLines &Output, const std::string &Footer) {

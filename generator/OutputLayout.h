@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "generator/PassLine.h"
 #include "reader/GCodeDefinition.h"
 #include "base/ConversionOptions.h"
 #include "base/OutputLines.h"
@@ -26,8 +27,10 @@ void WriteSetUpBlock(TOutputLines &Output, const std::string &Header, double ZAx
 // start as every later one does), else the start item's start.
 double StartPointX(const TParsedProgram &Program, std::size_t StartItem);
 
-// The move to the start point (X only: Z is at the clearance plane).
+// The comment and the move to the start point (X only: Z is at the clearance plane).
 void WriteStartPoint(TOutputLines &Output, double StartX);
+// The move alone.
+std::string StartPointLine(double StartX);
 
 // The six comment lines at the top of every output, by Number from 1.
 std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, double ZAxisClearance);
@@ -41,14 +44,16 @@ void WritePassHeader(TOutputLines &Output, double PassAngle, bool Forward);
 
 // Everything of a forward pass after its header: the plunge, the items, the rise to the
 // clearance plane, written in the frame the pass ends in. ForwardEndZ becomes the plunge
-// depth of the reverse passes.
+// depth of the reverse passes. NonNumber, when given, takes note of the lines that hold no
+// number, each by the input line of the item it comes from.
 void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double ZAxisClearance,
-                       TOutputLines &Block, double &ForwardEndZ, TDialect Dialect = dlLinuxCnc);
+                       TOutputLines &Block, double &ForwardEndZ, TDialect Dialect = dlLinuxCnc,
+                       TNonNumberLine *NonNumber = nullptr);
 
 // Everything of a reverse pass after its header: the plunge to ForwardEndZ, the items
 // backwards, the rise to the clearance plane.
 void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double ZAxisClearance,
-                       TOutputLines &Block, TDialect Dialect = dlLinuxCnc);
+                       TOutputLines &Block, TDialect Dialect = dlLinuxCnc, TNonNumberLine *NonNumber = nullptr);
 
 void WriteFooterBlock(TOutputLines &Output, const std::string &Footer);
 

@@ -14,25 +14,28 @@ namespace tornaline {
 namespace {
 
 // The line of a G item into Line, left empty when it writes none. True for a move at a feed
-// of its own: the feed in force before it must be set again after it.
-bool ReverseGLine(const TGCodeDefinition &Item, TDialect Dialect, TPassLine &Line) {
+// of its own: the feed in force before it must be set again after it. Offsets is what the
+// motion's coordinates carry (grbl: the offsets in force).
+bool ReverseGLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offsets, TPassLine &Line) {
   const bool XDiffers = Item.StartX != Item.EndX;
   const bool YDiffers = Item.StartY != Item.EndY;
   const bool FeedDiffers = Item.PriorFeed != Item.Feed;
+  // A G53 line is in the machine's frame, where no offset applies; a rapid never is one.
+  const TOffsets Motion = Item.MachineCoords ? TOffsets{} : Offsets;
   const std::int32_t Code = TruncateToInt(Item.Number);
   switch (Code) {
   case 0:
     if (!XDiffers && !YDiffers) return false;
     Line.Set("G0");
-    if (XDiffers) Line.AddFixed(" X", Item.StartX);
-    if (YDiffers) Line.AddFixed(" Z", Item.StartY);
+    if (XDiffers) Line.AddFixed(" X", Item.StartX + Offsets.X);
+    if (YDiffers) Line.AddFixed(" Z", Item.StartY + Offsets.Y);
     return false;
   case 1:
     if (!XDiffers && !YDiffers) return false;
     Line.Set("G1");
     if (FeedDiffers) Line.AddFixed(" F", Item.Feed);
-    if (XDiffers) Line.AddFixed(" X", Item.StartX);
-    if (YDiffers) Line.AddFixed(" Z", Item.StartY);
+    if (XDiffers) Line.AddFixed(" X", Item.StartX + Motion.X);
+    if (YDiffers) Line.AddFixed(" Z", Item.StartY + Motion.Y);
     if (Item.MachineCoords) Line.Add(" G53");
     return FeedDiffers;
   case 2:
@@ -40,10 +43,11 @@ bool ReverseGLine(const TGCodeDefinition &Item, TDialect Dialect, TPassLine &Lin
     // Travelled backwards an arc turns the other way, and so does the XZ view: its code stays.
     Line.Set(Code == 2 ? "G2" : "G3");
     if (FeedDiffers) Line.AddFixed(" F", Item.Feed);
-    Line.AddFixed(" X", Item.StartX);
-    Line.AddFixed(" Z", Item.StartY);
+    Line.AddFixed(" X", Item.StartX + Motion.X);
+    Line.AddFixed(" Z", Item.StartY + Motion.Y);
     // Backwards the arc starts at the item's end.
-    AppendCentre(Line, Dialect, Item.CentreX, Item.CentreY, Item.EndX, Item.EndY);
+    AppendCentre(Line, Dialect, Item.CentreX + Motion.X, Item.CentreY + Motion.Y, Item.EndX + Motion.X,
+                 Item.EndY + Motion.Y);
     if (Item.MachineCoords) Line.Add(" G53");
     return FeedDiffers;
   case 4:
@@ -88,51 +92,67 @@ void ReverseMLine(const TGCodeDefinition &Item, TPassLine &Line) {
   else if (Code == 7 || Code == 8 || Code == 9) StateLine(Item.StartX, "M7", "M8", "M9", Line);
   else if (Code == 48 || Code == 49) {
     Line.Set("M");
-    Line.Add(GeneralText(Item.Number));
+    Line.AddGeneral(Item.Number);
   }
 }
 
 // The line of any item other than a comment into Line; true when a feed line must follow.
-bool ReverseLine(const TGCodeDefinition &Item, TDialect Dialect, TPassLine &Line) {
+bool ReverseLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offsets, TPassLine &Line) {
   switch (const char Letter = ItemLetter(Item)) {
   case 'F': Line.AddFixed("F", Item.PriorFeed); break;
-  case 'G': return ReverseGLine(Item, Dialect, Line);
+  case 'G': return ReverseGLine(Item, Dialect, Offsets, Line);
   case 'M': ReverseMLine(Item, Line); break;
   case 'P':
     Line.Set("P");
-    Line.Add(GeneralText(Item.Number));
+    Line.AddGeneral(Item.Number);
     break;
   case 'R': case 'S': case 'T':
     Line.Set({&Letter, 1});
-    Line.Add(GeneralText(Item.StartX));
+    Line.AddGeneral(Item.StartX);
     break;
   }
   return false;
 }
 
-// The lines of one item (none for some); Line is a buffer kept from item to item.
-void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialect Dialect, TPassLine &Line) {
+// The lines of one item (none for some); Line is a buffer kept from item to item. Offsets
+// follows the G52 and G92 items backwards for grbl, whose lines carry them: before an offset
+// item, the offsets before it are in force.
+void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialect Dialect, TOffsets &Offsets,
+                      TNonNumberLine &NonNumber, TPassLine &Line) {
   if (Item.IsComment) {
     Lines.Add(Item.Text);
     return;
   }
-  if (Dialect == dlGrbl && GrblLeavesOut(Item)) return;
+  if (Dialect == dlGrbl && GrblLeavesOut(Item)) {
+    if (IsOffsetItem(Item)) Offsets = {Item.StartX, Item.StartY};
+    return;
+  }
   Line.Clear();
-  const bool RestoreFeed = ReverseLine(Item, Dialect, Line);
-  if (!Line.Empty()) Lines.Add(Line.Text());
+  const bool RestoreFeed = ReverseLine(Item, Dialect, Offsets, Line);
+  if (!Line.Empty()) {
+    Lines.Add(Line.Text());
+    NonNumber.Note(Line, Item.Line);
+  }
   // The items written next ran at the feed before this move.
   if (RestoreFeed) {
     Line.Clear();
     Line.AddFixed("F", Item.PriorFeed);
     Lines.Add(Line.Text());
+    NonNumber.Note(Line, Item.Line);
   }
 }
 
 } // namespace
 
-void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines, TDialect Dialect) {
+void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines, TDialect Dialect,
+                      TNonNumberLine *NonNumber) {
   TPassLine Line; // one buffer for every line of the pass
-  for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item) WriteReverseItem(*Item, Lines, Dialect, Line);
+  // A reverse pass starts with the offsets the forward pass left in force.
+  TOffsets Offsets = Dialect == dlGrbl ? EndOffsets(Program) : TOffsets{};
+  TNonNumberLine Found;
+  for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item)
+    WriteReverseItem(*Item, Lines, Dialect, Offsets, Found, Line);
+  if (NonNumber) NonNumber->Take(Found);
 }
 
 } // namespace tornaline

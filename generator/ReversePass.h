@@ -3,6 +3,7 @@
 // its centre and turns the other way, and each setting goes back to its value before the item.
 #include <string>
 
+#include "generator/PassLine.h"
 #include "reader/GCodeDefinition.h"
 #include "base/ConversionOptions.h"
 #include "base/OutputLines.h"
@@ -10,8 +11,10 @@
 namespace tornaline {
 
 // Appends the lines of every item, last to first. The grbl dialect leaves out what the
-// forward pass leaves out, and writes arc centres relative to the item's end, where the arc
-// now starts.
-void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines, TDialect Dialect = dlLinuxCnc);
+// forward pass leaves out, writes arc centres relative to the item's end, where the arc now
+// starts, and adds the offsets in force to the coordinates. NonNumber, when given, takes note
+// of every line that holds no number.
+void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines, TDialect Dialect = dlLinuxCnc,
+                      TNonNumberLine *NonNumber = nullptr);
 
 } // namespace tornaline

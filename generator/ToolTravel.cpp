@@ -53,34 +53,62 @@ double Normalised(double Angle) {
   return Angle < 0.0 ? Angle + FullTurn : Angle;
 }
 
-// Length of an arc in output X and Z from (X0, Z0) to (X1, Z1) about (CX, CZ), and its
-// axis extremes into Extent. Output G3 turns clockwise with X drawn across and Z up (G18 sees
-// the plane from +Y, a mirror image); start equal to end is a full circle. Unequal radii
-// make a spiral whose radius changes evenly along the turn.
-double ArcLength(bool Clockwise, double X0, double Z0, double X1, double Z1, double CX, double CZ,
-                 TExtent *Extent) {
-  const double R0 = std::hypot(X0 - CX, Z0 - CZ);
-  const double R1 = std::hypot(X1 - CX, Z1 - CZ);
-  const double A0 = std::atan2(Z0 - CZ, X0 - CX);
+// An arc in output X and Z from (X0, Z0) to (X1, Z1) about (CX, CZ). Output G3 turns
+// clockwise with X drawn across and Z up (G18 sees the plane from +Y, a mirror image); start
+// equal to end is a full circle. Unequal radii make a spiral whose radius changes evenly
+// along the turn.
+struct TArc {
+  bool Clockwise = false;
+  double CX = 0.0, CZ = 0.0, R0 = 0.0, R1 = 0.0, A0 = 0.0, Sweep = 0.0;
+};
+
+TArc ArcThrough(bool Clockwise, double X0, double Z0, double X1, double Z1, double CX, double CZ) {
+  TArc Arc{Clockwise, CX, CZ, std::hypot(X0 - CX, Z0 - CZ), std::hypot(X1 - CX, Z1 - CZ),
+           std::atan2(Z0 - CZ, X0 - CX), 0.0};
   const double A1 = std::atan2(Z1 - CZ, X1 - CX);
   // Ends a rounding error apart (an offset added to each) still make a full circle.
   const bool Closed = std::hypot(X1 - X0, Z1 - Z0) < 1e-7;
-  const double Sweep = Closed ? FullTurn : Clockwise ? Normalised(A0 - A1) : Normalised(A1 - A0);
+  Arc.Sweep = Closed ? FullTurn : Clockwise ? Normalised(Arc.A0 - A1) : Normalised(A1 - Arc.A0);
+  return Arc;
+}
+
+// The point where the arc crosses the ray from its centre at Quarter quarter turns from +X
+// (0: +X, 1: +Z ...), when it does: its extremes in X and Z.
+bool ArcExtreme(const TArc &Arc, int Quarter, double &X, double &Z) {
+  const double Axis = Quarter * std::numbers::pi / 2.0;
+  const double Along = Arc.Clockwise ? Normalised(Arc.A0 - Axis) : Normalised(Axis - Arc.A0);
+  if (Along > Arc.Sweep) return false;
+  // An arc of no sweep (its ends on one ray from the centre) passes the axis at its start only.
+  const double R = Arc.R0 + (Arc.R1 - Arc.R0) * (Arc.Sweep > 0.0 ? Along / Arc.Sweep : 0.0);
+  X = Arc.CX + R * std::cos(Axis);
+  Z = Arc.CZ + R * std::sin(Axis);
+  return true;
+}
+
+// Length of an arc, and its axis extremes into Extent.
+double ArcLength(bool Clockwise, double X0, double Z0, double X1, double Z1, double CX, double CZ,
+                 TExtent *Extent) {
+  const TArc Arc = ArcThrough(Clockwise, X0, Z0, X1, Z1, CX, CZ);
+  double X = 0.0, Z = 0.0;
   if (Extent) {
     for (int Quarter = 0; Quarter < 4; ++Quarter) {
-      const double Axis = Quarter * std::numbers::pi / 2.0;
-      const double Along = Clockwise ? Normalised(A0 - Axis) : Normalised(Axis - A0);
-      if (Along > Sweep) continue;
-      const double R = R0 + (R1 - R0) * (Along / Sweep);
-      Extent->Add(CX + R * std::cos(Axis), CZ + R * std::sin(Axis));
+      if (!ArcExtreme(Arc, Quarter, X, Z)) continue;
+      Extent->Add(X, Z);
+      Extent->AddCut(Z);
     }
   }
-  return Sweep * (R0 + R1) / 2.0;
+  return Arc.Sweep * (Arc.R0 + Arc.R1) / 2.0;
 }
 
 double Minutes(double Length, double Feed) { return Length / (Feed > 0.0 ? Feed : UnsetFeed); }
 
 } // namespace
+
+std::optional<double> ArcTopZ(bool Clockwise, double X0, double Z0, double X1, double Z1, double CX, double CZ) {
+  double X = 0.0, Z = 0.0;
+  if (!ArcExtreme(ArcThrough(Clockwise, X0, Z0, X1, Z1, CX, CZ), 1, X, Z)) return std::nullopt;
+  return Z;
+}
 
 void TExtent::Add(double X, double Z) {
   if (Empty) {
@@ -93,6 +121,11 @@ void TExtent::Add(double X, double Z) {
   MaxX = std::fmax(MaxX, X);
   MinZ = std::fmin(MinZ, Z);
   MaxZ = std::fmax(MaxZ, Z);
+}
+
+void TExtent::AddCut(double Z) {
+  MaxCutZ = Cuts ? std::fmax(MaxCutZ, Z) : Z;
+  Cuts = true;
 }
 
 double FollowLines(std::string_view Lines, double RapidFeed, TToolState &Tool, TExtent *Extent) {
@@ -135,7 +168,10 @@ double FollowLines(std::string_view Lines, double RapidFeed, TToolState &Tool, T
     Seconds += 60.0 * (Words.Code == 0 ? Length / RapidFeed : Minutes(Length, Tool.Feed));
     Tool.X = X;
     Tool.Z = Z;
-    if (Extent) Extent->Add(X, Z);
+    if (Extent) {
+      Extent->Add(X, Z);
+      if (Words.Code != 0) Extent->AddCut(Z);
+    }
   }
   return Seconds;
 }

@@ -2,6 +2,7 @@
 // Following the tool through output lines as a controller would: where each motion line takes
 // it, at what feed, and how long that takes. Reads the lines the generator wrote, so the
 // figures follow the output itself rather than a second account of it.
+#include <optional>
 #include <string_view>
 
 namespace tornaline {
@@ -15,12 +16,21 @@ struct TToolState {
 };
 
 // The box around the points the tool reaches on the machine: in the program's X and Z while
-// no offset is in force, as at the start of every forward pass.
+// no offset is in force, as at the start of every forward pass. Apart, the highest point it
+// reaches cutting: the end of a feed move or an arc, or the top of an arc's sweep.
 struct TExtent {
   bool Empty = true;
   double MinX = 0.0, MaxX = 0.0, MinZ = 0.0, MaxZ = 0.0;
+  bool Cuts = false;
+  double MaxCutZ = 0.0;
   void Add(double X, double Z);
+  void AddCut(double Z);
 };
+
+// The top of an arc in output X and Z from (X0, Z0) to (X1, Z1) about (CX, CZ), turning
+// clockwise with X drawn across and Z up or not, when its sweep passes there; nothing when
+// its highest point is one of its ends.
+std::optional<double> ArcTopZ(bool Clockwise, double X0, double Z0, double X1, double Z1, double CX, double CZ);
 
 // Feed moves before any F word are counted at the fragment reader's starting feed, mm/min.
 constexpr double UnsetFeed = 100.0;

@@ -1,6 +1,7 @@
 #pragma once
 // One parsed item: a comment or one word group of the input, and the parsed program that
 // holds them in input order. The reader only appends; the generator only reads.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct TGCodeDefinition {
   double Number = 0.0;   // the number after the letter, as written (G01 gives 1.0)
   bool MachineCoords = false; // a G53 stood among the motion's argument words
   bool IsComment = false;
+  std::uint32_t Line = 0; // the input line it was read from, from 1 (the largest value for any beyond it)
 };
 
 // The letter of an item other than a comment ('G', 'M', 'F' ...); 0 for a comment.

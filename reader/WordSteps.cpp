@@ -1,5 +1,6 @@
 #include "reader/WordHandlers.h"
 
+#include <cstdint>
 #include <new>
 
 namespace tornaline {
@@ -37,7 +38,12 @@ void Reserve(TScanContext &Scan) {
 
 TGCodeDefinition &AppendItem(TScanContext &Scan) {
   if (Scan.Program.size() == Scan.Program.capacity()) Reserve(Scan);
-  return Scan.Program.emplace_back();
+  TGCodeDefinition &Item = Scan.Program.emplace_back();
+  // Four bytes that fit where the item had padding: line numbers past them would need a file
+  // of over four billion lines, and its items more memory than any machine has.
+  constexpr std::size_t LastLine = UINT32_MAX;
+  Item.Line = static_cast<std::uint32_t>(Scan.LineIndex < LastLine ? Scan.LineIndex + 1 : LastLine);
+  return Item;
 }
 
 TGCodeDefinition &AppendWordItem(TScanContext &Scan, char Letter) {

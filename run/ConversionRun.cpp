@@ -55,6 +55,7 @@ void ShowStage(TWindowOperations &Window, const char *Text) {
   Window.RefreshWindow();
 }
 
+// Shows a refusal; nothing is written.
 TRunResult Refuse(TWindowOperations &Window, const std::string &Refusal) {
   Window.ShowMessageBox(Refusal, WarningCaption);
   Window.SetStatus("Conversion Aborted");
@@ -102,23 +103,37 @@ std::optional<std::string> RefusalOf(const TRunFields &Fields) {
   return std::nullopt;
 }
 
-std::uint64_t OutputSizeBound(const TPassBlocks &Blocks, const TJobSettings &Settings) {
+std::uint64_t OutputSizeBound(const TProfilePasses &Passes, const TJobSettings &Settings) {
   // The comment header, set-up block, start point and footer take under 4 KB besides the
   // user's two lines.
   return 4096 + Settings.Header.size() + Settings.Footer.size() +
-         PassesBytesBound(Blocks, Settings.TotalAngle, Settings.StepAngle);
+         PassesBytesBound(Passes, Settings.TotalAngle, Settings.StepAngle);
 }
 
-std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TPassBlocks &Blocks,
+std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TProfilePasses &Passes,
                                              const TJobSettings &Settings) {
   // The bound first, so the exact size is only worked out for jobs that may come near the limit.
-  if (OutputSizeBound(Blocks, Settings) <= MaxOutputBytes) return std::nullopt;
+  if (OutputSizeBound(Passes, Settings) <= MaxOutputBytes) return std::nullopt;
   const std::uint64_t Bytes = SummariseJob(Program, Settings).OutputBytes;
   if (Bytes <= MaxOutputBytes) return std::nullopt;
   char Size[32];
   std::snprintf(Size, sizeof Size, "%.1f GB", static_cast<double>(Bytes) / 1e9);
   return std::string("The output would hold ") + Size + ", more than\nthe 4 GB one file can have on a USB stick\n\n" +
          "Conversion Aborted.";
+}
+
+std::optional<std::string> PassRefusal(const TPassCheck &Check) {
+  if (!Check.Passes) return std::nullopt;
+  if (Check.NonNumber.Found)
+    return "Line " + std::to_string(Check.NonNumber.Line) + " holds a number too large to be written\n\n" +
+           "Conversion Aborted.";
+  // The A axis turns with the tool on the clearance plane: below the part's top, it turns the
+  // part into the tool.
+  if (!Check.ClearsProfile)
+    return "The clearance plane (Z " + FixedText(4, Check.ZAxisClearance) + ") is not above the highest point\n" +
+           "of the profile (Z " + FixedText(4, Check.HighestCutZ) + "): the A axis would turn inside the part\n\n" +
+           "Conversion Aborted.";
+  return std::nullopt;
 }
 
 TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
@@ -155,14 +170,17 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     InputLines.reset();
 
     const TJobSettings Settings{TotalAngle, StepAngle, ZAxisClearance, Fields.Header, Fields.Footer, Fields.Dialect};
-    const TPassBlocks Blocks = FormatPassBlocks(*Program, TotalAngle, StepAngle, ZAxisClearance, Fields.Dialect);
-    if (const auto Refusal = OutputSizeRefusal(*Program, Blocks, Settings)) return Refuse(Window, *Refusal);
+    // The passes are formatted, and checked, before the output file exists.
+    const TProfilePasses Passes = FormatPasses(*Program, TotalAngle, StepAngle, ZAxisClearance, Fields.Dialect);
+    if (const auto Refusal = OutputSizeRefusal(*Program, Passes, Settings)) return Refuse(Window, *Refusal);
+    const TPassCheck Check = CheckPasses(*Program, Passes, TotalAngle, StepAngle, ZAxisClearance, Fields.Dialect);
+    if (const auto Refusal = PassRefusal(Check)) return Refuse(Window, *Refusal);
 
     // The output streams into a temporary file beside the real one as it is generated.
     TOutputFile OutputFile(Fields.OutputPath);
     if (OutputFile.Create()) {
       OutputLines->StreamTo(OutputFile);
-      GenerateProfile(*Program, Blocks, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
+      GenerateProfile(*Program, Passes, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
                       Fields.Footer, Fields.Dialect);
     }
 

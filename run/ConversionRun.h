@@ -8,6 +8,7 @@
 
 #include "generator/GenerateProfile.h"
 #include "generator/JobSummary.h"
+#include "generator/PassCheck.h"
 #include "reader/GCodeDefinition.h"
 #include "base/ConversionOptions.h"
 #include "base/Findings.h"
@@ -56,11 +57,15 @@ std::optional<std::string> RefusalOf(const TRunFields &Fields);
 std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields);
 
 // The bytes a job writes at most, from its pass blocks.
-std::uint64_t OutputSizeBound(const TPassBlocks &Blocks, const TJobSettings &Settings);
+std::uint64_t OutputSizeBound(const TProfilePasses &Passes, const TJobSettings &Settings);
 
 // A refusal when the job would write more than MaxOutputBytes.
-std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TPassBlocks &Blocks,
+std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TProfilePasses &Passes,
                                              const TJobSettings &Settings);
+
+// The refusal of passes that hold a value that is no number, or whose clearance plane is
+// not above everything they cut; nothing when the check finds neither, or no pass is written.
+std::optional<std::string> PassRefusal(const TPassCheck &Check);
 
 // Runs one conversion. A refusal shows its message and returns, also one the reading finds
 // (TRunRefusal). A file or memory failure raises TRunError after the window has been

@@ -10,9 +10,15 @@
 
 namespace tornaline {
 
+std::optional<std::string> PreviewRefusal(const TRunFields &Fields, const TInputPreview &Preview) {
+  // In the order a run meets them: the fields, the reading, the passes.
+  if (auto Refusal = NumberFieldRefusal(Fields)) return Refusal;
+  if (Preview.ReadingRefusal) return Preview.ReadingRefusal;
+  return PassRefusal(Preview.Summary.Check);
+}
+
 TInputPreview PreviewInput(const TRunFields &Fields) {
   TInputPreview Preview;
-  Preview.Refusal = NumberFieldRefusal(Fields);
   TInputLines Lines;
   LoadLines(Fields.InputPath, Lines);
   TReaderState State;
@@ -25,11 +31,11 @@ TInputPreview PreviewInput(const TRunFields &Fields) {
     Preview.Problems.clear();
     Preview.Findings.clear();
     Preview.ReadingRefusal = Refusal.what();
-    if (!Preview.Refusal) Preview.Refusal = Preview.ReadingRefusal;
   }
   const TJobSettings Settings{TextToValue(Fields.TotalAngleText, 360.0), TextToValue(Fields.StepAngleText, 5.0),
                               TextToValue(Fields.ClearanceText, 0.0), Fields.Header, Fields.Footer, Fields.Dialect};
   Preview.Summary = SummariseJob(Preview.Program, Settings);
+  Preview.Refusal = PreviewRefusal(Fields, Preview);
   // Findings about the job as a whole come after those of the lines.
   for (TFinding &Finding : JobFindings(Preview.Program, Settings)) Preview.Findings.push_back(std::move(Finding));
   return Preview;

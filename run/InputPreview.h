@@ -14,7 +14,7 @@
 namespace tornaline {
 
 struct TInputPreview {
-  std::optional<std::string> Refusal; // a number field, or the reading, the run would refuse, with its message
+  std::optional<std::string> Refusal; // what a run would refuse, with its message: a number field, the reading, the passes
   std::optional<std::string> ReadingRefusal; // what the reading refuses (TRunRefusal), whatever the fields
   TParsedProgram Program;
   TProblemList Problems;
@@ -28,5 +28,9 @@ struct TInputPreview {
 // cannot be read. A reading that refuses the file leaves the program empty and says why in
 // ReadingRefusal (and in Refusal, unless a number field is refused first).
 TInputPreview PreviewInput(const TRunFields &Fields);
+
+// The refusal a run with Fields would give the program Preview read with them: that of the
+// number fields, else that of the reading, else that of the passes (PassRefusal).
+std::optional<std::string> PreviewRefusal(const TRunFields &Fields, const TInputPreview &Preview);
 
 } // namespace tornaline

@@ -26,10 +26,10 @@ TEST(CamCli, CamFixturesConvertLikeTheirExactTwins) {
   for (const auto &Row : Rows) {
     SCOPED_TRACE(std::string(Row.Name) + " " + Row.Dialect);
     TScratchFolder Folder;
-    const auto Cam = RunCli({"--reading", "cam", "--dialect", Row.Dialect, "--header", "F100",
+    const auto Cam = RunCli({"--reading", "cam", "--dialect", Row.Dialect, "--header", "F100", "--clearance", "30",
                              CamFolder + Row.Name, Folder.Path("cam.nc")});
-    const auto Exact = RunCli({"--dialect", Row.Dialect, "--header", "F100", CamFolder + "exact/" + Row.Name,
-                               Folder.Path("exact.nc")});
+    const auto Exact = RunCli({"--dialect", Row.Dialect, "--header", "F100", "--clearance", "30",
+                               CamFolder + "exact/" + Row.Name, Folder.Path("exact.nc")});
     EXPECT_EQ(Cam.ExitStatus, Exact.ExitStatus) << Cam.Stderr;
     EXPECT_EQ(Cam.Stderr, Exact.Stderr);
     EXPECT_EQ(ReadFile(Folder.Path("cam.nc")), ReadFile(Folder.Path("exact.nc")));
@@ -43,12 +43,15 @@ TEST(CamCli, CheckReadsTheWayItIsAsked) {
     std::string Stdout; // its first line
   };
   const TRow Rows[] = {
-      {{"--check", "--reading", "cam", "--header", "F100", CamFolder + "r-arcs-modal.nc"}, 0, "No findings"},
-      {{"--check", "--reading", "CAM", "--header", "F100", CamFolder + "grbl-semicolon-comments.nc"},
+      {{"--check", "--reading", "cam", "--header", "F100", "--clearance", "30", CamFolder + "r-arcs-modal.nc"},
+       0,
+       "No findings"},
+      {{"--check", "--reading", "CAM", "--header", "F100", "--clearance", "30",
+        CamFolder + "grbl-semicolon-comments.nc"},
        2,
        "1: $H: a controller command (\"$\"): the reader passes it over"},
       // The exact reading, the default, still says what it passes over.
-      {{"--check", "--header", "F100", CamFolder + "r-arcs-modal.nc"},
+      {{"--check", "--header", "F100", "--clearance", "30", CamFolder + "r-arcs-modal.nc"},
        2,
        "1: %: a line that starts with \"%\": passed over"},
   };
@@ -74,7 +77,7 @@ TEST(CamCli, ParametersRefuseTheRunAndTheCheckNamingTheLine) {
   EXPECT_EQ(Check.Stdout, "");
   EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"in.nc"});
   // The exact reading reads the words as it reads any, and says so.
-  const auto Exact = RunCli({"--check", Folder.Path("in.nc")});
+  const auto Exact = RunCli({"--check", "--clearance", "20", Folder.Path("in.nc")});
   EXPECT_EQ(Exact.ExitStatus, 2);
   EXPECT_NE(Exact.Stdout.find("the reader works out no expressions or parameters"), std::string::npos) << Exact.Stdout;
 }

@@ -26,7 +26,7 @@ std::vector<std::string> LinesOf(const std::string &Text) {
 TEST(CliCheck, ACleanInputExitsZeroAndWritesNothing) {
   test::TScratchFolder Folder;
   test::WriteFile(Folder.Path("in.nc"), Clean);
-  const auto Result = RunCli({"--check", "--header", "F300", Folder.Path("in.nc")});
+  const auto Result = RunCli({"--check", "--header", "F300", "--clearance", "20", Folder.Path("in.nc")});
   EXPECT_EQ(Result.ExitStatus, 0) << Result.Stdout << Result.Stderr;
   EXPECT_EQ(Result.Stderr, "");
   const auto Lines = LinesOf(Result.Stdout);
@@ -38,7 +38,7 @@ TEST(CliCheck, ACleanInputExitsZeroAndWritesNothing) {
 TEST(CliCheck, FindingsArePrintedOneALineAndExitTwo) {
   test::TScratchFolder Folder;
   test::WriteFile(Folder.Path("in.nc"), Modal);
-  const auto Result = RunCli({"--check", Folder.Path("in.nc")});
+  const auto Result = RunCli({"--check", "--clearance", "20", Folder.Path("in.nc")});
   EXPECT_EQ(Result.ExitStatus, 2) << Result.Stderr;
   EXPECT_EQ(Result.Stderr, "");
   const auto Lines = LinesOf(Result.Stdout);
@@ -79,6 +79,37 @@ TEST(CliCheck, RefusesLikeARunWithExitOne) {
   }
 }
 
+// A job a run would refuse once read: the findings as ever, then the refusal in place of the
+// summary, exit 1.
+TEST(CliCheck, RefusesPassesLikeARunAfterTheFindings) {
+  struct TRow {
+    std::string Input;
+    std::vector<std::string> Options;
+    const char *Stdout;
+    const char *Stderr;
+  };
+  const TRow Rows[] = {
+      {Clean, {"--header", "F300"}, "No findings\n",
+       "The clearance plane (Z 10.0000) is not above the highest point\nof the profile (Z 10.0000): the A axis would "
+       "turn inside the part\n\nConversion Aborted.\n"},
+      {"G20\nG0 X0 Y0.3\nG1 X1 Y0.2 F10\nG54\nG1 X1e307 Y0.1\n", {"--header", "F300"},
+       "4: G54: a G code the reader does not know: passed over\n1 finding: unknown G code (1)\n",
+       "Line 5 holds a number too large to be written\n\nConversion Aborted.\n"},
+  };
+  for (const auto &Row : Rows) {
+    test::TScratchFolder Folder;
+    test::WriteFile(Folder.Path("in.nc"), Row.Input);
+    std::vector<std::string> Arguments{"--check"};
+    Arguments.insert(Arguments.end(), Row.Options.begin(), Row.Options.end());
+    Arguments.push_back(Folder.Path("in.nc"));
+    const auto Result = RunCli(Arguments);
+    EXPECT_EQ(Result.ExitStatus, 1);
+    EXPECT_EQ(Result.Stdout, Row.Stdout);
+    EXPECT_EQ(Result.Stderr, Row.Stderr);
+    EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"in.nc"});
+  }
+}
+
 TEST(CliCheck, TakesNoOutputPath) {
   test::TScratchFolder Folder;
   test::WriteFile(Folder.Path("in.nc"), Clean);
@@ -90,7 +121,8 @@ TEST(CliCheck, TakesNoOutputPath) {
 TEST(CliCheck, VerboseConversionPrintsTheFindingsAfterTheStatusTexts) {
   test::TScratchFolder Folder;
   test::WriteFile(Folder.Path("in.nc"), Modal);
-  const auto Result = RunCli({"--verbose", "--header", "F300", Folder.Path("in.nc"), Folder.Path("out.nc")});
+  const auto Result =
+      RunCli({"--verbose", "--header", "F300", "--clearance", "20", Folder.Path("in.nc"), Folder.Path("out.nc")});
   EXPECT_EQ(Result.ExitStatus, 0);
   EXPECT_EQ(Result.Stderr, "Opening File\nRunning through the file\nLine 0 of 4\nSaving File\nClearing Memory\nFinished\n"
                            "3: X40 Y5: no G0, G1, G2 or G3 on this line: the reader does not carry a motion over from "
@@ -99,7 +131,7 @@ TEST(CliCheck, VerboseConversionPrintsTheFindingsAfterTheStatusTexts) {
                            "warning: 2 axis words that no G0, G1, G2 or G3 takes were passed over; this looks like "
                            "CAM output: try --reading cam\n");
   // Without --verbose the same conversion says no more than the warning.
-  const auto Quiet = RunCli({"--header", "F300", Folder.Path("in.nc"), Folder.Path("again.nc")});
+  const auto Quiet = RunCli({"--header", "F300", "--clearance", "20", Folder.Path("in.nc"), Folder.Path("again.nc")});
   EXPECT_EQ(Quiet.ExitStatus, 0);
   EXPECT_EQ(Quiet.Stderr, "warning: 2 axis words that no G0, G1, G2 or G3 takes were passed over; this looks like "
                           "CAM output: try --reading cam\n");

@@ -10,7 +10,8 @@ using test::RunCli;
 
 namespace {
 
-const std::string Motion = "G0 X0 Y10\r\nG1 X20 Y5 F250\r\nG1 X40 Y5\r\n";
+// Below the default clearance plane (Z 10).
+const std::string Motion = "G0 X0 Y8\r\nG1 X20 Y5 F250\r\nG1 X40 Y5\r\n";
 
 TEST(Cli, WritesTheDefaultOutputNameBesideTheInput) {
   test::TScratchFolder Folder;
@@ -28,7 +29,8 @@ TEST(Cli, WritesTheDefaultOutputNameBesideTheInput) {
 
 TEST(Cli, PassesTheFieldTextsThroughTheSameChecks) {
   test::TScratchFolder Folder;
-  test::WriteFile(Folder.Path("in.nc"), Motion);
+  // Below the clearance plane an empty field gives (Z 0).
+  test::WriteFile(Folder.Path("in.nc"), "G0 X0 Y-2\r\nG1 X20 Y-5 F250\r\nG1 X40 Y-5\r\n");
   const auto Result = RunCli({"--total-angle", "90", "--step-angle", "2.5 deg", "--clearance", "", "--header",
                               "F300", "--footer", "M30", Folder.Path("in.nc"), Folder.Path("out.nc")});
   EXPECT_EQ(Result.ExitStatus, 0) << Result.Stderr;

@@ -47,8 +47,8 @@ TEST(CliWarning, SaysOnceAKindWhatTheReadingDidNotReadAsWritten) {
     TScratchFolder Folder;
     WriteFile(Folder.Path("in.nc"), Row.Fragment);
     std::vector<std::string> Arguments = Row.Options;
-    for (const std::string &Argument : {std::string("--header"), std::string("F300"), Folder.Path("in.nc"),
-                                        Folder.Path("out.nc")})
+    for (const std::string &Argument : {std::string("--header"), std::string("F300"), std::string("--clearance"),
+                                        std::string("20"), Folder.Path("in.nc"), Folder.Path("out.nc")})
       Arguments.push_back(Argument);
     const auto Result = RunCli(Arguments);
     EXPECT_EQ(Result.ExitStatus, Row.ExitStatus);
@@ -61,7 +61,7 @@ TEST(CliWarning, CheckAndRefusalsGiveNoWarningLines) {
   TScratchFolder Folder;
   WriteFile(Folder.Path("in.nc"), "G0 X0 Y10\nG1 X20 Y5 F250\nX40 Y5\n");
   // --check lists every finding on stdout: the warnings would only repeat them.
-  const auto Check = RunCli({"--check", Folder.Path("in.nc")});
+  const auto Check = RunCli({"--check", "--clearance", "20", Folder.Path("in.nc")});
   EXPECT_EQ(Check.ExitStatus, 2);
   EXPECT_EQ(Check.Stderr, "");
   WriteFile(Folder.Path("out.nc"), "there");

@@ -32,7 +32,7 @@ struct TRunSetup {
   TRunFields Fields;
   TRunSetup() {
     test::WriteFile(Folder.Path("in.nc"), Motion);
-    Fields = {Folder.Path("in.nc"), Folder.Path("out.nc"), "360", "5", "10.0", "", "M2"};
+    Fields = {Folder.Path("in.nc"), Folder.Path("out.nc"), "360", "5", "20", "", "M2"};
   }
 };
 
@@ -131,6 +131,8 @@ TEST(ProfileRun, AcceptsLenientNumberFields) {
   };
   for (const auto &C : Cases) {
     TRunSetup Setup;
+    // Below every clearance plane of the table.
+    test::WriteFile(Setup.Fields.InputPath, "G0 X0 Y-10\r\nG1 X20 Y-15 F250\r\nG1 X40 Y-15\r\n");
     Setup.Fields.TotalAngleText = C.Total;
     Setup.Fields.StepAngleText = C.Step;
     Setup.Fields.ClearanceText = C.Clearance;
@@ -283,6 +285,89 @@ TEST(ProfileRun, TheInputCheckChangesNothingButTheFindings) {
   EXPECT_FALSE(Findings[true].empty());
   EXPECT_TRUE(Findings[false].empty());
   EXPECT_TRUE(Outputs[true] == Outputs[false]);
+}
+
+} // namespace
+
+namespace {
+
+struct TPassRefusalCase {
+  const char *Why;
+  std::string Input;
+  const char *Total, *Clearance;
+  TDialect Dialect;
+  std::string Message; // empty: written
+};
+
+std::string ClearanceRefusal(const char *Clearance, const char *Highest) {
+  return std::string("The clearance plane (Z ") + Clearance + ") is not above the highest point\nof the profile (Z " +
+         Highest + "): the A axis would turn inside the part\n\nConversion Aborted.";
+}
+
+std::string NonNumberRefusal(int Line) {
+  return "Line " + std::to_string(Line) + " holds a number too large to be written\n\nConversion Aborted.";
+}
+
+// After reading, before the output file exists: passes whose clearance plane is not above
+// everything they cut on the machine, or that would hold a value no controller reads.
+TEST(ProfileRun, RefusesPassesThatWouldCutWronglyBeforeTheFileExists) {
+  const std::string Plain = "G0 X0 Y10\nG1 X20 Y5 F250\nG1 X40 Y5\n";
+  const std::string Bulge = "G0 X0 Y12\nG1 X35 Y14 F300\nG2 X45 Y14 I40 J10\n"; // its top at 10 + sqrt(41)
+  const std::string Lifted = "G0 X0 Y5\nG1 X10 Y8 F100\nG52 Y20\nG1 X20 Y5\n";  // cuts at Z 25 on the machine
+  const std::string Lowered = "G0 X0 Y5\nG1 X10 Y8 F100\nG52 Y-10\nG1 X20 Y25\n"; // Y25 is Z 15 on the machine
+  // Backwards the move after the G52 ends at its start in the new frame: Z 8 + 10.
+  const std::string ReverseHigher = "G0 X0 Y5\nG1 X10 Y8 F100\nG52 Y10\nG1 X20 Y2\n";
+  // Its first move writes nothing; the second one's start, X beyond a double, only backwards.
+  const std::string BackwardsOnly = "G20\nG0 X1e307 Y0.04\nG0 X0 Y0.04\nG1 X1 Y0.08 F10\n";
+  const TPassRefusalCase Cases[] = {
+      {"the plunge on the clearance plane", Plain, "360", "10", dlLinuxCnc, ClearanceRefusal("10.0000", "10.0000")},
+      {"the clearance plane just above", Plain, "360", "10.0001", dlLinuxCnc, ""},
+      {"an arc's bulge", Bulge, "360", "16.4", dlLinuxCnc, ClearanceRefusal("16.4000", "16.4031")},
+      {"an arc's bulge, grbl", Bulge, "360", "16.4", dlGrbl, ClearanceRefusal("16.4000", "16.4031")},
+      {"above the bulge", Bulge, "360", "16.4032", dlLinuxCnc, ""},
+      {"an offset lifts the cut", Lifted, "5", "24", dlLinuxCnc, ClearanceRefusal("24.0000", "25.0000")},
+      {"an offset lifts the cut, grbl", Lifted, "5", "24", dlGrbl, ClearanceRefusal("24.0000", "25.0000")},
+      {"an offset lowers the cut", Lowered, "360", "15.0001", dlGrbl, ""},
+      {"one pass: no reverse", ReverseHigher, "5", "15", dlLinuxCnc, ""},
+      {"the reverse pass cuts higher", ReverseHigher, "10", "15", dlLinuxCnc, ClearanceRefusal("15.0000", "18.0000")},
+      {"no pass: nothing is cut", Plain, "0", "0", dlLinuxCnc, ""},
+      {"no motion in Y: nothing is cut", "G0 X0 Y10\nG1 X20 F250\n", "360", "0", dlLinuxCnc, ""},
+      {"inches beyond a double", "G20\nG0 X0 Y0.5\nG1 X1 Y0.4 F10\nG1 X1e307 Y0.3\n", "360", "30", dlLinuxCnc,
+       NonNumberRefusal(4)},
+      {"a feed beyond a double", "G20 F1e307\nG0 X0 Y0.4\nG1 X1 Y0.3\n", "360", "30", dlLinuxCnc, NonNumberRefusal(1)},
+      {"a centre that is no number", "G20\nG0 X1e307 Y0\nG91.1\nG2 X0 Y1 I-1e307 J0\n", "360", "30", dlLinuxCnc,
+       NonNumberRefusal(4)},
+      {"one pass: the reverse is not written", BackwardsOnly, "5", "30", dlLinuxCnc, ""},
+      {"the reverse pass holds it", BackwardsOnly, "10", "30", dlLinuxCnc, NonNumberRefusal(3)},
+      {"grbl adds an offset beyond a double", "G0 X0 Y1\nG1 X1 Y2 F10\nG52 X1e308\nG1 X1.7e308 Y3\n", "360", "30",
+       dlGrbl, NonNumberRefusal(4)},
+      {"the rise left by an offset", "G0 X0 Y1\nG1 X1 Y2 F10\nG52 Y-1.7e308\n", "360", "1.7e308", dlLinuxCnc,
+       NonNumberRefusal(3)},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Why);
+    TRunSetup Setup;
+    test::WriteFile(Setup.Fields.InputPath, C.Input);
+    Setup.Fields.TotalAngleText = C.Total;
+    Setup.Fields.ClearanceText = C.Clearance;
+    Setup.Fields.Header = "F100";
+    Setup.Fields.Dialect = C.Dialect;
+    test::TRecordingWindow Window;
+    const TRunResult Result = ProfileRun(Setup.Fields, Window);
+    if (C.Message.empty()) {
+      EXPECT_NE(Result.Outcome, roRefused) << Result.Message;
+      EXPECT_EQ(Setup.Folder.Entries(), (std::vector<std::string>{"in.nc", "out.nc"}));
+      continue;
+    }
+    EXPECT_EQ(Result.Outcome, roRefused);
+    EXPECT_EQ(Result.Message, C.Message);
+    // Refused once read: the message, then the window unlocked; no file, not even a temporary one.
+    ASSERT_GE(Window.Calls.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(Window.Calls.end() - 4, Window.Calls.end()),
+              (std::vector<std::string>{"box:Warning:" + C.Message, "status:Conversion Aborted", "enabled:1",
+                                        "refresh"}));
+    EXPECT_EQ(Setup.Folder.Entries(), std::vector<std::string>{"in.nc"});
+  }
 }
 
 } // namespace

@@ -34,7 +34,8 @@ TEST(DialectCli, TheChosenDialectWritesItsSetUpAndArcs) {
     TScratchFolder Folder;
     WriteFile(Folder.Path("in.nc"), Profile);
     std::vector<std::string> Arguments = Row.Options;
-    Arguments.insert(Arguments.end(), {"--header", "F100", Folder.Path("in.nc"), Folder.Path("out.nc")});
+    Arguments.insert(Arguments.end(),
+                     {"--header", "F100", "--clearance", "20", Folder.Path("in.nc"), Folder.Path("out.nc")});
     const TCommandResult Result = RunCli(Arguments);
     ASSERT_EQ(Result.ExitStatus, 0) << Result.Stderr;
     const std::vector<std::string> Lines = CrLfLines(ReadFile(Folder.Path("out.nc")));
@@ -57,11 +58,12 @@ TEST(DialectCli, AnUnknownDialectIsRefusedBeforeAnythingIsWritten) {
 TEST(DialectCli, CheckTellsWhatGrblIsNotGiven) {
   TScratchFolder Folder;
   WriteFile(Folder.Path("in.nc"), Profile);
-  const TCommandResult Grbl = RunCli({"--check", "--dialect", "grbl", "--header", "F100", Folder.Path("in.nc")});
+  const TCommandResult Grbl =
+      RunCli({"--check", "--dialect", "grbl", "--header", "F100", "--clearance", "20", Folder.Path("in.nc")});
   EXPECT_EQ(Grbl.ExitStatus, 2);
   EXPECT_EQ(Grbl.Stdout.rfind("1 G64 line: grbl controllers know no path modes; left out\n"
                               "1 finding: lines left out for the controller (1)\n", 0), 0u) << Grbl.Stdout;
-  const TCommandResult LinuxCnc = RunCli({"--check", "--header", "F100", Folder.Path("in.nc")});
+  const TCommandResult LinuxCnc = RunCli({"--check", "--header", "F100", "--clearance", "20", Folder.Path("in.nc")});
   EXPECT_EQ(LinuxCnc.ExitStatus, 0);
   EXPECT_EQ(LinuxCnc.Stdout.rfind("No findings\n", 0), 0u) << LinuxCnc.Stdout;
 }

@@ -1,6 +1,5 @@
 // What the job summary and the job's findings make of the grbl dialect: the size of the file a
-// run writes, the same cut as LinuxCNC's where no offset is involved, and one finding for each
-// code left out.
+// run writes, the same cut as LinuxCNC's, and one finding for each code left out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,10 +45,10 @@ struct TSizeCase {
 TEST(GrblJob, OutputSizeIsThatOfTheFileARunWrites) {
   const TSizeCase Cases[] = {
       {"golden/every-dialect-line.nc", {20, 10, 30, "F100", "M2", dlGrbl}},
-      {"interpreter/arcs-both-ways.nc", {360, 5, 10, "F300", "M2", dlGrbl}},
-      {"interpreter/offsets-in-y.nc", {12, 5, -3.5, "G21 F100", "", dlGrbl}},
-      {"interpreter/spindle-coolant-dwell-offsets.nc", {0, 5, 10, "F300", "M30", dlGrbl}},
-      {"cam/r-arcs-modal.nc", {360, 7.5, 12, "F100", "M2", dlGrbl}, rdCam},
+      {"interpreter/arcs-both-ways.nc", {360, 5, 20, "F300", "M2", dlGrbl}},
+      {"interpreter/offsets-in-y.nc", {12, 5, 60, "G21 F100", "", dlGrbl}},
+      {"interpreter/spindle-coolant-dwell-offsets.nc", {0, 5, -3.5, "F300", "M30", dlGrbl}},
+      {"cam/r-arcs-modal.nc", {360, 7.5, 20, "F100", "M2", dlGrbl}, rdCam},
       {"cam/inch-relative-ij.nc", {90, 5, 25.4, "F100", "M30", dlGrbl}, rdCam},
   };
   for (const TSizeCase &Case : Cases) {
@@ -71,21 +70,34 @@ TEST(GrblJob, OutputSizeIsThatOfTheFileARunWrites) {
   }
 }
 
-// Without offsets both programs cut the same path: the time and the extent followed through
-// relative centres must equal those followed through absolute ones.
-TEST(GrblJob, SameTimeAndExtentAsLinuxCncWhereNoOffsetIsSet) {
-  const char *Fixtures[] = {"interpreter/arcs-both-ways.nc", "interpreter/incremental.nc", "interpreter/inch.nc"};
-  for (const char *Name : Fixtures) {
-    SCOPED_TRACE(Name);
-    const TParsedProgram Program = ReadText(Fixture(Name));
-    const TJobSummary LinuxCnc = SummariseJob(Program, {30, 5, 40, "F200", "M2", dlLinuxCnc});
-    const TJobSummary Grbl = SummariseJob(Program, {30, 5, 40, "F200", "M2", dlGrbl});
+struct TSamePathCase {
+  const char *Fixture;
+  double Tolerance; // mm: with offsets, the four-decimal text of a sum against the sum of two
+};
+
+// Both programs cut the same path: the time and the extent followed through relative centres
+// and offsets carried by the coordinates must equal those followed through absolute centres
+// and G52 lines.
+TEST(GrblJob, SameTimeAndExtentAsLinuxCnc) {
+  const TSamePathCase Cases[] = {
+      {"interpreter/arcs-both-ways.nc", 1e-9},
+      {"interpreter/incremental.nc", 1e-9},
+      {"interpreter/inch.nc", 1e-9},
+      {"interpreter/offsets-in-y.nc", 1e-4},
+      {"interpreter/offsets-in-x-and-y.nc", 1e-4},
+      {"interpreter/spindle-coolant-dwell-offsets.nc", 1e-4},
+  };
+  for (const TSamePathCase &Case : Cases) {
+    SCOPED_TRACE(Case.Fixture);
+    const TParsedProgram Program = ReadText(Fixture(Case.Fixture));
+    const TJobSummary LinuxCnc = SummariseJob(Program, {30, 5, 60, "F200", "M2", dlLinuxCnc});
+    const TJobSummary Grbl = SummariseJob(Program, {30, 5, 60, "F200", "M2", dlGrbl});
     EXPECT_GT(Grbl.MachineSeconds, 0.0);
-    EXPECT_NEAR(Grbl.MachineSeconds, LinuxCnc.MachineSeconds, 1e-9);
-    EXPECT_NEAR(Grbl.MinX, LinuxCnc.MinX, 1e-9);
-    EXPECT_NEAR(Grbl.MaxX, LinuxCnc.MaxX, 1e-9);
-    EXPECT_NEAR(Grbl.MinZ, LinuxCnc.MinZ, 1e-9);
-    EXPECT_NEAR(Grbl.MaxZ, LinuxCnc.MaxZ, 1e-9);
+    EXPECT_NEAR(Grbl.MachineSeconds, LinuxCnc.MachineSeconds, 1e-9 + Case.Tolerance * 1e-2);
+    EXPECT_NEAR(Grbl.MinX, LinuxCnc.MinX, Case.Tolerance);
+    EXPECT_NEAR(Grbl.MaxX, LinuxCnc.MaxX, Case.Tolerance);
+    EXPECT_NEAR(Grbl.MinZ, LinuxCnc.MinZ, Case.Tolerance);
+    EXPECT_NEAR(Grbl.MaxZ, LinuxCnc.MaxZ, Case.Tolerance);
   }
 }
 
@@ -105,7 +117,8 @@ TEST(GrblJob, OneFindingForEachCodeLeftOutWithItsCount) {
        {"2 G64 lines: grbl controllers know no path modes; left out",
         "1 G61 line: grbl controllers know no path modes; left out",
         "1 G64.5 line: grbl controllers know no path modes; left out",
-        "2 G52 lines: grbl controllers are not given offsets; left out, so the moves that follow are cut without the offset",
+        "2 G52 lines: grbl controllers are not given offsets; left out, the offset added to the coordinates of the "
+        "moves that follow instead",
         "1 M48 line: grbl controllers do not know the code; left out"}},
       // A G92.1 with no offset in force changes nothing: no line for any controller.
       {"an offset item that changes nothing is no loss", Profile + "G92.1\nG51 X2\nG50\n", 10,

@@ -105,7 +105,7 @@ TEST(GrblPasses, ItemsGrblRefusesWriteNoLineTheOthersTheirUsualOne) {
 }
 
 // Leaving a line out must not disturb the lines around it: the feed restored after a move, the
-// end Z the reverse pass plunges to.
+// end Z the reverse pass plunges to. The offset of the G92 left out is carried by the arc after it.
 TEST(GrblPasses, LeftOutItemsLeaveTheRestOfThePassAsItWas) {
   const TParsedProgram Program = {
       {.StartX = 0, .StartY = 10, .EndX = 0, .EndY = 10, .Text = "G", .Number = 0},
@@ -119,10 +119,47 @@ TEST(GrblPasses, LeftOutItemsLeaveTheRestOfThePassAsItWas) {
   TOutputLines Forward;
   double ForwardEndZ = -99;
   WriteForwardPass(Program, Forward, ForwardEndZ, dlGrbl);
-  EXPECT_EQ(CrLfLines(Forward.Text()), (TLines{"G1 F200.0000 X10.0000 Z8.0000", "G3 F300.0000 X20.0000 Z8.0000 I5.0000 K0.0000"}));
-  EXPECT_EQ(ForwardEndZ, 8.0);
-  EXPECT_EQ(ReverseLines(Program, dlGrbl), (TLines{"G2 F300.0000 X10.0000 Z8.0000 I-5.0000 K0.0000", "F200.0000",
+  EXPECT_EQ(CrLfLines(Forward.Text()), (TLines{"G1 F200.0000 X10.0000 Z8.0000", "G3 F300.0000 X20.0000 Z48.0000 I5.0000 K0.0000"}));
+  EXPECT_EQ(ForwardEndZ, 8.0); // in the fragment's frame, as the LinuxCNC plunge has it
+  EXPECT_EQ(ReverseLines(Program, dlGrbl), (TLines{"G2 F300.0000 X10.0000 Z48.0000 I-5.0000 K0.0000", "F200.0000",
                                                   "G1 F200.0000 X0.0000 Z10.0000", "F100.0000"}));
+}
+
+struct TOffsetCase {
+  const char *Name;
+  TParsedProgram Program;
+  TLines Forward; // grbl
+  TLines Reverse;
+};
+
+// grbl controllers are given no G52: every coordinate carries the offsets the LinuxCNC lines
+// have in force at that point, forwards and backwards, so that both cut the same path.
+TEST(GrblPasses, CoordinatesCarryTheOffsetsInForce) {
+  const TGCodeDefinition Line{.StartX = 0, .StartY = 10, .PriorFeed = 100, .EndX = 10, .EndY = 5, .Feed = 100, .Text = "G", .Number = 1};
+  const TGCodeDefinition G52{.StartX = 0, .StartY = 0, .EndX = 3, .EndY = 2, .Text = "G", .Number = 52};
+  const TGCodeDefinition G92Y{.StartX = 3, .StartY = 2, .EndX = 3, .EndY = 40, .Text = "G", .Number = 92};
+  const TGCodeDefinition Cancel{.StartX = 3, .StartY = 40, .EndX = 0, .EndY = 0, .Text = "G", .Number = 52};
+  const TOffsetCase Cases[] = {
+      {"a line after G52", {G52, Line}, {"G1 X13.0000 Z7.0000"}, {"G1 X3.0000 Z12.0000"}},
+      {"a rapid after G52", {G52, {.StartX = 0, .StartY = 10, .EndX = 10, .EndY = 5, .Text = "G", .Number = 0}},
+       {"G0 X13.0000 Z7.0000"}, {"G0 X3.0000 Z12.0000"}},
+      {"an X-only line keeps to its word", {G52, {.StartX = 0, .StartY = 5, .PriorFeed = 100, .EndX = 10, .EndY = 5, .Feed = 100, .Text = "G", .Number = 1}},
+       {"G1 X13.0000"}, {"G1 X3.0000"}},
+      {"a G53 line is in the machine's frame", {G52, {.StartX = 0, .StartY = 10, .PriorFeed = 100, .EndX = 10, .EndY = 5, .Feed = 100, .Text = "G", .Number = 1, .MachineCoords = true}},
+       {"G1 X10.0000 Z5.0000 G53"}, {"G1 X0.0000 Z10.0000 G53"}},
+      {"an arc moves whole: its centre stays where it was from the start",
+       {G52, {.StartX = 10, .StartY = 0, .PriorFeed = 100, .EndX = 20, .EndY = 0, .Feed = 100, .CentreX = 15, .CentreY = 0, .Text = "G", .Number = 2}},
+       {"G3 X23.0000 Z2.0000 I5.0000 K0.0000"}, {"G2 X13.0000 Z2.0000 I-5.0000 K0.0000"}},
+      {"an offset set after the move is not in force during it", {Line, G52}, {"G1 X10.0000 Z5.0000"}, {"G1 X0.0000 Z10.0000"}},
+      {"the offsets each move was cut with, both ways", {G52, Line, G92Y, Line, Cancel, Line},
+       {"G1 X13.0000 Z7.0000", "G1 X13.0000 Z45.0000", "G1 X10.0000 Z5.0000"},
+       {"G1 X0.0000 Z10.0000", "G1 X3.0000 Z50.0000", "G1 X3.0000 Z12.0000"}},
+  };
+  for (const TOffsetCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(ForwardLines(Case.Program, dlGrbl), Case.Forward);
+    EXPECT_EQ(ReverseLines(Case.Program, dlGrbl), Case.Reverse);
+  }
 }
 
 } // namespace

@@ -100,7 +100,7 @@ struct TFaultSetup {
     ::chmod(Folder.Root().c_str(), 0777); // the unprivileged child must get in
     test::WriteFile(Folder.Path("in.nc"), Motion());
     ::chmod(Folder.Path("in.nc").c_str(), 0644);
-    Fields = {Folder.Path("in.nc"), Folder.Path("out.nc"), "360", "5", "10.0", "", "M2"};
+    Fields = {Folder.Path("in.nc"), Folder.Path("out.nc"), "360", "5", "20", "", "M2"};
   }
 };
 

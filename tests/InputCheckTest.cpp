@@ -294,6 +294,40 @@ TEST(InputPreview, ARefusalOfTheReadingTakesThePlaceOfTheProfile) {
   EXPECT_FALSE(PreviewInput(Fields).ReadingRefusal.has_value());
 }
 
+// What the preview says a run would refuse is what the run refuses, word for word; and when
+// the preview finds nothing to refuse, the run writes.
+TEST(InputPreview, GivesTheRefusalOfTheRunAfterReading) {
+  struct TRow {
+    std::string Input;
+    const char *Total, *Clearance;
+    TDialect Dialect;
+    bool Refused;
+  };
+  const std::string Plain = "G0 X0 Y10\nG1 X20 Y5 F250\nG1 X40 Y5\n";
+  const std::string Lifted = "G0 X0 Y5\nG1 X10 Y8 F100\nG52 Y20\nG1 X20 Y5\n";
+  const TRow Rows[] = {
+      {Plain, "360", "10", dlLinuxCnc, true},
+      {Plain, "360", "10.5", dlLinuxCnc, false},
+      {Plain, "0", "0", dlLinuxCnc, false},
+      {Lifted, "360", "26", dlGrbl, true},
+      {Lifted, "360", "28.5", dlGrbl, false},
+      {"G20\nG0 X0 Y0.5\nG1 X1 Y0.4 F10\nG1 X1e307 Y0.3\n", "360", "30", dlLinuxCnc, true},
+  };
+  for (const auto &Row : Rows) {
+    SCOPED_TRACE(Row.Input + " at clearance " + Row.Clearance);
+    TScratchFolder Folder;
+    WriteFile(Folder.Path("part.nc"), Row.Input);
+    TRunFields Fields{Folder.Path("part.nc"), Folder.Path("out.nc"), Row.Total, "5", Row.Clearance, "F300", "M2"};
+    Fields.Dialect = Row.Dialect;
+    const TInputPreview Preview = PreviewInput(Fields);
+    TRecordingWindow Window;
+    const TRunResult Run = ProfileRun(Fields, Window);
+    EXPECT_EQ(Preview.Refusal.has_value(), Row.Refused);
+    EXPECT_EQ(Run.Outcome == roRefused, Row.Refused);
+    EXPECT_EQ(Preview.Refusal.value_or(""), Row.Refused ? Run.Message : "");
+  }
+}
+
 // A window that keeps the details the run hands with the problem report.
 class TReportWindow : public TRecordingWindow {
 public:

@@ -2,7 +2,9 @@
 # for both kinds of controller, and of every CAM program in fixtures/cam, read as CAM output,
 # for both kinds of controller. The fixtures that LinuxCNC itself reads as the program does
 # (SAME_PATH_FIXTURES) are read by rs274 too, and the first forward pass must run their path
-# move by move. The check skips itself when rs274 is not installed; `make test` installs it.
+# move by move; and both conversions of every fixture must move the machine along the same
+# path (the ".dialects" checks). The checks skip themselves when rs274 is not installed;
+# `make test` installs it.
 find_package(Python3 COMPONENTS Interpreter)
 if(NOT Python3_Interpreter_FOUND)
   message(STATUS "python3 not found: the interpreter checks are not registered")
@@ -10,13 +12,13 @@ if(NOT Python3_Interpreter_FOUND)
 endif()
 
 set(INTERPRETER_CHECK ${CMAKE_CURRENT_SOURCE_DIR}/interpreter/check_conversion.py)
+set(SAME_PATH_CHECK ${CMAKE_CURRENT_SOURCE_DIR}/interpreter/check_same_path.py)
 set(INTERPRETER_TOOLS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/interpreter/tool.tbl)
 
-# Name: the test's name; Fixture: the input; the rest: options for tornaline-cli.
-function(add_interpreter_check Name Fixture)
+# Name: the test's name; Script: the check; Fixture: the input; the rest: options for tornaline-cli.
+function(add_rs274_check Name Script Fixture)
   add_test(NAME ${Name}
-           COMMAND ${Python3_EXECUTABLE} ${INTERPRETER_CHECK} $<TARGET_FILE:tornaline-cli> ${Fixture}
-                   ${INTERPRETER_TOOLS} ${ARGN})
+           COMMAND ${Python3_EXECUTABLE} ${Script} $<TARGET_FILE:tornaline-cli> ${Fixture} ${INTERPRETER_TOOLS} ${ARGN})
   set_tests_properties(${Name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endfunction()
 
@@ -35,12 +37,21 @@ function(same_path_option Folder Name Out)
   endif()
 endfunction()
 
+function(add_interpreter_check Name Fixture)
+  add_rs274_check(${Name} ${INTERPRETER_CHECK} ${Fixture} ${ARGN})
+endfunction()
+
+function(add_dialects_check Name Fixture)
+  add_rs274_check(${Name} ${SAME_PATH_CHECK} ${Fixture} ${ARGN})
+endfunction()
+
 file(GLOB INTERPRETER_FIXTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/interpreter/*.nc)
 foreach(Fixture ${INTERPRETER_FIXTURES})
   get_filename_component(Name ${Fixture} NAME_WE)
   same_path_option(interpreter ${Name} SamePath)
   add_interpreter_check(Interpreter.${Name} ${Fixture} ${SamePath})
   add_interpreter_check(Interpreter.${Name}.grbl ${Fixture} ${SamePath} --dialect grbl)
+  add_dialects_check(Interpreter.${Name}.dialects ${Fixture})
 endforeach()
 
 file(GLOB CAM_FIXTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/cam/*.nc)
@@ -49,4 +60,5 @@ foreach(Fixture ${CAM_FIXTURES})
   same_path_option(cam ${Name} SamePath)
   add_interpreter_check(Interpreter.cam.${Name}.linuxcnc ${Fixture} ${SamePath} --reading cam --dialect linuxcnc)
   add_interpreter_check(Interpreter.cam.${Name}.grbl ${Fixture} ${SamePath} --reading cam --dialect grbl)
+  add_dialects_check(Interpreter.cam.${Name}.dialects ${Fixture} --reading cam)
 endforeach()

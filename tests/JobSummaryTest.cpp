@@ -99,11 +99,11 @@ std::string FixtureText(const std::string &Input) {
 TEST(JobSummary, OutputSizeIsThatOfTheFileARunWrites) {
   const TRunCase Cases[] = {
       {"worked example", "G0 X0 Y10\nG1 X20 Y5 F250\nG1 X40 Y5\n", {"", "", "10", "5", "20", "", "M30"}},
-      {"arcs, full turn", "arcs-both-ways.nc", {"", "", "360", "5", "10", "F300", "M2"}},
-      {"offsets, three passes", "offsets-in-y.nc", {"", "", "12", "5", "-3.5", "G21 F100", ""}},
+      {"arcs, full turn", "arcs-both-ways.nc", {"", "", "360", "5", "20", "F300", "M2"}},
+      {"offsets, three passes", "offsets-in-y.nc", {"", "", "12", "5", "60", "G21 F100", ""}},
       {"inch, eleven passes of 0.1", "inch.nc", {"", "", "1", "0.1", "30", "", "M30"}},
-      {"one pass, an angle past the total", "every-mode-word.nc", {"", "", "7", "10", "5.25", "F250", "M2"}},
-      {"no pass: total 0", "spindle-coolant-dwell-offsets.nc", {"", "", "0", "5", "10", "F300", "M30"}},
+      {"one pass, an angle past the total", "every-mode-word.nc", {"", "", "7", "10", "15.25", "F250", "M2"}},
+      {"no pass: total 0", "spindle-coolant-dwell-offsets.nc", {"", "", "0", "5", "-3.5", "F300", "M30"}},
       {"no motion in Y", "G21\nG1 X5\nG1 X9\n", {"", "", "360", "5", "", "F300", ""}},
       {"long header and footer", "incremental.nc", {"", "", "90", "7.5", "12.345", "G21 G90 F1200 (a header)", "M5 M30"}},
   };

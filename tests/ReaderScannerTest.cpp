@@ -162,6 +162,29 @@ TEST(LineScanner, ReadsTheWordsOfOneLongLineAsOnLinesOfTheirOwn) {
   EXPECT_EQ(Long.Items(), Short.Items());
 }
 
+// Every item keeps the input line it was read from, counted from 1 in the file as it stands:
+// blank lines, passed-over lines and lines read in one walk count like any other.
+TEST(LineScanner, EveryItemKeepsItsInputLine) {
+  struct TRow {
+    std::string Input;
+    tornaline::TReading Mode;
+    std::vector<std::uint32_t> Lines; // of the items, in order
+  };
+  const TRow Rows[] = {
+      {"G0 X0 Y1\n\n(cut) G1 X1 Y2 F5\nG1 X2 Y3\n", rdExact, {1, 3, 3, 4}},
+      {"%\r\nG21\r\nM3 S100\r\n\r\nG0 X0 Y1\r\n", rdExact, {2, 3, 3, 5}},
+      {"%\n$H\nG0 X0 Y1 ; start\nX5\n", rdCam, {3, 3, 4}},
+  };
+  for (const TRow &Row : Rows) {
+    SCOPED_TRACE(Row.Input);
+    TReading Reading;
+    Read(Row.Input, Reading, Row.Mode);
+    std::vector<std::uint32_t> Lines;
+    for (const TGCodeDefinition &Item : Reading.Program) Lines.push_back(Item.Line);
+    EXPECT_EQ(Lines, Row.Lines);
+  }
+}
+
 // Random bytes, weighted towards what G-code holds: every line must end, and no group can
 // make more than one item per byte of its line.
 TEST(LineScanner, ReadsAnyBytesWithoutCrashingOrStalling) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Speed and memory of a whole conversion of a 100,000-line fragment with the default fields
-# (360 / 5: 72 passes, about 7.5 million output lines), against cp of the file it wrote: the
-# cost of writing those bytes at all.
+# Speed and memory of a whole conversion of a 100,000-line fragment with the default angles
+# (360 / 5: 72 passes, about 7.5 million output lines) and a clearance plane above its profile
+# (Z 20), against cp of the file it wrote: the cost of writing those bytes at all.
 #
 #   bench/generator/run.sh [TORNALINE_CLI]        (default: build/tornaline-cli)
 #   REPS=21 BATCH=7 bench/generator/run.sh build/tornaline-cli   (REPS / BATCH turns of BATCH runs each)
@@ -32,7 +32,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # The clock is read straight from $EPOCHREALTIME: a $(...) would time a subshell too.
 convert() {
   rm -f out.nc; sync
-  local t0=$EPOCHREALTIME; "$cli" fragment.nc out.nc; local t1=$EPOCHREALTIME
+  local t0=$EPOCHREALTIME; "$cli" --clearance 20 fragment.nc out.nc; local t1=$EPOCHREALTIME
   echo $((${t1/./} - ${t0/./}))
 }
 copy() {
@@ -59,7 +59,7 @@ ratio=$(awk -v a="$convert_ms" -v b="$copy_ms" 'BEGIN { printf "%.2f", a / b }')
 # on some virtual machines a fault costs several microseconds, a large share of a run.
 peak() {
   rm -f peak.nc; sync
-  /usr/bin/time -f "%M %R" -o peak.kb "$cli" --step-angle "$1" fragment.nc peak.nc
+  /usr/bin/time -f "%M %R" -o peak.kb "$cli" --clearance 20 --step-angle "$1" fragment.nc peak.nc
   cut -d' ' -f1 peak.kb
   cut -d' ' -f2 peak.kb >> faults.$1
 }

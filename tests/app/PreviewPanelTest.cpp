@@ -63,6 +63,7 @@ private slots:
       ++Reads;
       return PreviewInput(Fields);
     };
+    Form->Edit5->setText("20"); // above the profiles here
     Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     WriteWhole(InScratch("vase.nc"), Profile);
@@ -150,20 +151,28 @@ private slots:
   void PlainLineInsteadOfASummary_data() {
     QTest::addColumn<QString>("Input");
     QTest::addColumn<QString>("Step");
+    QTest::addColumn<QString>("Clearance");
     QTest::addColumn<QString>("Line");
-    QTest::newRow("no input") << "" << "5" << "Choose a G-code fragment to see its profile here.";
-    QTest::newRow("missing input") << "none.nc" << "5" << "The input file does not exist.";
-    QTest::newRow("refused step") << "vase.nc" << "0"
+    QTest::newRow("no input") << "" << "5" << "20" << "Choose a G-code fragment to see its profile here.";
+    QTest::newRow("missing input") << "none.nc" << "5" << "20" << "The input file does not exist.";
+    QTest::newRow("refused step") << "vase.nc" << "0" << "20"
                                   << "Please enter a value for the angle subtended by a segment around an arc";
-    QTest::newRow("refused step, missing input") << "none.nc" << "0" << "The input file does not exist.";
+    QTest::newRow("refused step, missing input") << "none.nc" << "0" << "20" << "The input file does not exist.";
+    // The profile plunges to Z 10.
+    QTest::newRow("clearance plane on the profile")
+        << "vase.nc" << "5" << "10"
+        << "The clearance plane (Z 10.0000) is not above the highest point of the profile (Z 10.0000): the A axis "
+           "would turn inside the part";
   }
 
   void PlainLineInsteadOfASummary() {
     QFETCH(QString, Input);
     QFETCH(QString, Step);
+    QFETCH(QString, Clearance);
     QFETCH(QString, Line);
     Form->Edit1->setText(Input.isEmpty() ? QString() : InScratch(Input));
     Form->Edit4->setText(Step);
+    Form->Edit5->setText(Clearance);
     Preview().Follow();
     QCOMPARE(Preview().SummaryLabel->text(), Line);
     QVERIFY(Dialogs->Messages.empty());
@@ -211,7 +220,7 @@ private slots:
     QCOMPARE(Dialogs->Messages[0].Caption, QStringLiteral("Warning"));
     QCOMPARE(Dialogs->Messages[0].Text, QStringLiteral("The following Error was encountered:\n"
                                                        "\tUnknown M Code Encountered.\n"));
-    TRunFields Fields{QFile::encodeName(InScratch("cam.nc")).toStdString(), "", "360", "5", "10.0", "", "M2"};
+    TRunFields Fields{QFile::encodeName(InScratch("cam.nc")).toStdString(), "", "360", "5", "20", "", "M2"};
     QCOMPARE(Dialogs->Messages[0].Details, QString::fromStdString(FindingsText(PreviewInput(Fields).Findings)));
     QVERIFY(Dialogs->Messages[0].Details.startsWith("3: X30 Y5: "));
   }

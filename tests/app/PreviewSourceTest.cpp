@@ -179,7 +179,7 @@ private slots:
     TPreviewSource Source;
     int Reads = 0;
     CountReads(Source, Reads);
-    TRunFields Fields{InScratch("param.nc"), "", "360", "5", "10", "F300", "M2"};
+    TRunFields Fields{InScratch("param.nc"), "", "360", "5", "20", "F300", "M2"};
     Fields.Reading = rdCam;
     FollowFields(Source, Fields);
     QCOMPARE(Source.Status, psRead);
@@ -205,27 +205,35 @@ private slots:
   void RefusedFieldKeepsTheDrawing_data() {
     QTest::addColumn<QString>("Total");
     QTest::addColumn<QString>("Step");
+    QTest::addColumn<QString>("Clearance");
     QTest::addColumn<QString>("Refusal");
-    QTest::newRow("no total") << "" << "5" << "Please enter a value for\nthe angle to be profiled\n\nConversion Aborted.";
-    QTest::newRow("step 0") << "360" << "0"
+    QTest::newRow("no total") << "" << "5" << "20" << "Please enter a value for\nthe angle to be profiled\n\nConversion Aborted.";
+    QTest::newRow("step 0") << "360" << "0" << "20"
                             << "Please enter a value for\nthe angle subtended by a segment around an arc\n\n"
                                "Conversion Aborted.";
-    QTest::newRow("a negative step") << "360" << "-5"
+    QTest::newRow("a negative step") << "360" << "-5" << "20"
                                      << "The angular step must be positive\nwhen the angle to be profiled is "
                                         "positive\n\nConversion Aborted.";
-    QTest::newRow("fine") << "360" << "5" << "";
+    // The profile plunges to Z 10.
+    QTest::newRow("the clearance plane on the profile") << "360" << "5" << "10"
+                                                        << "The clearance plane (Z 10.0000) is not above the highest "
+                                                           "point\nof the profile (Z 10.0000): the A axis would turn "
+                                                           "inside the part\n\nConversion Aborted.";
+    QTest::newRow("fine") << "360" << "5" << "20" << "";
   }
 
   void RefusedFieldKeepsTheDrawing() {
     QFETCH(QString, Total);
     QFETCH(QString, Step);
+    QFETCH(QString, Clearance);
     QFETCH(QString, Refusal);
     WriteWhole(Scratch.filePath("a.nc"), Profile);
     TPreviewSource Source;
-    TRunFields Fields{InScratch("a.nc"), "", "360", "5", "10", "", "M2"};
+    TRunFields Fields{InScratch("a.nc"), "", "360", "5", "20", "", "M2"};
     FollowFields(Source, Fields);
     Fields.TotalAngleText = Total.toStdString();
     Fields.StepAngleText = Step.toStdString();
+    Fields.ClearanceText = Clearance.toStdString();
     FollowFields(Source, Fields);
     QCOMPARE(QString::fromStdString(Source.Input.Refusal.value_or("")), Refusal);
     QCOMPARE(Source.Status, psRead);

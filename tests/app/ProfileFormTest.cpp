@@ -57,8 +57,9 @@ private:
   TProfileForm &Form;
 };
 
+// Below the clearance plane the window starts with (Z 10).
 QByteArray Fragment(int MotionLines) {
-  QByteArray Text = "G0 X0 Y10\nG1 X1 Y5 F250\n";
+  QByteArray Text = "G0 X0 Y8\nG1 X1 Y5 F250\n";
   for (int Line = 2; Line < MotionLines; ++Line) Text += "G1 X" + QByteArray::number(Line) + " Y5\n";
   return Text;
 }
@@ -247,6 +248,7 @@ private slots:
     Form->Edit1->setText(InScratch("cam.nc"));
     Form->Edit2->setText(InScratch("cam Profile.nc"));
     Form->Edit3->setText("10");
+    Form->Edit5->setText("30"); // the arc rises to Z 20
     Form->CheckBox1->setChecked(Cam);
     Form->ComboBox1->setCurrentIndex(Controller);
     QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);

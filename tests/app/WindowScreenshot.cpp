@@ -47,6 +47,7 @@ int main(int argc, char **argv) {
   TProfileForm Form({Scratch.path(), Scratch.filePath(QStringLiteral("Data.ini"))});
   Form.Edit1->setText(Fragment);
   Form.Edit2->setText(Scratch.filePath(QStringLiteral("pawn Profile.nc")));
+  Form.Edit5->setText(QStringLiteral("20")); // above the pawn's base, of radius 16
   Form.Header->setText(QStringLiteral("F300"));
   Form.Label3->setText(QStringLiteral("Finished"));
   Form.Preview->Follow();

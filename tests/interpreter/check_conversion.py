@@ -22,8 +22,10 @@ import subprocess
 import sys
 import tempfile
 
-CLEARANCE = 30.0
-CONVERSION = ["--header", "F100", "--clearance", "30", "--total-angle", "360", "--step-angle", "15"]
+# Above every fixture's profile, the offsets it sets included: a conversion refuses a clearance
+# plane that is not.
+CLEARANCE = 60.0
+CONVERSION = ["--header", "F100", "--clearance", "60", "--total-angle", "360", "--step-angle", "15"]
 SKIPPED = 77
 
 

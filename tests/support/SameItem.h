@@ -1,5 +1,5 @@
 #pragma once
-// Two parsed items compared byte for byte: every double bit for bit, texts and flags.
+// Two parsed items compared byte for byte: every double bit for bit, texts, flags and lines.
 #include <bit>
 #include <cstdint>
 
@@ -16,7 +16,7 @@ inline bool SameItem(const TGCodeDefinition &A, const TGCodeDefinition &B) {
       &TGCodeDefinition::CentreZ, &TGCodeDefinition::Number};
   for (auto Field : Numbers)
     if (std::bit_cast<std::uint64_t>(A.*Field) != std::bit_cast<std::uint64_t>(B.*Field)) return false;
-  return A.Text == B.Text && A.MachineCoords == B.MachineCoords && A.IsComment == B.IsComment;
+  return A.Text == B.Text && A.MachineCoords == B.MachineCoords && A.IsComment == B.IsComment && A.Line == B.Line;
 }
 
 } // namespace tornaline::test
