@@ -22,6 +22,13 @@ TFinding NoMovementFinding() {
                   fkNoMovement};
 }
 
+TFinding NulByteFinding(std::size_t Line, std::uint64_t UnreadBytes) {
+  return TFinding{Line, "",
+                  "a NUL byte ends the text here: the rest of the file, " + std::to_string(UnreadBytes) +
+                      (UnreadBytes == 1 ? " byte" : " bytes") + " from the NUL on, was not read",
+                  fkStoppedAtNul};
+}
+
 const char *FindingKindName(TFindingKind Kind) {
   switch (Kind) {
   case fkAxisWordsPassedOver: return "axis words passed over";
@@ -48,6 +55,7 @@ const char *FindingKindName(TFindingKind Kind) {
   case fkNoMovement: return "no movement";
   case fkLeftOutForController: return "lines left out for the controller";
   case fkArcWithoutCentre: return "arc without centre words";
+  case fkStoppedAtNul: return "reading stopped at a NUL byte";
   }
   return "other";
 }

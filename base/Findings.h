@@ -34,6 +34,7 @@ enum TFindingKind : std::uint8_t {
   fkNoMovement,          // no motion moves in Y: nothing to cut
   fkLeftOutForController, // lines of a kind the chosen controllers refuse, left out of the output
   fkArcWithoutCentre,     // an arc with no I, J, K or R (CAM reading): centred on its start
+  fkStoppedAtNul,         // a NUL byte ended the text: the rest of the file was not read
 };
 
 struct TFinding {
@@ -54,6 +55,9 @@ std::string FindingsText(const TFindings &Findings);
 
 // The finding of a file none of whose motions moves in Y: no pass is written.
 TFinding NoMovementFinding();
+
+// The finding of a text that a NUL byte ended on Line, UnreadBytes before the file's end.
+TFinding NulByteFinding(std::size_t Line, std::uint64_t UnreadBytes);
 
 // A short name for a kind of finding, as a count reads it: "axis words passed over".
 const char *FindingKindName(TFindingKind Kind);

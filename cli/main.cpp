@@ -62,8 +62,8 @@ int CheckInput(const TRunFields &Fields) {
     std::cerr << *Refusal << '\n';
     return 1;
   }
-  if (!FileExists(Fields.InputPath)) {
-    std::cerr << "The input file does not exist.\n\nPlease check\n";
+  if (const auto Refusal = InputFileRefusal(Fields.InputPath)) {
+    std::cerr << *Refusal << '\n';
     return 1;
   }
   try {

@@ -86,11 +86,20 @@ std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields) {
   return std::nullopt;
 }
 
+std::optional<std::string> InputFileRefusal(const std::string &Path) {
+  struct stat Info {};
+  if (::stat(Path.c_str(), &Info) != 0 || S_ISDIR(Info.st_mode))
+    return "The input file does not exist.\n\nPlease check";
+  // A FIFO, a socket or a device: its read could wait for ever, or never end.
+  if (!S_ISREG(Info.st_mode)) return "The input file is not a plain file\n\nPlease check";
+  return std::nullopt;
+}
+
 std::optional<std::string> RefusalOf(const TRunFields &Fields) {
   if (Fields.InputPath.empty() || Fields.OutputPath.empty()) return "Need two file names\n\nConversion Aborted.";
   if (LowerCase(Fields.InputPath) == LowerCase(Fields.OutputPath)) return "Both file names the same\n\nConversion Aborted.";
   if (auto Refusal = NumberFieldRefusal(Fields)) return Refusal;
-  if (!FileExists(Fields.InputPath)) return "The input file does not exist.\n\nPlease check";
+  if (auto Refusal = InputFileRefusal(Fields.InputPath)) return Refusal;
   if (FileExists(Fields.OutputPath))
     return "An existing converted file will get overwritten.\n\nPlease delete file or change converted file name";
   return std::nullopt;
@@ -148,6 +157,9 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
       ReadProgram(*InputLines, *Program, Problems, *State, Window, Result.Findings, Fields.Reading);
     else
       ReadProgram(*InputLines, *Program, Problems, *State, Window, Fields.Reading);
+    // A text cut short at a NUL is said whether or not the input check runs.
+    if (InputLines->NulLine() > 0)
+      Result.Findings.push_back(NulByteFinding(InputLines->NulLine(), InputLines->UnreadBytes()));
     // The text is read: its memory serves what is formatted next, already laid out, where
     // fresh memory can cost milliseconds a huge page.
     InputLines.reset();

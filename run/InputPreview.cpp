@@ -5,6 +5,7 @@
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"
 #include "base/InputLines.h"
+#include "base/RunError.h"
 #include "base/TextNumbers.h"
 
 namespace tornaline {
@@ -12,11 +13,16 @@ namespace tornaline {
 TInputPreview PreviewInput(const TRunFields &Fields) {
   TInputPreview Preview;
   Preview.Refusal = NumberFieldRefusal(Fields);
+  // A FIFO or a device is refused as a run would refuse it, never opened; a missing file is
+  // left to the load, which cannot open it.
+  if (FileExists(Fields.InputPath))
+    if (const auto Refusal = InputFileRefusal(Fields.InputPath)) throw TRunError(*Refusal);
   TInputLines Lines;
   LoadLines(Fields.InputPath, Lines);
   TReaderState State;
   TSilentWindow Window;
   ReadProgram(Lines, Preview.Program, Preview.Problems, State, Window, Preview.Findings, Fields.Reading);
+  if (Lines.NulLine() > 0) Preview.Findings.push_back(NulByteFinding(Lines.NulLine(), Lines.UnreadBytes()));
   const TJobSettings Settings{TextToValue(Fields.TotalAngleText, 360.0), TextToValue(Fields.StepAngleText, 5.0),
                               TextToValue(Fields.ClearanceText, 0.0), Fields.Header, Fields.Footer, Fields.Dialect};
   Preview.Summary = SummariseJob(Preview.Program, Settings);

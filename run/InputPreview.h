@@ -22,9 +22,10 @@ struct TInputPreview {
 };
 
 // Reads Fields.InputPath with the number fields, header and footer of Fields (its OutputPath is not used).
-// The findings are the reader's, then those about the job: no movement, no feed in force at
-// the output's first feed move. Raises TRunError "Cannot open file <path>" when the input
-// cannot be read.
+// The findings are the reader's, then where a NUL byte ended the text, then those about the
+// job: no movement, no feed in force at the output's first feed move. Raises TRunError
+// "Cannot open file <path>" when the input cannot be read, and the run's refusal when it is no
+// plain file.
 TInputPreview PreviewInput(const TRunFields &Fields);
 
 } // namespace tornaline

@@ -36,6 +36,12 @@ struct TRunSetup {
   }
 };
 
+std::string MakeFifo(TRunSetup &Setup) {
+  const std::string Path = Setup.Folder.Path("fifo.nc");
+  ::mkfifo(Path.c_str(), 0600);
+  return Path;
+}
+
 struct TRefusalCase {
   const char *Why;
   std::function<void(TRunSetup &)> Change;
@@ -53,6 +59,7 @@ TEST(ProfileRun, RefusesBadFieldsBeforeTouchingAnything) {
   const char *const Missing = "The input file does not exist.\n\nPlease check";
   const char *const Exists =
       "An existing converted file will get overwritten.\n\nPlease delete file or change converted file name";
+  const char *const NotPlain = "The input file is not a plain file\n\nPlease check";
   const TRefusalCase Cases[] = {
       {"empty input", [](TRunSetup &S) { S.Fields.InputPath = ""; }, Names},
       {"empty output", [](TRunSetup &S) { S.Fields.OutputPath = ""; }, Names},
@@ -75,6 +82,14 @@ TEST(ProfileRun, RefusesBadFieldsBeforeTouchingAnything) {
        },
        Missing},
       {"output exists", [](TRunSetup &S) { test::WriteFile(S.Fields.OutputPath, "keep"); }, Exists},
+      {"input is a FIFO", [](TRunSetup &S) { S.Fields.InputPath = MakeFifo(S); }, NotPlain},
+      {"input is a device", [](TRunSetup &S) { S.Fields.InputPath = "/dev/zero"; }, NotPlain},
+      {"input is a FIFO and output exists",
+       [](TRunSetup &S) {
+         S.Fields.InputPath = MakeFifo(S);
+         test::WriteFile(S.Fields.OutputPath, "keep");
+       },
+       NotPlain},
   };
   for (const auto &C : Cases) {
     TRunSetup Setup;
