@@ -4,6 +4,8 @@
 //   exit 2  written, with problems (the problem report on stderr)
 // With --check it reads the input only and writes no file: the findings of the input check and
 // the summary of the job on stdout; exit 0 without findings, 2 with, 1 refused or failed.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT end the process as they always do, the temporary output
+// removed first.
 #include <CLI/CLI.hpp>
 
 #include <csignal>
@@ -17,6 +19,7 @@
 #include "generator/JobSummary.h"
 #include "run/ConversionRun.h"
 #include "base/Findings.h"
+#include "base/OutputFile.h"
 #include "run/InputPreview.h"
 #include "base/RunError.h"
 #include "base/WindowOperations.h"
@@ -55,6 +58,27 @@ private:
   bool Progress;
   bool Shown = false;
 };
+
+// Ends the process as Signal would have, the temporary output gone first.
+extern "C" void EndOnSignal(int Signal) {
+  RemoveTemporaryOutputNow();
+  std::signal(Signal, SIG_DFL);
+  std::raise(Signal); // delivered as the handler returns, the signal then no longer blocked
+}
+
+void CatchEndingSignals() {
+  const int Signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  struct sigaction Action {};
+  Action.sa_handler = EndOnSignal;
+  sigemptyset(&Action.sa_mask);
+  for (int Signal : Signals) sigaddset(&Action.sa_mask, Signal);
+  for (int Signal : Signals) {
+    struct sigaction Before {};
+    // A signal ignored by whoever started us (nohup, a background job) stays ignored.
+    if (::sigaction(Signal, nullptr, &Before) == 0 && Before.sa_handler == SIG_IGN) continue;
+    ::sigaction(Signal, &Action, nullptr);
+  }
+}
 
 // Reads the input as a run would and prints what it found, without writing anything.
 int CheckInput(const TRunFields &Fields) {
@@ -125,6 +149,7 @@ int main(int argc, char **argv) {
   // Past a file size limit a write should fail like a full disk, not kill the process
   // before it can clean up and say why.
   std::signal(SIGXFSZ, SIG_IGN);
+  CatchEndingSignals();
 
   TTerminalWindow Window(Verbose, ::isatty(STDERR_FILENO) == 1);
   try {

@@ -85,7 +85,7 @@ TEST(Cli, AnUnwritableOutputFolderGivesCannotCreateAndNoFile) {
   const std::string Output = Folder.Path("missing/out.nc");
   const auto Result = RunCli({Folder.Path("in.nc"), Output});
   EXPECT_EQ(Result.ExitStatus, 1);
-  EXPECT_EQ(Result.Stderr, "Cannot create file " + Output + ".\n");
+  EXPECT_EQ(Result.Stderr, "Cannot create file " + Output + "\nNo such file or directory.\n");
   EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"in.nc"});
 }
 

@@ -169,7 +169,7 @@ TEST(ProfileRun, FileFailuresStopTheRunUnlockAndLeaveNoFile) {
   const TFailureCase Cases[] = {
       {"output folder missing", "Saving File",
        [](TRunSetup &S, TMeddlingWindow &) { S.Fields.OutputPath = S.Folder.Path("no/such/out.nc"); },
-       "Cannot create file %s", false},
+       "Cannot create file %s\nNo such file or directory", false},
       {"input deleted after the checks", "Opening File",
        [](TRunSetup &S, TMeddlingWindow &W) {
          W.OnStatus["Opening File"] = [&S] { ::unlink(S.Fields.InputPath.c_str()); };
@@ -179,7 +179,7 @@ TEST(ProfileRun, FileFailuresStopTheRunUnlockAndLeaveNoFile) {
        [](TRunSetup &S, TMeddlingWindow &W) {
          W.OnStatus["Saving File"] = [&S] { test::WriteFile(S.Fields.OutputPath, "theirs"); };
        },
-       "Cannot create file %s", false},
+       "Cannot create file %s\nFile exists", false},
   };
   for (const auto &C : Cases) {
     TRunSetup Setup;

@@ -353,7 +353,7 @@ private slots:
 
     QCOMPARE(Dialogs->Messages.size(), std::size_t(1));
     QCOMPARE(Dialogs->Messages[0].Caption, QStringLiteral("Tornaline Development Program"));
-    QCOMPARE(Dialogs->Messages[0].Text, "Cannot create file " + Unreachable + ".");
+    QCOMPARE(Dialogs->Messages[0].Text, "Cannot create file " + Unreachable + "\nNo such file or directory.");
     QCOMPARE(Form->Label3->text(), QStringLiteral("Saving File"));
     QVERIFY(AllInputsEnabled(*Form));
 
