@@ -99,6 +99,10 @@ std::optional<std::string> RefusalOf(const TRunFields &Fields) {
   if (Fields.InputPath.empty() || Fields.OutputPath.empty()) return "Need two file names\n\nConversion Aborted.";
   if (LowerCase(Fields.InputPath) == LowerCase(Fields.OutputPath)) return "Both file names the same\n\nConversion Aborted.";
   if (auto Refusal = NumberFieldRefusal(Fields)) return Refusal;
+  // Each becomes one output line: a line break in it would slip in lines no check has seen.
+  const auto HasBreak = [](const std::string &Line) { return Line.find_first_of("\r\n") != std::string::npos; };
+  if (HasBreak(Fields.Header) || HasBreak(Fields.Footer))
+    return "The G code header and the footer must each be one line\n\nConversion Aborted.";
   if (auto Refusal = InputFileRefusal(Fields.InputPath)) return Refusal;
   if (FileExists(Fields.OutputPath))
     return "An existing converted file will get overwritten.\n\nPlease delete file or change converted file name";

@@ -60,6 +60,7 @@ TEST(ProfileRun, RefusesBadFieldsBeforeTouchingAnything) {
   const char *const Exists =
       "An existing converted file will get overwritten.\n\nPlease delete file or change converted file name";
   const char *const NotPlain = "The input file is not a plain file\n\nPlease check";
+  const char *const OneLine = "The G code header and the footer must each be one line\n\nConversion Aborted.";
   const TRefusalCase Cases[] = {
       {"empty input", [](TRunSetup &S) { S.Fields.InputPath = ""; }, Names},
       {"empty output", [](TRunSetup &S) { S.Fields.OutputPath = ""; }, Names},
@@ -90,6 +91,9 @@ TEST(ProfileRun, RefusesBadFieldsBeforeTouchingAnything) {
          test::WriteFile(S.Fields.OutputPath, "keep");
        },
        NotPlain},
+      {"header of two lines", [](TRunSetup &S) { S.Fields.Header = "G0 A90\nM3"; }, OneLine},
+      {"header ending in a CR", [](TRunSetup &S) { S.Fields.Header = "F300\r"; }, OneLine},
+      {"footer of two lines", [](TRunSetup &S) { S.Fields.Footer = "M5\r\nM2"; }, OneLine},
   };
   for (const auto &C : Cases) {
     TRunSetup Setup;
