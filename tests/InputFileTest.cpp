@@ -175,8 +175,11 @@ TEST(InputFile, ASparseFileIsReadOnlyUpToItsText) {
   test::WriteFile(Path, Text);
   ASSERT_EQ(::truncate(Path.c_str(), 5'000'000'000), 0);
   const auto OneGigabyte = [] {
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer sets terabytes of address space aside for itself: no limit there.
     const rlimit Limit{1u << 30, 1u << 30};
     ::setrlimit(RLIMIT_AS, &Limit);
+#endif
   };
   const std::string Finding =
       "4: a NUL byte ends the text here: the rest of the file, 4999999965 bytes from the NUL on, was not read\n";
