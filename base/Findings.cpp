@@ -22,6 +22,13 @@ TFinding NoMovementFinding() {
                   fkNoMovement};
 }
 
+TFinding NulByteFinding(std::size_t Line, std::uint64_t UnreadBytes) {
+  return TFinding{Line, "",
+                  "a NUL byte ends the text here: the rest of the file, " + std::to_string(UnreadBytes) +
+                      (UnreadBytes == 1 ? " byte" : " bytes") + " from the NUL on, was not read",
+                  fkStoppedAtNul};
+}
+
 const char *FindingKindName(TFindingKind Kind) {
   switch (Kind) {
   case fkAxisWordsPassedOver: return "axis words passed over";
@@ -51,6 +58,7 @@ const char *FindingKindName(TFindingKind Kind) {
   case fkZeroRadiusArc: return "arc of radius 0";
   case fkIncrementalStart: return "incremental start at X 0, Y 0";
   case fkLeadingArc: return "arc before the first move in Y";
+  case fkStoppedAtNul: return "reading stopped at a NUL byte";
   }
   return "other";
 }

@@ -37,6 +37,7 @@ enum TFindingKind : std::uint8_t {
   fkZeroRadiusArc,        // an arc whose centre is its start (CAM reading): read as a straight move
   fkIncrementalStart,     // incremental moves before any position (CAM reading): the fragment starts at X 0, Y 0
   fkLeadingArc,           // an arc before the first move in Y: the start point is the arc's start
+  fkStoppedAtNul,         // a NUL byte ended the text: the rest of the file was not read
 };
 
 struct TFinding {
@@ -58,6 +59,9 @@ std::string FindingsText(const TFindings &Findings);
 
 // The finding of a file none of whose motions moves in Y: no pass is written.
 TFinding NoMovementFinding();
+
+// The finding of a text that a NUL byte ended on Line, UnreadBytes before the file's end.
+TFinding NulByteFinding(std::size_t Line, std::uint64_t UnreadBytes);
 
 // A short name for a kind of finding, as a count reads it: "axis words passed over".
 const char *FindingKindName(TFindingKind Kind);

@@ -1,9 +1,13 @@
 #include "base/OutputFile.h"
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +27,30 @@ bool MoveWithoutReplacing(const std::string &From, const std::string &To) {
   return true;
 }
 
+// The temporary file a signal handler removes, kept where a handler may read it: every value
+// a volatile sig_atomic_t, the path one character an element. Written only while Armed is 0,
+// by the one TOutputFile that holds it: the program writes one output at a time.
+constexpr std::size_t SignalledPathRoom = PATH_MAX;
+volatile std::sig_atomic_t SignalledPath[SignalledPathRoom];
+volatile std::sig_atomic_t SignalledFd = -1;
+volatile std::sig_atomic_t Armed = 0;
+
 } // namespace
+
+void RemoveTemporaryOutputNow() noexcept {
+  if (!Armed) return;
+  Armed = 0;
+  // Emptied first: the room set aside goes back even while the descriptor stays open.
+  if (SignalledFd >= 0) (void)::ftruncate(SignalledFd, 0);
+  char Path[SignalledPathRoom];
+  std::size_t Length = 0;
+  while (Length + 1 < SignalledPathRoom && SignalledPath[Length] != 0) {
+    Path[Length] = static_cast<char>(SignalledPath[Length]);
+    ++Length;
+  }
+  Path[Length] = '\0';
+  ::unlink(Path);
+}
 
 TOutputFile::TOutputFile(std::string Path) : FinalPath(std::move(Path)) {}
 
@@ -40,14 +67,48 @@ bool TOutputFile::Create() {
     char Suffix[40];
     std::snprintf(Suffix, sizeof Suffix, ".%08llx.part", (Seed + Try * 0x9E3779B97F4A7C15ULL) & 0xFFFFFFFFULL);
     TempPath = Folder + "." + Base + Suffix;
+    // Signals wait while the file is made and handed over: one that ended the process between
+    // the two would leave the file behind.
+    sigset_t All, Before;
+    sigfillset(&All);
+    pthread_sigmask(SIG_BLOCK, &All, &Before);
     // 0666 less the umask, as for any file the user makes.
     Fd = ::open(TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int OpenError = errno;
+    if (Fd >= 0) HandOverToSignals();
+    pthread_sigmask(SIG_SETMASK, &Before, nullptr);
     if (Fd >= 0) return true;
+    errno = OpenError;
     if (errno != EEXIST) break;
   }
+  Fail(errno);
   TempPath.clear();
-  Broken = true;
   return false;
+}
+
+void TOutputFile::Fail(int Error) {
+  if (!Broken) Reason = Error;
+  Broken = true;
+}
+
+// Puts the temporary file within a signal handler's reach, unless another output holds it.
+void TOutputFile::HandOverToSignals() {
+  if (Armed || TempPath.size() >= SignalledPathRoom) return;
+  for (std::size_t I = 0; I < TempPath.size(); ++I) SignalledPath[I] = static_cast<unsigned char>(TempPath[I]);
+  SignalledPath[TempPath.size()] = 0;
+  SignalledFd = Fd;
+  Armed = 1;
+  HeldBySignals = true;
+}
+
+// Takes the temporary file out of a signal handler's reach: its descriptor before it closes,
+// its path before that is renamed or removed.
+void TOutputFile::Disown(bool PathToo) {
+  if (!HeldBySignals) return;
+  SignalledFd = -1;
+  if (!PathToo) return;
+  Armed = 0;
+  HeldBySignals = false;
 }
 
 void TOutputFile::Reserve(std::uint64_t Bytes) {
@@ -60,7 +121,7 @@ void TOutputFile::Reserve(std::uint64_t Bytes) {
 
 bool TOutputFile::Write(std::string_view Data) {
   if (Broken || Fd < 0) {
-    Broken = true;
+    Fail(EBADF);
     return false;
   }
   // At most 1 MB a call: larger writes make the system look for larger blocks of memory for
@@ -74,7 +135,7 @@ bool TOutputFile::Write(std::string_view Data) {
     const ssize_t Done = ::write(Fd, Data.data(), Data.size() < ToBoundary ? Data.size() : ToBoundary);
     if (Done < 0) {
       if (errno == EINTR) continue;
-      Broken = true;
+      Fail(errno);
       return false;
     }
     Data.remove_prefix(static_cast<std::size_t>(Done));
@@ -84,29 +145,37 @@ bool TOutputFile::Write(std::string_view Data) {
 }
 
 void TOutputFile::Commit() {
-  bool Ok = !Broken && Fd >= 0;
+  if (Fd < 0) Fail(EBADF);
   // Room set aside beyond the end is given back: cutting the file at its own size does it. The
   // file is whole either way, so a refusal here costs disk space only.
-  if (Ok && Reserved > Written) (void)::ftruncate(Fd, static_cast<off_t>(Written));
+  if (!Broken && Reserved > Written) (void)::ftruncate(Fd, static_cast<off_t>(Written));
   if (Fd >= 0) {
-    if (::close(Fd) != 0) Ok = false;
+    Disown(false);
+    if (::close(Fd) != 0) Fail(errno);
     Fd = -1;
   }
-  if (Ok && MoveWithoutReplacing(TempPath, FinalPath)) {
-    TempPath.clear();
-    return;
+  if (!Broken) {
+    if (MoveWithoutReplacing(TempPath, FinalPath)) {
+      Disown(true);
+      TempPath.clear();
+      return;
+    }
+    Fail(errno);
   }
+  const int Error = Reason;
   Discard();
-  throw TRunError("Cannot create file " + FinalPath);
+  throw TRunError("Cannot create file " + FinalPath + (Error != 0 ? "\n" + std::string(std::strerror(Error)) : ""));
 }
 
 void TOutputFile::Discard() {
   if (Fd >= 0) {
+    Disown(false);
     ::close(Fd);
     Fd = -1;
   }
   if (!TempPath.empty()) {
     ::unlink(TempPath.c_str());
+    Disown(true);
     TempPath.clear();
   }
   Broken = true;

@@ -1,7 +1,8 @@
 #pragma once
 // The output file is written into a temporary file beside it and moved into place only when
 // complete, by an operation that refuses to replace an existing file. A user's file is thus
-// never overwritten, and never left half-written: on any failure the temporary file goes.
+// never overwritten, and never left half-written: on any failure the temporary file goes, and
+// a signal that ends the process can take it too (RemoveTemporaryOutputNow).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,7 +26,8 @@ public:
   bool Write(std::string_view Data);
   bool Failed() const { return Broken; }
   // Closes the temporary file and gives it the output's name. Raises TRunError
-  // "Cannot create file <Path>" on any failure, the temporary file removed.
+  // "Cannot create file <Path>" on any failure, the temporary file removed, with the system's
+  // reason on a second line ("No space left on device").
   void Commit();
   // Removes the temporary file, if any. Safe to call twice.
   void Discard();
@@ -33,12 +35,23 @@ public:
   const std::string &TemporaryPath() const { return TempPath; }
 
 private:
+  void Fail(int Error);
+  void HandOverToSignals();
+  void Disown(bool PathToo);
+
   std::string FinalPath;
   std::string TempPath;
   int Fd = -1;
   bool Broken = false;
+  int Reason = 0; // errno of the first failure
+  bool HeldBySignals = false;
   std::uint64_t Written = 0;
   std::uint64_t Reserved = 0;
 };
+
+// Removes the temporary file of the output being written, if any, and gives its disk room
+// back: for the handler of a signal that ends the process, which may call nothing else of the
+// program. Async-signal-safe.
+void RemoveTemporaryOutputNow() noexcept;
 
 } // namespace tornaline

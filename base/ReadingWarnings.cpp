@@ -38,6 +38,10 @@ const TWarning Warnings[] = {
        return Counted(Count, "word was", "words were") +
               " not read as written (words run together, a tab, an expression)" + TryCamReading;
      }},
+    {fkStoppedAtNul, false,
+     [](std::size_t, const TFinding &First) {
+       return "the reading stopped at a NUL byte on line " + std::to_string(First.Line) + ": " + First.Sentence;
+     }},
 };
 
 } // namespace

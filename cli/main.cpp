@@ -7,19 +7,22 @@
 // With --check it reads the input only and writes no file: the findings of the input check and
 // the summary of the job on stdout (what a run would refuse on stderr instead of the summary);
 // exit 0 without findings, 2 with, 1 refused or failed.
+// A usage error exits 1 with the parser's message; SIGINT, SIGTERM, SIGHUP and SIGQUIT end the
+// process as they always do, the temporary output removed first.
 #include <CLI/CLI.hpp>
 
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
-#include <map>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "generator/JobSummary.h"
 #include "run/ConversionRun.h"
 #include "base/Findings.h"
+#include "base/OutputFile.h"
 #include "base/ReadingWarnings.h"
 #include "run/InputPreview.h"
 #include "base/RunError.h"
@@ -60,14 +63,35 @@ private:
   bool Shown = false;
 };
 
+// Ends the process as Signal would have, the temporary output gone first.
+extern "C" void EndOnSignal(int Signal) {
+  RemoveTemporaryOutputNow();
+  std::signal(Signal, SIG_DFL);
+  std::raise(Signal); // delivered as the handler returns, the signal then no longer blocked
+}
+
+void CatchEndingSignals() {
+  const int Signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  struct sigaction Action {};
+  Action.sa_handler = EndOnSignal;
+  sigemptyset(&Action.sa_mask);
+  for (int Signal : Signals) sigaddset(&Action.sa_mask, Signal);
+  for (int Signal : Signals) {
+    struct sigaction Before {};
+    // A signal ignored by whoever started us (nohup, a background job) stays ignored.
+    if (::sigaction(Signal, nullptr, &Before) == 0 && Before.sa_handler == SIG_IGN) continue;
+    ::sigaction(Signal, &Action, nullptr);
+  }
+}
+
 // Reads the input as a run would and prints what it found, without writing anything.
 int CheckInput(const TRunFields &Fields) {
   if (const auto Refusal = NumberFieldRefusal(Fields)) {
     std::cerr << *Refusal << '\n';
     return 1;
   }
-  if (!FileExists(Fields.InputPath)) {
-    std::cerr << "The input file does not exist.\n\nPlease check\n";
+  if (const auto Refusal = InputFileRefusal(Fields.InputPath)) {
+    std::cerr << *Refusal << '\n';
     return 1;
   }
   try {
@@ -98,6 +122,8 @@ int main(int argc, char **argv) {
   TRunFields Fields{"", "", "360", "5", "10.0", "", "M2"};
   bool Verbose = false;
   bool Check = false;
+  std::string Reading = "exact";
+  std::string Dialect = "linuxcnc";
 
   CLI::App App{"Tornaline: turns a 2D profile fragment into a G-code program that cuts it again and again\n"
                "around a rotary A axis (input X -> output X, input Y -> output Z).",
@@ -108,20 +134,22 @@ int main(int argc, char **argv) {
   App.add_option("--clearance", Fields.ClearanceText, "Z of the clearance plane, mm")->capture_default_str();
   App.add_option("--header", Fields.Header, "One G-code line near the top of the output (for example F300)");
   App.add_option("--footer", Fields.Footer, "One G-code line at the end of the output")->capture_default_str();
-  const std::map<std::string, TReading> Readings{{"exact", rdExact}, {"cam", rdCam}};
-  App.add_option("--reading", Fields.Reading,
+  // The choices are checked as words and turned into the enumerations after parsing: the help
+  // and the parser's messages then show them as words.
+  App.add_option("--reading", Reading,
                  "How INPUT is read: exact (the narrow dialect: one blank between words, no modal motion, absolute "
                  "I J) or cam (as controllers read CAM output: modal motion, words run together, relative I J, R "
                  "arcs, \";\" comments)")
-      ->transform(CLI::CheckedTransformer(Readings, CLI::ignore_case))
-      ->default_str("exact");
-  const std::map<std::string, TDialect> Dialects{{"linuxcnc", dlLinuxCnc}, {"grbl", dlGrbl}};
-  App.add_option("--dialect", Fields.Dialect,
+      ->transform(CLI::IsMember(std::vector<std::string>{"exact", "cam"}, CLI::ignore_case).description(""))
+      ->type_name("exact|cam")
+      ->capture_default_str();
+  App.add_option("--dialect", Dialect,
                  "The controllers the output is written for: linuxcnc (LinuxCNC, Mach: absolute arc centres, G64) "
                  "or grbl (grblHAL, FluidNC: relative arc centres, G52 and G92 offsets added to the coordinates; "
                  "G61, G64, G50 to G52, G92, M48, M49 and lone P and R lines left out)")
-      ->transform(CLI::CheckedTransformer(Dialects, CLI::ignore_case))
-      ->default_str("linuxcnc");
+      ->transform(CLI::IsMember(std::vector<std::string>{"linuxcnc", "grbl"}, CLI::ignore_case).description(""))
+      ->type_name("linuxcnc|grbl")
+      ->capture_default_str();
   App.add_flag("--verbose", Verbose, "Print the status texts, and what the input check found, on stderr");
   auto *CheckFlag = App.add_flag("--check", Check,
                                  "Read INPUT only and write no file: print what the reader passed over or read in a "
@@ -130,16 +158,25 @@ int main(int argc, char **argv) {
   auto *OutputOption =
       App.add_option("OUTPUT", Fields.OutputPath, "The program to write (default: INPUT with \" Profile.nc\")");
   CheckFlag->excludes(OutputOption);
-  CLI11_PARSE(App, argc, argv);
+  try {
+    App.parse(argc, argv);
+  } catch (const CLI::ParseError &Error) {
+    // The parser's message and its pointer to --help; every usage error is status 1.
+    return App.exit(Error) == 0 ? 0 : 1;
+  }
+  Fields.Reading = Reading == "cam" ? rdCam : rdExact;
+  Fields.Dialect = Dialect == "grbl" ? dlGrbl : dlLinuxCnc;
 
   if (Check) return CheckInput(Fields);
 
-  if (Fields.OutputPath.empty()) Fields.OutputPath = DefaultOutputName(Fields.InputPath);
+  // Only a missing OUTPUT gets the default name: one given empty is refused as the window's empty field is.
+  if (OutputOption->count() == 0) Fields.OutputPath = DefaultOutputName(Fields.InputPath);
   // The findings are printed with --verbose; the warnings drawn from them always.
   Fields.CheckInput = true;
   // Past a file size limit a write should fail like a full disk, not kill the process
   // before it can clean up and say why.
   std::signal(SIGXFSZ, SIG_IGN);
+  CatchEndingSignals();
 
   TTerminalWindow Window(Verbose, ::isatty(STDERR_FILENO) == 1);
   try {

@@ -93,11 +93,24 @@ std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields) {
   return std::nullopt;
 }
 
+std::optional<std::string> InputFileRefusal(const std::string &Path) {
+  struct stat Info {};
+  if (::stat(Path.c_str(), &Info) != 0 || S_ISDIR(Info.st_mode))
+    return "The input file does not exist.\n\nPlease check";
+  // A FIFO, a socket or a device: its read could wait for ever, or never end.
+  if (!S_ISREG(Info.st_mode)) return "The input file is not a plain file\n\nPlease check";
+  return std::nullopt;
+}
+
 std::optional<std::string> RefusalOf(const TRunFields &Fields) {
   if (Fields.InputPath.empty() || Fields.OutputPath.empty()) return "Need two file names\n\nConversion Aborted.";
   if (LowerCase(Fields.InputPath) == LowerCase(Fields.OutputPath)) return "Both file names the same\n\nConversion Aborted.";
   if (auto Refusal = NumberFieldRefusal(Fields)) return Refusal;
-  if (!FileExists(Fields.InputPath)) return "The input file does not exist.\n\nPlease check";
+  // Each becomes one output line: a line break in it would slip in lines no check has seen.
+  const auto HasBreak = [](const std::string &Line) { return Line.find_first_of("\r\n") != std::string::npos; };
+  if (HasBreak(Fields.Header) || HasBreak(Fields.Footer))
+    return "The G code header and the footer must each be one line\n\nConversion Aborted.";
+  if (auto Refusal = InputFileRefusal(Fields.InputPath)) return Refusal;
   if (FileExists(Fields.OutputPath))
     return "An existing converted file will get overwritten.\n\nPlease delete file or change converted file name";
   return std::nullopt;
@@ -165,6 +178,9 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     } catch (const TRunRefusal &Refusal) {
       return Refuse(Window, Refusal.what()); // nothing is written yet
     }
+    // A text cut short at a NUL is said whether or not the input check runs.
+    if (InputLines->NulLine() > 0)
+      Result.Findings.push_back(NulByteFinding(InputLines->NulLine(), InputLines->UnreadBytes()));
     // The text is read: its memory serves what is formatted next, already laid out, where
     // fresh memory can cost milliseconds a huge page.
     InputLines.reset();

@@ -72,6 +72,10 @@ std::optional<std::string> PassRefusal(const TPassCheck &Check);
 // unlocked, and leaves no output file behind.
 TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window);
 
+// Why Path cannot be read as the input, found without opening it: it does not exist (a folder
+// counts as missing), or it is no plain file; nothing when it can.
+std::optional<std::string> InputFileRefusal(const std::string &Path);
+
 // True when Path names an existing file (a folder does not count).
 bool FileExists(const std::string &Path);
 

@@ -19,6 +19,10 @@ std::optional<std::string> PreviewRefusal(const TRunFields &Fields, const TInput
 
 TInputPreview PreviewInput(const TRunFields &Fields) {
   TInputPreview Preview;
+  // A FIFO or a device is refused as a run would refuse it, never opened; a missing file is
+  // left to the load, which cannot open it.
+  if (FileExists(Fields.InputPath))
+    if (const auto Refusal = InputFileRefusal(Fields.InputPath)) throw TRunError(*Refusal);
   TInputLines Lines;
   LoadLines(Fields.InputPath, Lines);
   TReaderState State;
@@ -32,6 +36,7 @@ TInputPreview PreviewInput(const TRunFields &Fields) {
     Preview.Findings.clear();
     Preview.ReadingRefusal = Refusal.what();
   }
+  if (Lines.NulLine() > 0) Preview.Findings.push_back(NulByteFinding(Lines.NulLine(), Lines.UnreadBytes()));
   const TJobSettings Settings{TextToValue(Fields.TotalAngleText, 360.0), TextToValue(Fields.StepAngleText, 5.0),
                               TextToValue(Fields.ClearanceText, 0.0), Fields.Header, Fields.Footer, Fields.Dialect};
   Preview.Summary = SummariseJob(Preview.Program, Settings);

@@ -23,10 +23,11 @@ struct TInputPreview {
 };
 
 // Reads Fields.InputPath with the number fields, header and footer of Fields (its OutputPath is not used).
-// The findings are the reader's, then those about the job: no movement, no feed in force at
-// the output's first feed move. Raises TRunError "Cannot open file <path>" when the input
-// cannot be read. A reading that refuses the file leaves the program empty and says why in
-// ReadingRefusal (and in Refusal, unless a number field is refused first).
+// The findings are the reader's, then where a NUL byte ended the text, then those about the
+// job: no movement, no feed in force at the output's first feed move. Raises TRunError
+// "Cannot open file <path>" when the input cannot be read, and the run's refusal when it is no
+// plain file. A reading that refuses the file leaves the program empty and says why in
+// ReadingRefusal.
 TInputPreview PreviewInput(const TRunFields &Fields);
 
 // The refusal a run with Fields would give the program Preview read with them: that of the

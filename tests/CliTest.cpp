@@ -87,7 +87,7 @@ TEST(Cli, AnUnwritableOutputFolderGivesCannotCreateAndNoFile) {
   const std::string Output = Folder.Path("missing/out.nc");
   const auto Result = RunCli({Folder.Path("in.nc"), Output});
   EXPECT_EQ(Result.ExitStatus, 1);
-  EXPECT_EQ(Result.Stderr, "Cannot create file " + Output + ".\n");
+  EXPECT_EQ(Result.Stderr, "Cannot create file " + Output + "\nNo such file or directory.\n");
   EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"in.nc"});
 }
 
@@ -100,10 +100,65 @@ TEST(Cli, VerbosePrintsTheStatusTexts) {
   EXPECT_EQ(Result.Stderr, "Opening File\nRunning through the file\nLine 0 of 3\nSaving File\nClearing Memory\nFinished\n");
 }
 
+struct TUsageCase {
+  std::vector<std::string> Arguments; // "IN" stands for an existing input
+  const char *Message;                // the parser's first line
+};
+
+// A usage error is status 1, as documented, with the parser's message and the way to --help.
+TEST(Cli, UsageErrorsExitOneWithTheParsersMessage) {
+  const TUsageCase Cases[] = {
+      {{}, "INPUT is required"},
+      {{"--bogus", "IN"}, "The following argument was not expected: --bogus"},
+      {{"--reading", "fast", "IN"}, "--reading: fast not in {exact,cam}"},
+      {{"--dialect", "mach3", "IN"}, "--dialect: mach3 not in {linuxcnc,grbl}"},
+      {{"--check", "IN", "out.nc"}, "--check excludes OUTPUT"},
+      {{"--total-angle"}, "--total-angle: 1 required TEXT missing"},
+      {{"IN", "a.nc", "b.nc"}, "The following argument was not expected: b.nc"},
+  };
+  for (const auto &C : Cases) {
+    test::TScratchFolder Folder;
+    test::WriteFile(Folder.Path("in.nc"), Motion);
+    std::vector<std::string> Arguments;
+    for (const auto &A : C.Arguments) Arguments.push_back(A == "IN" ? Folder.Path("in.nc") : A);
+    const auto Result = RunCli(Arguments);
+    EXPECT_EQ(Result.ExitStatus, 1) << C.Message;
+    EXPECT_EQ(Result.Stderr, std::string(C.Message) + "\nRun with --help for more information.\n");
+    EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"in.nc"}) << C.Message;
+  }
+}
+
+// What the window refuses in its fields, the command line refuses in its arguments.
+TEST(Cli, FieldsTheWindowRefusesAreRefusedHere) {
+  const char *const Names = "Need two file names\n\nConversion Aborted.\n";
+  const char *const OneLine = "The G code header and the footer must each be one line\n\nConversion Aborted.\n";
+  const TRefusalCase Cases[] = {
+      {{"IN", ""}, Names}, // an empty OUTPUT is the empty field, not the default name
+      {{"--header", "G0 A90\nM3", "IN", "OUT"}, OneLine},
+      {{"--header", "F300\r", "IN", "OUT"}, OneLine},
+      {{"--footer", "M5\r\nM2", "IN", "OUT"}, OneLine},
+  };
+  for (const auto &C : Cases) {
+    test::TScratchFolder Folder;
+    test::WriteFile(Folder.Path("in.nc"), Motion);
+    std::vector<std::string> Arguments;
+    for (const auto &A : C.Arguments)
+      Arguments.push_back(A == "IN" ? Folder.Path("in.nc") : A == "OUT" ? Folder.Path("out.nc") : A);
+    const auto Result = RunCli(Arguments);
+    EXPECT_EQ(Result.ExitStatus, 1) << C.Message;
+    EXPECT_EQ(Result.Stderr, C.Message);
+    EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"in.nc"});
+  }
+}
+
 TEST(Cli, HelpAndVersion) {
   const auto Help = RunCli({"--help"});
   EXPECT_EQ(Help.ExitStatus, 0);
   EXPECT_NE(Help.Stdout.find("--step-angle"), std::string::npos);
+  // The choices read as words, as they are typed.
+  EXPECT_NE(Help.Stdout.find("--reading exact|cam=exact "), std::string::npos) << Help.Stdout;
+  EXPECT_NE(Help.Stdout.find("--dialect linuxcnc|grbl=linuxcnc"), std::string::npos) << Help.Stdout;
+  EXPECT_EQ(Help.Stdout.find("} OR {"), std::string::npos) << Help.Stdout;
   const auto Version = RunCli({"--version"});
   EXPECT_EQ(Version.ExitStatus, 0);
   EXPECT_EQ(Version.Stdout.rfind("tornaline-cli ", 0), 0u);

@@ -36,6 +36,12 @@ struct TRunSetup {
   }
 };
 
+std::string MakeFifo(TRunSetup &Setup) {
+  const std::string Path = Setup.Folder.Path("fifo.nc");
+  ::mkfifo(Path.c_str(), 0600);
+  return Path;
+}
+
 struct TRefusalCase {
   const char *Why;
   std::function<void(TRunSetup &)> Change;
@@ -53,6 +59,8 @@ TEST(ProfileRun, RefusesBadFieldsBeforeTouchingAnything) {
   const char *const Missing = "The input file does not exist.\n\nPlease check";
   const char *const Exists =
       "An existing converted file will get overwritten.\n\nPlease delete file or change converted file name";
+  const char *const NotPlain = "The input file is not a plain file\n\nPlease check";
+  const char *const OneLine = "The G code header and the footer must each be one line\n\nConversion Aborted.";
   const TRefusalCase Cases[] = {
       {"empty input", [](TRunSetup &S) { S.Fields.InputPath = ""; }, Names},
       {"empty output", [](TRunSetup &S) { S.Fields.OutputPath = ""; }, Names},
@@ -75,6 +83,17 @@ TEST(ProfileRun, RefusesBadFieldsBeforeTouchingAnything) {
        },
        Missing},
       {"output exists", [](TRunSetup &S) { test::WriteFile(S.Fields.OutputPath, "keep"); }, Exists},
+      {"input is a FIFO", [](TRunSetup &S) { S.Fields.InputPath = MakeFifo(S); }, NotPlain},
+      {"input is a device", [](TRunSetup &S) { S.Fields.InputPath = "/dev/zero"; }, NotPlain},
+      {"input is a FIFO and output exists",
+       [](TRunSetup &S) {
+         S.Fields.InputPath = MakeFifo(S);
+         test::WriteFile(S.Fields.OutputPath, "keep");
+       },
+       NotPlain},
+      {"header of two lines", [](TRunSetup &S) { S.Fields.Header = "G0 A90\nM3"; }, OneLine},
+      {"header ending in a CR", [](TRunSetup &S) { S.Fields.Header = "F300\r"; }, OneLine},
+      {"footer of two lines", [](TRunSetup &S) { S.Fields.Footer = "M5\r\nM2"; }, OneLine},
   };
   for (const auto &C : Cases) {
     TRunSetup Setup;
@@ -179,7 +198,7 @@ TEST(ProfileRun, FileFailuresStopTheRunUnlockAndLeaveNoFile) {
   const TFailureCase Cases[] = {
       {"output folder missing", "Saving File",
        [](TRunSetup &S, TMeddlingWindow &) { S.Fields.OutputPath = S.Folder.Path("no/such/out.nc"); },
-       "Cannot create file %s", false},
+       "Cannot create file %s\nNo such file or directory", false},
       {"input deleted after the checks", "Opening File",
        [](TRunSetup &S, TMeddlingWindow &W) {
          W.OnStatus["Opening File"] = [&S] { ::unlink(S.Fields.InputPath.c_str()); };
@@ -189,7 +208,7 @@ TEST(ProfileRun, FileFailuresStopTheRunUnlockAndLeaveNoFile) {
        [](TRunSetup &S, TMeddlingWindow &W) {
          W.OnStatus["Saving File"] = [&S] { test::WriteFile(S.Fields.OutputPath, "theirs"); };
        },
-       "Cannot create file %s", false},
+       "Cannot create file %s\nFile exists", false},
   };
   for (const auto &C : Cases) {
     TRunSetup Setup;

@@ -34,6 +34,9 @@ struct TChildOutcome {
   bool UnlockedLast = false;
 };
 
+// Between the parts of the child's report: a message may hold line breaks.
+const std::string Separator = "\x1f";
+
 // Runs ProfileRun in a child after Prepare (which may drop privileges or set limits).
 TChildOutcome RunInChild(const TRunFields &Fields, const std::function<bool()> &Prepare) {
   int Pipe[2];
@@ -48,11 +51,11 @@ TChildOutcome RunInChild(const TRunFields &Fields, const std::function<bool()> &
       test::TRecordingWindow Window;
       try {
         ProfileRun(Fields, Window);
-        Report = "0\n";
+        Report = "0" + Separator;
       } catch (const TRunError &Error) {
-        Report = std::string("1\n") + Error.what();
+        Report = "1" + Separator + Error.what();
       }
-      Report += "\n" + Window.Status + "\n" +
+      Report += Separator + Window.Status + Separator +
                 (Window.Calls.size() >= 2 && Window.Calls[Window.Calls.size() - 2] == "enabled:1" ? "1" : "0");
     }
     (void)!::write(Pipe[1], Report.data(), Report.size());
@@ -72,7 +75,7 @@ TChildOutcome RunInChild(const TRunFields &Fields, const std::function<bool()> &
   }
   std::vector<std::string> Parts;
   std::size_t Begin = 0, End;
-  while ((End = Report.find('\n', Begin)) != std::string::npos) {
+  while ((End = Report.find(Separator, Begin)) != std::string::npos) {
     Parts.push_back(Report.substr(Begin, End - Begin));
     Begin = End + 1;
   }
@@ -125,7 +128,7 @@ TEST(FileFaults, ReadOnlyOutputFolder) {
   const auto Outcome = RunInChild(Setup.Fields, DropToNobody);
   if (Outcome.Message == "prepare-failed") GTEST_SKIP() << "no unprivileged user to run as: permission case not tried";
   EXPECT_TRUE(Outcome.Threw);
-  EXPECT_EQ(Outcome.Message, "Cannot create file " + Setup.Fields.OutputPath);
+  EXPECT_EQ(Outcome.Message, "Cannot create file " + Setup.Fields.OutputPath + "\nPermission denied");
   EXPECT_EQ(Outcome.LastStatus, "Saving File");
   EXPECT_TRUE(Outcome.UnlockedLast);
   ::chmod(Setup.Folder.Path("locked").c_str(), 0755);
@@ -141,7 +144,8 @@ TEST(FileFaults, DiskFullDuringTheWrite) {
     return ::setrlimit(RLIMIT_FSIZE, &Limit) == 0;
   });
   EXPECT_TRUE(Outcome.Threw);
-  EXPECT_EQ(Outcome.Message, "Cannot create file " + Setup.Fields.OutputPath);
+  // Past the limit a write fails with EFBIG where a full disk gives ENOSPC: the reason is the system's.
+  EXPECT_EQ(Outcome.Message, "Cannot create file " + Setup.Fields.OutputPath + "\nFile too large");
   EXPECT_EQ(Outcome.LastStatus, "Saving File");
   EXPECT_TRUE(Outcome.UnlockedLast);
   EXPECT_EQ(Setup.Folder.Entries(), std::vector<std::string>{"in.nc"});

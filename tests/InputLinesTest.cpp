@@ -2,8 +2,6 @@
 
 #include <random>
 #include <string>
-#include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 #include "base/InputLines.h"
@@ -43,6 +41,11 @@ TEST(InputLines, SplitsAtEveryKindOfLineBreak) {
       {"\r", {""}},
       {"\r\n\r\n", {"", ""}},
       {"a\r\r\nb", {"a", "", "b"}},                // a lone CR, then a CR LF
+      {"\xEF\xBB\xBFG20\nG0", {"G20", "G0"}},       // a UTF-8 byte-order mark is no text
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBB\xBF\xEF\xBB\xBFG20", {"\xEF\xBB\xBFG20"}}, // only one, only at the very start
+      {"G0\n\xEF\xBB\xBFG20", {"G0", "\xEF\xBB\xBFG20"}},
+      {"\xEF\xBBG20", {"\xEF\xBBG20"}},
   };
   for (const auto &C : Cases) EXPECT_EQ(Split(C.Text), C.Expected);
 }
@@ -95,22 +98,6 @@ TEST(InputLines, LoadReadsTheWholeFile) {
   LoadLines(Folder.Path("big.nc"), Lines);
   ASSERT_EQ(Lines.Count(), 100000u);
   EXPECT_EQ(Lines[99999], "G1 X99999");
-}
-
-// A pipe has no size to lay the buffer out by: the text must still arrive whole.
-TEST(InputLines, LoadReadsAPipe) {
-  test::TScratchFolder Folder;
-  const std::string Path = Folder.Path("pipe.nc");
-  ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0);
-  std::string Text;
-  for (int I = 0; I < 50000; ++I) Text += "G1 X" + std::to_string(I) + "\n";
-  std::thread Writer([&] { test::WriteFile(Path, Text); });
-  TInputLines Lines;
-  LoadLines(Path, Lines);
-  Writer.join();
-  ASSERT_EQ(Lines.Count(), 50000u);
-  EXPECT_EQ(Lines[0], "G1 X0");
-  EXPECT_EQ(Lines[49999], "G1 X49999");
 }
 
 TEST(InputLines, UnreadablePathsRaiseCannotOpen) {

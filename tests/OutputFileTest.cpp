@@ -80,7 +80,7 @@ TEST(OutputFile, NeverReplacesAFolderOfThatName) {
     File.Commit();
     FAIL();
   } catch (const TRunError &Error) {
-    EXPECT_EQ(std::string(Error.what()), "Cannot create file " + Folder.Path("out.nc"));
+    EXPECT_EQ(std::string(Error.what()), "Cannot create file " + Folder.Path("out.nc") + "\nFile exists");
   }
   EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"out.nc"});
 }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 
 #include "FormTestSupport.h"
 #include "app/FileDialog.h"
@@ -313,28 +314,41 @@ private slots:
     QTest::addColumn<QString>("Input");
     QTest::addColumn<QString>("Output");
     QTest::addColumn<QString>("Step");
+    QTest::addColumn<QString>("Header");
     QTest::addColumn<QString>("Message");
-    QTest::newRow("no output name") << "in.nc" << "" << "5" << "Need two file names\n\nConversion Aborted.";
-    QTest::newRow("same names") << "in.nc" << "IN.NC" << "5" << "Both file names the same\n\nConversion Aborted.";
-    QTest::newRow("step 0") << "in.nc" << "out.nc" << "0"
+    QTest::newRow("no output name") << "in.nc" << "" << "5" << "" << "Need two file names\n\nConversion Aborted.";
+    QTest::newRow("same names") << "in.nc" << "IN.NC" << "5" << ""
+                                << "Both file names the same\n\nConversion Aborted.";
+    QTest::newRow("step 0") << "in.nc" << "out.nc" << "0" << ""
                             << "Please enter a value for\nthe angle subtended by a segment around an arc\n\n"
                                "Conversion Aborted.";
-    QTest::newRow("input missing") << "none.nc" << "out.nc" << "5" << "The input file does not exist.\n\nPlease check";
-    QTest::newRow("output exists") << "in.nc" << "in.nc.bak" << "5"
+    QTest::newRow("input missing") << "none.nc" << "out.nc" << "5" << ""
+                                   << "The input file does not exist.\n\nPlease check";
+    QTest::newRow("output exists") << "in.nc" << "in.nc.bak" << "5" << ""
                                    << "An existing converted file will get overwritten.\n\n"
                                       "Please delete file or change converted file name";
+    // The engine's refusals, shared with the command line: a FIFO would hang the window's read.
+    QTest::newRow("input is a FIFO") << "fifo.nc" << "out.nc" << "5" << ""
+                                     << "The input file is not a plain file\n\nPlease check";
+    QTest::newRow("header of two lines") << "in.nc" << "out.nc" << "5" << "G0 A90\nM3"
+                                         << "The G code header and the footer must each be one line\n\n"
+                                            "Conversion Aborted.";
   }
 
   void RefusalShowsItsMessage() {
     QFETCH(QString, Input);
     QFETCH(QString, Output);
     QFETCH(QString, Step);
+    QFETCH(QString, Header);
     QFETCH(QString, Message);
     WriteWhole(InScratch("in.nc"), Fragment(3));
     WriteWhole(InScratch("in.nc.bak"), "keep");
+    QFile::remove(InScratch("fifo.nc")); // a FIFO is no file to the cleanup's listing
+    QCOMPARE(::mkfifo(QFile::encodeName(InScratch("fifo.nc")).constData(), 0600), 0);
     Form->Edit1->setText(InScratch(Input));
     Form->Edit2->setText(Output.isEmpty() ? QString() : InScratch(Output));
     Form->Edit4->setText(Step);
+    Form->Header->setText(Header);
     QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
 
     QCOMPARE(Dialogs->Messages.size(), std::size_t(1));
@@ -355,7 +369,7 @@ private slots:
 
     QCOMPARE(Dialogs->Messages.size(), std::size_t(1));
     QCOMPARE(Dialogs->Messages[0].Caption, QStringLiteral("Tornaline Development Program"));
-    QCOMPARE(Dialogs->Messages[0].Text, "Cannot create file " + Unreachable + ".");
+    QCOMPARE(Dialogs->Messages[0].Text, "Cannot create file " + Unreachable + "\nNo such file or directory.");
     QCOMPARE(Form->Label3->text(), QStringLiteral("Saving File"));
     QVERIFY(AllInputsEnabled(*Form));
 

@@ -72,7 +72,7 @@ void WriteFile(const std::string &Path, const std::string &Text) {
   if (!Out) throw std::runtime_error("cannot write " + Path);
 }
 
-TCommandResult RunCli(const std::vector<std::string> &Arguments) {
+TCommandResult RunCli(const std::vector<std::string> &Arguments, const std::function<void()> &InChild) {
   TScratchFolder Capture;
   const std::string OutPath = Capture.Path("stdout"), ErrPath = Capture.Path("stderr");
   const pid_t Child = ::fork();
@@ -80,6 +80,7 @@ TCommandResult RunCli(const std::vector<std::string> &Arguments) {
     FILE *Out = std::freopen(OutPath.c_str(), "w", stdout);
     FILE *Err = std::freopen(ErrPath.c_str(), "w", stderr);
     if (!Out || !Err) ::_exit(127);
+    if (InChild) InChild();
     std::vector<char *> Argv;
     std::string Program = TORNALINE_CLI;
     Argv.push_back(Program.data());

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the engine tests: a window double that records what a run asks of
 // it, a scratch folder, whole-file reads and writes, and running the command-line tool.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,8 +50,9 @@ struct TCommandResult {
   std::string Stderr;
 };
 
-// Runs tornaline-cli with Arguments (no shell involved).
-TCommandResult RunCli(const std::vector<std::string> &Arguments);
+// Runs tornaline-cli with Arguments (no shell involved); InChild, when given, runs in the child
+// just before the tool starts (to set a resource limit, say).
+TCommandResult RunCli(const std::vector<std::string> &Arguments, const std::function<void()> &InChild = {});
 
 // Splits CR LF terminated text into its lines.
 std::vector<std::string> CrLfLines(std::string_view Text);
