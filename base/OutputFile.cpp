@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,12 +71,12 @@ bool TOutputFile::Create() {
     // the two would leave the file behind.
     sigset_t All, Before;
     sigfillset(&All);
-    pthread_sigmask(SIG_BLOCK, &All, &Before);
+    sigprocmask(SIG_BLOCK, &All, &Before);
     // 0666 less the umask, as for any file the user makes.
     Fd = ::open(TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     const int OpenError = errno;
     if (Fd >= 0) HandOverToSignals();
-    pthread_sigmask(SIG_SETMASK, &Before, nullptr);
+    sigprocmask(SIG_SETMASK, &Before, nullptr);
     if (Fd >= 0) return true;
     errno = OpenError;
     if (errno != EEXIST) break;
