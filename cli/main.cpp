@@ -171,8 +171,9 @@ int main(int argc, char **argv) {
 
   // Only a missing OUTPUT gets the default name: one given empty is refused as the window's empty field is.
   if (OutputOption->count() == 0) Fields.OutputPath = DefaultOutputName(Fields.InputPath);
-  // The findings are printed with --verbose; the warnings drawn from them always.
-  Fields.CheckInput = true;
+  // The findings are printed with --verbose; the warnings drawn from them always, and but for
+  // the NUL stop (found by the load) they concern the exact reading alone.
+  Fields.CheckInput = Verbose || Fields.Reading == rdExact;
   // Past a file size limit a write should fail like a full disk, not kill the process
   // before it can clean up and say why.
   std::signal(SIGXFSZ, SIG_IGN);

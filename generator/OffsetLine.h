@@ -24,7 +24,7 @@ inline void OffsetLine(double OffsetX, double OffsetY, bool XDiffers, bool YDiff
 // True for a G52 or G92 item: StartX, StartY hold the X and Y offsets before it, EndX, EndY
 // those after it.
 inline bool IsOffsetItem(const TGCodeDefinition &Item) {
-  if (Item.IsComment || Item.Text != "G") return false;
+  if (ItemLetter(Item) != 'G') return false;
   const std::int32_t Code = TruncateToInt(Item.Number);
   return Code == 52 || Code == 92;
 }

@@ -14,7 +14,7 @@ namespace {
 
 // The code of a motion item (0 to 3), as the passes truncate it; -1 for any other item.
 int MotionCode(const TGCodeDefinition &Item) {
-  if (Item.IsComment || Item.Text != "G") return -1;
+  if (ItemLetter(Item) != 'G') return -1;
   const std::int32_t Code = TruncateToInt(Item.Number);
   return Code >= 0 && Code <= 3 ? Code : -1;
 }

@@ -37,15 +37,21 @@ bool ReadPlainMove(TScanContext &Scan, std::string_view Line) {
     if (Letter != 'X' && Letter != 'Y' && Letter != 'Z' && Letter != 'F') return false;
     const std::size_t Begin = Pos + 2;
     Pos = Begin;
+    // Plain as IsPlainNumber has it: a sign first, digits, one point at most; seen on the way.
+    bool Digit = false, Point = false, PlainValue = true;
     while (Pos < Size && Line[Pos] != ' ') {
-      if (!IsNumberByte(Line[Pos])) return false;
+      const char Byte = Line[Pos];
+      if (!IsNumberByte(Byte)) return false;
+      if (Byte >= '0' && Byte <= '9') Digit = true;
+      else if (Byte == '.' && !Point) Point = true;
+      else if (Pos != Begin || (Byte != '-' && Byte != '+')) PlainValue = false;
       ++Pos;
     }
     // A letter with no value text takes the next word's text as its own: word by word.
     if (Pos == Begin) return false;
     const std::string_view ValueText = Line.substr(Begin, Pos - Begin);
     // The input check has something to say of a value such as "1.2.3" or "-": word by word.
-    if (Scan.Check && !IsPlainNumber(ValueText)) return false;
+    if (Scan.Check && !(PlainValue && Digit)) return false;
     Words[Count++] = {Letter, ValueText};
   }
 
