@@ -52,6 +52,29 @@ void RemoveTemporaryOutputNow() noexcept {
   ::unlink(Path);
 }
 
+namespace {
+
+extern "C" void EndOnSignal(int Signal) {
+  RemoveTemporaryOutputNow();
+  std::signal(Signal, SIG_DFL);
+  std::raise(Signal); // delivered as the handler returns, the signal then no longer blocked
+}
+
+} // namespace
+
+void RemoveTemporaryOutputOnEndingSignals() {
+  const int Signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  struct sigaction Action {};
+  Action.sa_handler = EndOnSignal;
+  sigemptyset(&Action.sa_mask);
+  for (int Signal : Signals) sigaddset(&Action.sa_mask, Signal);
+  for (int Signal : Signals) {
+    struct sigaction Before {};
+    if (::sigaction(Signal, nullptr, &Before) == 0 && Before.sa_handler == SIG_IGN) continue;
+    ::sigaction(Signal, &Action, nullptr);
+  }
+}
+
 TOutputFile::TOutputFile(std::string Path) : FinalPath(std::move(Path)) {}
 
 TOutputFile::~TOutputFile() { Discard(); }

@@ -54,4 +54,9 @@ private:
 // program. Async-signal-safe.
 void RemoveTemporaryOutputNow() noexcept;
 
+// Has SIGINT, SIGTERM, SIGHUP and SIGQUIT end the process as they would have, the temporary
+// output of a running conversion removed first. A signal ignored by whoever started the process
+// (nohup, a background job) stays ignored. For a program's start.
+void RemoveTemporaryOutputOnEndingSignals();
+
 } // namespace tornaline

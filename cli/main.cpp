@@ -63,27 +63,6 @@ private:
   bool Shown = false;
 };
 
-// Ends the process as Signal would have, the temporary output gone first.
-extern "C" void EndOnSignal(int Signal) {
-  RemoveTemporaryOutputNow();
-  std::signal(Signal, SIG_DFL);
-  std::raise(Signal); // delivered as the handler returns, the signal then no longer blocked
-}
-
-void CatchEndingSignals() {
-  const int Signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-  struct sigaction Action {};
-  Action.sa_handler = EndOnSignal;
-  sigemptyset(&Action.sa_mask);
-  for (int Signal : Signals) sigaddset(&Action.sa_mask, Signal);
-  for (int Signal : Signals) {
-    struct sigaction Before {};
-    // A signal ignored by whoever started us (nohup, a background job) stays ignored.
-    if (::sigaction(Signal, nullptr, &Before) == 0 && Before.sa_handler == SIG_IGN) continue;
-    ::sigaction(Signal, &Action, nullptr);
-  }
-}
-
 // Reads the input as a run would and prints what it found, without writing anything.
 int CheckInput(const TRunFields &Fields) {
   if (const auto Refusal = NumberFieldRefusal(Fields)) {
@@ -177,7 +156,7 @@ int main(int argc, char **argv) {
   // Past a file size limit a write should fail like a full disk, not kill the process
   // before it can clean up and say why.
   std::signal(SIGXFSZ, SIG_IGN);
-  CatchEndingSignals();
+  RemoveTemporaryOutputOnEndingSignals();
 
   TTerminalWindow Window(Verbose, ::isatty(STDERR_FILENO) == 1);
   try {
