@@ -7,18 +7,17 @@
 namespace tornaline {
 
 bool GrblLeavesOut(const TGCodeDefinition &Item) {
-  if (Item.IsComment) return false;
-  const std::string &Letter = Item.Text;
-  if (Letter == "P" || Letter == "R") return true;
-  if (Letter == "G") {
+  switch (ItemLetter(Item)) {
+  case 'P': case 'R': return true;
+  case 'G':
     switch (TruncateToInt(Item.Number)) {
     case 50: case 51: case 52: case 92: case 61: case 64: return true;
     }
     return false;
-  }
-  if (Letter == "M") {
+  case 'M': {
     const std::int32_t Code = TruncateToInt(Item.Number);
     return Code == 48 || Code == 49;
+  }
   }
   return false;
 }
