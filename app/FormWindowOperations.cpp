@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "app/Profile.h"
 #include "app/UserDialogs.h"
@@ -33,6 +34,7 @@ void TFormWindowOperations::SetInputsEnabled(bool Enabled) {
   // The run has read the two choices already; changing them mid-run would only mislead.
   Form.CheckBox1->setEnabled(Enabled);
   Form.ComboBox1->setEnabled(Enabled);
+  Form.RecentButton->setEnabled(Enabled && !Form.RecentFiles().isEmpty());
 }
 
 } // namespace tornaline

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/ProfilePreview.h"
+#include "base/ReadingWarnings.h"
 
 namespace tornaline {
 
@@ -40,7 +41,33 @@ QString StatusLine(const TPreviewSource &Source) {
   return QString::fromUtf8(SummaryText(Source.Input.Summary));
 }
 
+// Counts the findings of one kind by the words they stand for.
+std::size_t CountOf(const TFindings &Findings, TFindingKind Kind) {
+  std::size_t Count = 0;
+  for (const TFinding &Finding : Findings)
+    if (Finding.Kind == Kind) Count += Finding.Count;
+  return Count;
+}
+
 } // namespace
+
+QString CamReadingHint(const TFindings &Findings, TReading Reading) {
+  if (Reading != rdExact) return QString();
+  QStringList Parts;
+  const auto Add = [&](TFindingKind Kind, const char *One, const char *Many) {
+    if (const std::size_t Count = CountOf(Findings, Kind))
+      Parts << QString::number(Count) + u' ' + QString::fromUtf8(Count == 1 ? One : Many);
+  };
+  Add(fkAxisWordsPassedOver, "axis word no G0 to G3 takes", "axis words no G0 to G3 takes");
+  Add(fkArcRadius, "arc given by R", "arcs given by R");
+  Add(fkWordsRunTogether, "word run together", "words run together");
+  if (Parts.isEmpty()) return QString();
+  const QString List = Parts.size() == 1 ? Parts[0]
+                                         : QStringList(Parts.mid(0, Parts.size() - 1)).join(QStringLiteral(", ")) +
+                                               QStringLiteral(" and ") + Parts.back();
+  return QStringLiteral("This looks like CAM output, which the exact reading does not follow: it met ") + List +
+         QStringLiteral(".");
+}
 
 TPreviewPanel::TPreviewPanel(std::function<TRunFields()> Fields, QWidget *Parent)
     : QWidget(Parent), Fields(std::move(Fields)) {
@@ -58,6 +85,25 @@ TPreviewPanel::TPreviewPanel(std::function<TRunFields()> Fields, QWidget *Parent
   FindingsButton = new QPushButton(QStringLiteral("Findings..."), this);
   FindingsButton->setObjectName(QStringLiteral("FindingsButton"));
   FindingsButton->setToolTip(QStringLiteral("What the reader passed over or read in a way you may not expect"));
+  Banner = new QFrame(this);
+  Banner->setObjectName(QStringLiteral("Banner"));
+  Banner->setFrameShape(QFrame::StyledPanel);
+  Banner->setAutoFillBackground(true);
+  QPalette BannerColours = Banner->palette();
+  BannerColours.setColor(QPalette::Window, QColor(0xff, 0xf3, 0xc4));
+  BannerColours.setColor(QPalette::WindowText, QColor(0x3a, 0x2c, 0x00));
+  Banner->setPalette(BannerColours);
+  BannerLabel = new QLabel(Banner);
+  BannerLabel->setObjectName(QStringLiteral("BannerLabel"));
+  BannerLabel->setWordWrap(true);
+  BannerLabel->setTextFormat(Qt::PlainText);
+  BannerButton = new QPushButton(QStringLiteral("Read as CAM output"), Banner);
+  BannerButton->setObjectName(QStringLiteral("BannerButton"));
+  BannerButton->setToolTip(QStringLiteral("Ticks \"Read as CAM output\" and reads the file again"));
+  auto *BannerLayout = new QHBoxLayout(Banner);
+  BannerLayout->addWidget(BannerLabel, 1);
+  BannerLayout->addWidget(BannerButton);
+  Banner->hide();
   SettleTimer = new QTimer(this);
   SettleTimer->setObjectName(QStringLiteral("SettleTimer"));
   SettleTimer->setSingleShot(true);
@@ -71,10 +117,12 @@ TPreviewPanel::TPreviewPanel(std::function<TRunFields()> Fields, QWidget *Parent
   Panel->setContentsMargins(0, 0, 0, 0);
   Panel->addWidget(Drawing, 1);
   Panel->addWidget(SummaryLabel);
+  Panel->addWidget(Banner);
   Panel->addLayout(Findings);
 
   connect(SettleTimer, &QTimer::timeout, this, &TPreviewPanel::Follow);
   connect(FindingsButton, &QPushButton::clicked, this, &TPreviewPanel::ShowFindings);
+  connect(BannerButton, &QPushButton::clicked, this, &TPreviewPanel::CamReadingAsked);
   // A fragment written again by the CAM program shows without touching the fields.
   connect(InputWatcher, &QFileSystemWatcher::fileChanged, this, &TPreviewPanel::FieldsChanged);
   ShowSource();
@@ -98,6 +146,15 @@ void TPreviewPanel::ShowSource() {
   const bool Read = Source.Status == psRead;
   FindingsLabel->setText(Read ? QString::fromUtf8(FindingsTally(Source.Input.Findings)) : QString());
   FindingsButton->setEnabled(Read && !Source.Input.Findings.empty());
+  const QString Hint = Read ? CamReadingHint(Source.Input.Findings, Source.ReadAs) : QString();
+  BannerLabel->setText(Hint);
+  Banner->setVisible(!Hint.isEmpty());
+  if (Read && !Source.Shape->Points.empty()) {
+    const TPassCheck &Check = Source.Input.Summary.Check;
+    Drawing->SetClearance(JobSettingsOf(Fields()).ZAxisClearance, Check.Passes && !Check.ClearsProfile);
+  } else {
+    Drawing->SetClearance(std::nullopt, false);
+  }
   if (FindingsList) FindingsList->setPlainText(QString::fromUtf8(FindingsText(Source.Input.Findings)));
 }
 
@@ -116,7 +173,8 @@ void TPreviewPanel::ShowFindings() {
     FindingsList = new QPlainTextEdit(FindingsDialog);
     FindingsList->setObjectName(QStringLiteral("FindingsList"));
     FindingsList->setReadOnly(true);
-    FindingsList->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Each finding is read whole, its words and what became of them, without scrolling sideways.
+    FindingsList->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     auto *Buttons = new QDialogButtonBox(QDialogButtonBox::Close, FindingsDialog);
     connect(Buttons, &QDialogButtonBox::rejected, FindingsDialog, &QDialog::close);
     auto *Layout = new QVBoxLayout(FindingsDialog);

@@ -8,6 +8,7 @@
 #include "app/PreviewSource.h"
 
 class QDialog;
+class QFrame;
 class QFileSystemWatcher;
 class QLabel;
 class QPlainTextEdit;
@@ -17,6 +18,10 @@ class QTimer;
 namespace tornaline {
 
 class TProfilePreview;
+
+// The banner's sentence when a reading of Reading found axis words no motion takes, arcs given
+// by R or words run together, all of which the CAM reading takes; empty otherwise.
+QString CamReadingHint(const TFindings &Findings, TReading Reading);
 
 class TPreviewPanel : public QWidget {
   Q_OBJECT
@@ -29,6 +34,9 @@ public:
   QLabel *SummaryLabel;      // the summary, or why there is none
   QLabel *FindingsLabel;     // how many findings
   QPushButton *FindingsButton;
+  QFrame *Banner;             // above the findings: the exact reading did not read the file as written
+  QLabel *BannerLabel;        // one sentence: what it passed over or read otherwise
+  QPushButton *BannerButton;  // "Read as CAM output": asks for the CAM reading
   QTimer *SettleTimer;       // restarted by every change; the panel catches up when it fires
   TPreviewSource Source;
 
@@ -38,6 +46,10 @@ public:
   void Follow();
   // The list of findings, in a window of its own.
   void ShowFindings();
+
+signals:
+  // The banner's button: the file should be read as CAM output.
+  void CamReadingAsked();
 
 private:
   void ShowSource();

@@ -2,23 +2,31 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/ErrorReport.h"
 #include "app/FileDialog.h"
 #include "app/FormWindowOperations.h"
+#include "app/HelpWindow.h"
 #include "app/PathRules.h"
 #include "app/PreviewPanel.h"
 #include "app/SettingsFile.h"
@@ -36,6 +44,15 @@ const QStringList GCodeFilters = {
     QStringLiteral("Text Files (*.txt) (*.txt)"),
     QStringLiteral("All Files (*.*) (*)"),
 };
+// The open dialog starts with every name a fragment is commonly saved under.
+const QString FragmentFilter = QStringLiteral("G-code fragments (*.nc, *.ngc, *.gcode, *.tap, *.txt) "
+                                              "(*.nc *.ngc *.gcode *.tap *.txt)");
+
+// The local file a drag carries, if it carries exactly one.
+QString DraggedFile(const QMimeData *Data) {
+  if (!Data || !Data->hasUrls() || Data->urls().size() != 1 || !Data->urls()[0].isLocalFile()) return QString();
+  return Data->urls()[0].toLocalFile();
+}
 
 template <class TComponent> TComponent *Named(TComponent *Component, const char *Name) {
   Component->setObjectName(QLatin1String(Name));
@@ -89,17 +106,18 @@ TProfileForm::~TProfileForm() {
 }
 
 void TProfileForm::CreateComponents() {
+  // The buttons' mnemonics are Alt keys no field takes as text (see eventFilter).
   Edit1 = NewEdit("Edit1", QString(), this);
-  OriginalGCodeButton = NewButton("OriginalGCodeButton", QStringLiteral("Browse"), this);
-  NewGCodeButton = NewButton("NewGCodeButton", QStringLiteral("Browse"), this);
+  OriginalGCodeButton = NewButton("OriginalGCodeButton", QStringLiteral("&Browse"), this);
+  NewGCodeButton = NewButton("NewGCodeButton", QStringLiteral("Bro&wse"), this);
   Edit2 = NewEdit("Edit2", QString(), this);
   Edit3 = NewEdit("Edit3", QStringLiteral("360"), this);
   Edit3->setToolTip(QStringLiteral("Total angle to be profiled (degrees)"));
   Edit4 = NewEdit("Edit4", QStringLiteral("5"), this);
   Edit4->setToolTip(QStringLiteral("Maximum angle subtended by a segment around the arc centre (degrees)"));
-  ProfileButton = NewButton("ProfileButton", QStringLiteral("Profile"), this);
-  HelpButton = NewButton("HelpButton", QStringLiteral("Help"), this);
-  CloseButton = NewButton("CloseButton", QStringLiteral("Close"), this);
+  ProfileButton = NewButton("ProfileButton", QStringLiteral("&Profile"), this);
+  HelpButton = NewButton("HelpButton", QStringLiteral("&Help"), this);
+  CloseButton = NewButton("CloseButton", QStringLiteral("&Close"), this);
   Edit5 = NewEdit("Edit5", QStringLiteral("10"), this);
   Header = NewEdit("Header", QString(), this);
   Footer = NewEdit("Footer", QString(), this);
@@ -146,7 +164,8 @@ void TProfileForm::CreateComponents() {
   Label11->setBuddy(ComboBox1);
 
   OpenDialog1 = new TFileDialog(QStringLiteral("OpenDialog1"),
-                                {fdkOpen, QStringLiteral("G Code Fragment to Profile"), GCodeFilters,
+                                {fdkOpen, QStringLiteral("G Code Fragment to Profile"),
+                                 QStringList{FragmentFilter} + GCodeFilters,
                                  QStringLiteral("nc"), QString()},
                                 this);
   SaveDialog1 = new TFileDialog(QStringLiteral("SaveDialog1"),
@@ -156,11 +175,31 @@ void TProfileForm::CreateComponents() {
 
   Preview = new TPreviewPanel([this] { return CurrentFields(); }, this);
 
+  RecentButton = Named(new QToolButton(this), "RecentButton");
+  RecentButton->setText(QStringLiteral("&Recent"));
+  RecentButton->setToolTip(QStringLiteral("The last fragments converted or chosen"));
+  RecentButton->setPopupMode(QToolButton::InstantPopup);
+  RecentButton->setFocusPolicy(Qt::StrongFocus);
+  RecentMenu = new QMenu(RecentButton);
+  RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+  RecentButton->setMenu(RecentMenu);
+  ShowOutputButton = NewButton("ShowOutputButton", QStringLiteral("Show in &Folder"), this);
+  ShowOutputButton->setToolTip(QStringLiteral("Opens the folder of the file just written"));
+  ShowOutputButton->hide();
+
+  // A file dropped on either name field is a fragment picked, not text typed.
+  Edit1->setAcceptDrops(false);
+  Edit2->setAcceptDrops(false);
+  setAcceptDrops(true);
+  for (QLineEdit *Field : {Edit1, Edit2, Edit3, Edit4, Edit5, Header, Footer}) Field->installEventFilter(this);
+
   // The two choices and the preview's one button come after the fields, so their order stays as
-  // it always was.
-  QWidget *const TabOrder[] = {Edit1,         OriginalGCodeButton, NewGCodeButton, Edit2,     Edit3,
-                               Edit4,         ProfileButton,       HelpButton,     CloseButton, Edit5,
-                               Header,        Footer,              CheckBox1,      ComboBox1, Preview->FindingsButton};
+  // it always was; what the window gained later follows them.
+  QWidget *const TabOrder[] = {Edit1,        OriginalGCodeButton,     NewGCodeButton, Edit2,
+                               Edit3,        Edit4,                   ProfileButton,  HelpButton,
+                               CloseButton,  Edit5,                   Header,         Footer,
+                               CheckBox1,    ComboBox1,               Preview->FindingsButton,
+                               RecentButton, Preview->BannerButton,   ShowOutputButton};
   for (std::size_t I = 1; I < std::size(TabOrder); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
 }
 
@@ -169,6 +208,7 @@ void TProfileForm::LayOutComponents() {
   Files->addWidget(Label1, 0, 0, 1, 2);
   Files->addWidget(Edit1, 1, 0);
   Files->addWidget(OriginalGCodeButton, 1, 1);
+  Files->addWidget(RecentButton, 1, 2);
   Files->addWidget(Label2, 2, 0, 1, 2);
   Files->addWidget(Edit2, 3, 0);
   Files->addWidget(NewGCodeButton, 3, 1);
@@ -194,6 +234,7 @@ void TProfileForm::LayOutComponents() {
   auto *Buttons = new QHBoxLayout;
   Buttons->addWidget(ProfileButton);
   Buttons->addWidget(CloseButton);
+  Buttons->addWidget(ShowOutputButton);
   Buttons->addStretch(1);
   Buttons->addWidget(HelpButton);
 
@@ -232,6 +273,14 @@ void TProfileForm::ConnectHandlers() {
   Connect(ProfileButton, &TProfileForm::ProfileButtonClick);
   Connect(HelpButton, &TProfileForm::HelpButtonClick);
   Connect(CloseButton, &TProfileForm::CloseButtonClick);
+  Connect(ShowOutputButton, &TProfileForm::ShowOutputButtonClick);
+  auto *HelpKey = new QShortcut(QKeySequence::HelpContents, this);
+  connect(HelpKey, &QShortcut::activated, this, [this] { RunReportingErrors(this, [this] { HelpButtonClick(); }); });
+  connect(Edit1, &QLineEdit::textEdited, this, &TProfileForm::InputEdited);
+  connect(Preview, &TPreviewPanel::CamReadingAsked, this, [this] {
+    CheckBox1->setChecked(true);
+    Preview->Follow();
+  });
   for (QLineEdit *Field : {Edit1, Edit3, Edit4, Edit5, Header, Footer})
     connect(Field, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
   connect(CheckBox1, &QCheckBox::toggled, Preview, &TPreviewPanel::FieldsChanged);
@@ -260,12 +309,14 @@ void TProfileForm::FormCreate() {
   OpenDialog1->Setup.InitialDir = InitialFolder(Settings.InitialDir);
   CheckBox1->setChecked(Settings.Reading == rdCam);
   ComboBox1->setCurrentIndex(Settings.Dialect == dlGrbl ? 1 : 0);
+  Recent = Settings.RecentFiles;
+  FillRecentMenu();
 }
 
 void TProfileForm::FormDestroy() {
   const TRunFields Fields = CurrentFields();
   WriteSettings(Places.SettingsPath, {Edit3->text(), Edit4->text(), Edit5->text(), Header->text(), Footer->text(),
-                                      OpenDialog1->Setup.InitialDir, Fields.Reading, Fields.Dialect});
+                                      OpenDialog1->Setup.InitialDir, Fields.Reading, Fields.Dialect, Recent});
 }
 
 void TProfileForm::OriginalGCodeButtonClick() {
@@ -276,6 +327,72 @@ void TProfileForm::OriginalGCodeButtonClick() {
   OpenDialog1->Setup.InitialDir = Folder;
   Edit2->setText(DefaultOutputPath(*Chosen));
   SaveDialog1->Setup.InitialDir = Folder;
+  RememberInput(*Chosen);
+}
+
+void TProfileForm::PickInput(const QString &Path, bool ReplaceOutput) {
+  const QString Folder = InitialFolder(FolderPart(Path));
+  Edit1->setText(Path);
+  OpenDialog1->Setup.InitialDir = Folder;
+  if (ReplaceOutput) {
+    Edit2->setText(DefaultOutputPath(Path));
+    SaveDialog1->Setup.InitialDir = Folder;
+  } else {
+    ProposeOutput();
+  }
+  RememberInput(Path);
+}
+
+void TProfileForm::InputEdited() {
+  // A path pasted from a file manager may come as a file URL.
+  const QString Text = Edit1->text();
+  if (Text.startsWith(QStringLiteral("file:///"))) Edit1->setText(QUrl(Text.trimmed()).toLocalFile());
+  ProposeOutput();
+}
+
+void TProfileForm::ProposeOutput() {
+  // Only an empty field, or one still holding the window's own proposal, is filled: a name the
+  // user gave stays.
+  if (!Edit2->text().isEmpty() && Edit2->text() != ProposedOutput) return;
+  ProposedOutput = Edit1->text().isEmpty() ? QString() : DefaultOutputPath(Edit1->text());
+  Edit2->setText(ProposedOutput);
+}
+
+void TProfileForm::RememberInput(const QString &Path) {
+  Recent = WithRecentFile(Recent, Path);
+  FillRecentMenu();
+}
+
+void TProfileForm::FillRecentMenu() {
+  RecentMenu->clear();
+  for (const QString &Path : Recent) {
+    QAction *Entry = RecentMenu->addAction(Path);
+    Entry->setEnabled(QFileInfo(Path).isFile());
+    connect(Entry, &QAction::triggered, this, [this, Path] { PickInput(Path, true); });
+  }
+  RecentButton->setEnabled(!Recent.isEmpty());
+}
+
+void TProfileForm::dragEnterEvent(QDragEnterEvent *Event) {
+  if (!DraggedFile(Event->mimeData()).isEmpty()) Event->acceptProposedAction();
+}
+
+void TProfileForm::dropEvent(QDropEvent *Event) {
+  const QString Path = DraggedFile(Event->mimeData());
+  if (Path.isEmpty() || !ProfileButton->isEnabled()) return;
+  Event->acceptProposedAction();
+  PickInput(Path, false);
+}
+
+bool TProfileForm::eventFilter(QObject *Watched, QEvent *Event) {
+  // Alt with a letter is a mnemonic or nothing: never a letter typed into a field. (AltGr, for
+  // the characters of many keyboards, comes as Ctrl+Alt or as its own modifier.)
+  if (Event->type() == QEvent::KeyPress) {
+    const auto *Key = static_cast<QKeyEvent *>(Event);
+    if ((Key->modifiers() & Qt::AltModifier) && !(Key->modifiers() & Qt::ControlModifier) && !Key->text().isEmpty())
+      return true;
+  }
+  return QWidget::eventFilter(Watched, Event);
 }
 
 void TProfileForm::NewGCodeButtonClick() {
@@ -289,16 +406,41 @@ void TProfileForm::ProfileButtonClick() {
   // Locking the inputs takes the focus from them; it goes back where it was when the run ends.
   const QPointer<QWidget> Focused = focusWidget();
   const auto RestoreFocus = qScopeGuard([&] {
-    if (Focused && !focusWidget()) Focused->setFocus();
+    if (Focused && Focused->isEnabled() && focusWidget() != Focused) Focused->setFocus();
   });
+  const TRunFields Fields = CurrentFields();
+  ShowOutputButton->hide();
+  if (FileExists(Fields.InputPath)) RememberInput(Edit1->text());
   TFormWindowOperations Window(*this);
-  ProfileRun(CurrentFields(), Window);
+  const TRunResult Result = ProfileRun(Fields, Window);
+  if (Result.Outcome != roRefused) {
+    WrittenOutput = Edit2->text();
+    ShowOutputButton->show();
+  }
+}
+
+void TProfileForm::ShowOutputButtonClick() {
+  const QFileInfo Output(WrittenOutput);
+  UserDialogs().OpenDocument(QUrl::fromLocalFile(Output.absolutePath()), [] {});
 }
 
 void TProfileForm::HelpButtonClick() {
   // A missing document is no error: the button then does nothing.
+  // Without the document, or without a program that shows it, the help opens inside.
   const QString Path = HelpDocumentPath(Places.ProgramFolder);
-  if (QFileInfo(Path).isFile()) UserDialogs().OpenDocument(QUrl::fromLocalFile(Path));
+  if (!QFileInfo(Path).isFile()) return ShowHelpInside();
+  UserDialogs().OpenDocument(QUrl::fromLocalFile(Path), [Form = QPointer<TProfileForm>(this)] {
+    if (Form) Form->ShowHelpInside();
+  });
+}
+
+THelpWindow *TProfileForm::HelpWindow() const { return Help; }
+
+void TProfileForm::ShowHelpInside() {
+  if (!Help) Help = new THelpWindow(this);
+  Help->show();
+  Help->raise();
+  Help->activateWindow();
 }
 
 void TProfileForm::CloseButtonClick() { close(); }

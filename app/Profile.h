@@ -2,6 +2,8 @@
 // The window: seven fields, two Browse buttons with their file dialogs, the status line, and
 // the Profile, Help and Close buttons; the choices of reading and controller; beside them the
 // preview of the profile as read. Each component carries its name as its Qt object name.
+#include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include "app/ProgramPlaces.h"
@@ -12,11 +14,14 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
+class QToolButton;
 
 namespace tornaline {
 
 class TFileDialog;
+class THelpWindow;
 class TPreviewPanel;
 
 class TProfileForm : public QWidget {
@@ -48,6 +53,9 @@ public:
   TFileDialog *OpenDialog1;
   TFileDialog *SaveDialog1;
   TPreviewPanel *Preview; // follows Edit1, the number fields, Header, Footer and the two choices
+  QToolButton *RecentButton;     // beside the input's Browse: the last fragments, one click away
+  QMenu *RecentMenu;
+  QPushButton *ShowOutputButton; // after a run that wrote its file: that file in its folder
 
   void FormCreate();
   void FormDestroy();
@@ -57,14 +65,38 @@ public:
   void HelpButtonClick();
   void CloseButtonClick();
 
+  // Takes Path as the input, as Browse does (ReplaceOutput: the output name follows it) or as
+  // a typed path does (the output name only proposed into an empty field).
+  void PickInput(const QString &Path, bool ReplaceOutput);
+  // Opens the folder of the file the last run wrote.
+  void ShowOutputButtonClick();
+  // The help inside the program, for a desktop where no program takes the PDF.
+  void ShowHelpInside();
+  QStringList RecentFiles() const { return Recent; }
+  THelpWindow *HelpWindow() const;
+
+protected:
+  void dragEnterEvent(QDragEnterEvent *Event) override;
+  void dropEvent(QDropEvent *Event) override;
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+
 private:
   void CreateComponents();
   void LayOutComponents();
   void ConnectHandlers();
   // The seven fields and the two choices as a run takes them.
   TRunFields CurrentFields() const;
+  // The input field was typed into or pasted to: the output name is proposed.
+  void InputEdited();
+  void ProposeOutput();
+  void RememberInput(const QString &Path);
+  void FillRecentMenu();
 
   TProgramPlaces Places;
+  QStringList Recent;       // newest first
+  QString ProposedOutput;   // what the window last put into an empty output field
+  QString WrittenOutput;    // the file the last run wrote
+  QPointer<THelpWindow> Help;
 };
 
 } // namespace tornaline

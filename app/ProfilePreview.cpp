@@ -1,5 +1,6 @@
 #include "app/ProfilePreview.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -60,10 +61,28 @@ TProfilePreview::TProfilePreview(QWidget *Parent)
 void TProfilePreview::SetShape(std::shared_ptr<const TPreviewShape> Shape) {
   Drawn = Shape ? std::move(Shape) : std::make_shared<const TPreviewShape>();
   Paths = {};
+  Picture = QPixmap();
   update();
 }
 
-TViewMapping TProfilePreview::Mapping() const { return FitView(Drawn->Box, width(), height(), Margin); }
+void TProfilePreview::SetClearance(std::optional<double> Z, bool ClearanceReached) {
+  if (Z && !std::isfinite(*Z)) Z.reset();
+  if (Z == ClearanceZ && ClearanceReached == Reached) return;
+  ClearanceZ = Z;
+  Reached = ClearanceReached;
+  Paths = {}; // the fit takes the plane in
+  Picture = QPixmap();
+  update();
+}
+
+TViewMapping TProfilePreview::Mapping() const {
+  TPreviewBox Box = Drawn->Box;
+  if (!Box.Empty && ClearanceZ) {
+    Box.MinZ = std::min(Box.MinZ, *ClearanceZ);
+    Box.MaxZ = std::max(Box.MaxZ, *ClearanceZ);
+  }
+  return FitView(Box, width(), height(), Margin);
+}
 
 void TProfilePreview::UpdatePaths() {
   if (Paths.Size == size()) return;
@@ -95,8 +114,26 @@ void TProfilePreview::UpdatePaths() {
   }
 }
 
+void TProfilePreview::changeEvent(QEvent *Event) {
+  if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::FontChange ||
+      Event->type() == QEvent::StyleChange)
+    Picture = QPixmap();
+  QWidget::changeEvent(Event);
+}
+
 void TProfilePreview::paintEvent(QPaintEvent *) {
-  QPainter Painter(this);
+  const qreal Ratio = devicePixelRatioF();
+  if (Picture.isNull() || Picture.size() != size() * Ratio) {
+    Picture = QPixmap(size() * Ratio);
+    Picture.setDevicePixelRatio(Ratio);
+    QPainter Painter(&Picture);
+    Draw(Painter);
+  }
+  QPainter(this).drawPixmap(0, 0, Picture);
+}
+
+void TProfilePreview::Draw(QPainter &Painter) {
+  Painter.setFont(font());
   Painter.fillRect(rect(), palette().base());
   Painter.setPen(palette().mid().color());
   Painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -144,8 +181,27 @@ void TProfilePreview::paintEvent(QPaintEvent *) {
     DrawArrow(Painter, Start, QPointF(Drawn->Heading.X, -Drawn->Heading.Z), 30.0);
   }
 
-  // A scale bar, so a half-millimetre part and a two-metre one are told apart at a glance.
-  const double Bar = ScaleBarLength(View, width() / 4.0);
+  // The plane the tool rises to between passes; the A axis turns with the tool on it.
+  if (ClearanceZ) {
+    const double PlaneY = std::floor(ScreenY(View, *ClearanceZ)) + 0.5; // on a pixel row, crisp
+    const QColor Colour = Reached ? PreviewClashColour : PreviewClearanceColour;
+    Painter.setPen(QPen(Colour, Reached ? 2.0 : 1.0, Qt::DashLine));
+    Painter.drawLine(QPointF(1.0, PlaneY), QPointF(width() - 1.0, PlaneY));
+    Painter.setPen(Colour);
+    const QString Text = Reached ? QStringLiteral("The profile reaches the clearance plane") : QStringLiteral("Clearance");
+    const double TextY = PlaneY - 4.0 < fontMetrics().ascent() ? PlaneY + fontMetrics().ascent() + 2.0 : PlaneY - 4.0;
+    Painter.drawText(QPointF(width() - 8.0 - fontMetrics().horizontalAdvance(Text), TextY), Text);
+  }
+
+  // The axes' names: X along the rotary axis, Z (the fragment's Y) up.
+  Painter.setPen(palette().text().color());
+  Painter.drawText(QPointF(width() - 8.0 - fontMetrics().horizontalAdvance(u'X'), AxisY + fontMetrics().ascent() + 2.0),
+                   QStringLiteral("X"));
+  Painter.drawText(QPointF(6.0, fontMetrics().ascent() + 4.0), QStringLiteral("Z"));
+
+  // A scale bar, so a half-millimetre part and a two-metre one are told apart at a glance; a
+  // drawing without a profile to cut has no size to tell.
+  const double Bar = Drawn->HasStart ? ScaleBarLength(View, width() / 4.0) : 0.0;
   if (Bar > 0.0) {
     const double Left = 8.0, Base = height() - 8.0, Right = Left + Bar * View.Scale;
     Painter.setPen(QPen(palette().text().color(), 1.0));

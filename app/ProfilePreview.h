@@ -3,9 +3,11 @@
 // the start point with the forward pass's direction, and below the axis line Z = 0 the mirror
 // image that closes the silhouette of the turned part. It takes no focus.
 #include <QColor>
+#include <QPixmap>
 #include <QPolygonF>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/PreviewGeometry.h"
@@ -17,6 +19,8 @@ inline const QColor PreviewRapidColour(0xd0, 0x60, 0x20);
 inline const QColor PreviewPartColour(0xec, 0xd9, 0xb8);
 inline const QColor PreviewMirrorColour(0xa8, 0x8a, 0x5c);
 inline const QColor PreviewStartColour(0x1a, 0x8f, 0x3a);
+inline const QColor PreviewClearanceColour(0x70, 0x70, 0x70);
+inline const QColor PreviewClashColour(0xd0, 0x20, 0x20);
 
 class TProfilePreview : public QWidget {
   Q_OBJECT
@@ -26,6 +30,11 @@ public:
 
   void SetShape(std::shared_ptr<const TPreviewShape> Shape);
   const TPreviewShape &Shape() const { return *Drawn; }
+  // The clearance plane as a line across the drawing, which makes room for it; red, with a
+  // one-line warning, when the passes reach it. Nothing drawn without a Z.
+  void SetClearance(std::optional<double> Z, bool Reached);
+  std::optional<double> Clearance() const { return ClearanceZ; }
+  bool ClearanceReached() const { return Reached; }
   // Where the profile lies on the widget at its present size.
   TViewMapping Mapping() const;
 
@@ -34,6 +43,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent *Event) override;
+  void changeEvent(QEvent *Event) override;
 
 private:
   // The strokes on the screen, points closer than a pixel merged, kept for one widget size.
@@ -44,9 +54,15 @@ private:
     std::size_t LinePoints = 0;  // in Feeds, Rapids and Mirrored
   };
   void UpdatePaths();
+  void Draw(QPainter &Painter);
 
   std::shared_ptr<const TPreviewShape> Drawn;
   TScreenPaths Paths;
+  std::optional<double> ClearanceZ;
+  bool Reached = false;
+  // The drawing as last painted: a run repaints the whole window at every stage, and a long
+  // profile takes tens of milliseconds to draw, so it is drawn again only when it changes.
+  QPixmap Picture;
 };
 
 } // namespace tornaline

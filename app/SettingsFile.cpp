@@ -9,6 +9,9 @@ namespace tornaline {
 namespace {
 const QString ProfileSection = QStringLiteral("Tornaline");
 const QString GCodeSection = QStringLiteral("GCode");
+const QString RecentSection = QStringLiteral("Recent");
+
+QString RecentKey(int Number) { return QStringLiteral("File%1").arg(Number); }
 } // namespace
 
 QString ReadingWord(TReading Reading) { return Reading == rdCam ? QStringLiteral("cam") : QStringLiteral("exact"); }
@@ -36,6 +39,9 @@ TSettings ReadSettings(const QString &Path, const QString &ProgramFolder) {
   Settings.InitialDir = IniValue(Text, ProfileSection, QStringLiteral("InitialDir"), ProgramFolder);
   Settings.Reading = ReadingOfWord(IniValue(Text, GCodeSection, QStringLiteral("Reading"), QString()));
   Settings.Dialect = DialectOfWord(IniValue(Text, GCodeSection, QStringLiteral("Dialect"), QString()));
+  for (int Number = 1; Number <= RecentFileCount; ++Number)
+    if (const QString File = IniValue(Text, RecentSection, RecentKey(Number), QString()); !File.isEmpty())
+      Settings.RecentFiles << File;
   return Settings;
 }
 
@@ -50,7 +56,20 @@ void WriteSettings(const QString &Path, const TSettings &Settings) {
   SetIniValue(Text, ProfileSection, QStringLiteral("InitialDir"), Settings.InitialDir);
   SetIniValue(Text, GCodeSection, QStringLiteral("Reading"), ReadingWord(Settings.Reading));
   SetIniValue(Text, GCodeSection, QStringLiteral("Dialect"), DialectWord(Settings.Dialect));
+  // No section until there is a fragment to keep; a key once written is emptied, not left stale.
+  const QString Absent = QStringLiteral("\n"); // no value read back holds a line break
+  for (int Number = 1; Number <= RecentFileCount; ++Number) {
+    const QString File = Settings.RecentFiles.value(Number - 1);
+    if (!File.isEmpty() || IniValue(Text, RecentSection, RecentKey(Number), Absent) != Absent)
+      SetIniValue(Text, RecentSection, RecentKey(Number), File);
+  }
   SaveIniText(Path, Text);
+}
+
+QStringList WithRecentFile(QStringList Recent, const QString &Path) {
+  Recent.removeAll(Path);
+  Recent.prepend(Path);
+  return Recent.mid(0, RecentFileCount);
 }
 
 QString SettingsFilePath(const QString &ProgramFolder, bool ProgramFolderWritable, const QString &XdgConfigHome,

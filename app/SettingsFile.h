@@ -2,6 +2,7 @@
 // Data.ini: the field texts and the input dialog's folder, kept from one use of the window to
 // the next. Read once when the window is made, written once when it goes.
 #include <QString>
+#include <QStringList>
 
 #include "base/ConversionOptions.h"
 
@@ -18,7 +19,14 @@ struct TSettings {
   QString InitialDir;     // [Tornaline] InitialDir, the input dialog's folder
   TReading Reading = rdExact;    // [GCode] Reading
   TDialect Dialect = dlLinuxCnc; // [GCode] Dialect
+  QStringList RecentFiles;       // [Recent] File1 to File5: the last fragments, newest first
 };
+
+// How many fragments the window keeps at hand.
+constexpr int RecentFileCount = 5;
+
+// Recent with Path put first, once, and no more than RecentFileCount entries.
+QStringList WithRecentFile(QStringList Recent, const QString &Path);
 
 // The values in the file at Path; a missing file, section or key gives its default
 // ("360", "5", "10.0", empty, "M2", and ProgramFolder for the folder; the exact reading and
@@ -26,7 +34,8 @@ struct TSettings {
 TSettings ReadSettings(const QString &Path, const QString &ProgramFolder);
 
 // Writes the keys in the order TotalAngle, StepAngle, ZAxisClearance, Header, Footer,
-// InitialDir, Reading, Dialect, keeping every other line of the file. Raises TIniWriteError.
+// InitialDir, Reading, Dialect, then File1 to File5 of the fragments kept (a key already in
+// the file and no longer needed is emptied), keeping every other line of the file. Raises TIniWriteError.
 void WriteSettings(const QString &Path, const TSettings &Settings);
 
 // The words the file keeps for the choices, and back; letter case does not matter, and a word

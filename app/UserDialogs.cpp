@@ -1,8 +1,14 @@
 #include "app/UserDialogs.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <memory>
+
+#include "app/ReportDialog.h"
 
 namespace tornaline {
 
@@ -27,17 +33,57 @@ std::optional<QString> ChooseFileWithQt(QWidget *Owner, const TFileDialogSetup &
 }
 
 void ShowStopMessageWithQt(QWidget *Owner, const QString &Text, const QString &Caption, const QString &Details) {
+  // A message box grows with its text: a report of thousands of lines would take seconds to
+  // lay out and reach below the screen.
+  if (IsLongMessage(Text)) {
+    TReportDialog Report(Owner, Text, Caption, Details);
+    Report.exec();
+    return;
+  }
   QMessageBox Box(QMessageBox::Critical, Caption, Text, QMessageBox::Ok, Owner);
   Box.setTextFormat(Qt::PlainText); // a path with "<" in it is not markup
   if (!Details.isEmpty()) Box.setDetailedText(Details);
   Box.exec();
 }
 
+// How long a desktop opener takes at most to find that no program takes the document; one
+// that ends later has run the viewer until the user closed it.
+constexpr qint64 OpenerVerdictMilliseconds = 15000;
+
+void OpenWithDesktop(const QUrl &Document, const std::function<void()> &NoViewer) {
+  // xdg-open says by its exit status whether a program took the document; Qt's own opener
+  // only whether it could start xdg-open.
+  const QString Opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (Opener.isEmpty()) {
+    if (!QDesktopServices::openUrl(Document)) NoViewer();
+    return;
+  }
+  auto *Process = new QProcess;
+  Process->setProgram(Opener);
+  Process->setArguments({Document.isLocalFile() ? Document.toLocalFile() : Document.toString()});
+  Process->setStandardOutputFile(QProcess::nullDevice());
+  Process->setStandardErrorFile(QProcess::nullDevice());
+  auto Started = std::make_shared<QElapsedTimer>();
+  Started->start();
+  QObject::connect(Process, &QProcess::finished, Process,
+                   [Process, NoViewer, Started](int Code, QProcess::ExitStatus Status) {
+                     if ((Status != QProcess::NormalExit || Code != 0) &&
+                         Started->elapsed() < OpenerVerdictMilliseconds)
+                       NoViewer();
+                     Process->deleteLater();
+                   });
+  QObject::connect(Process, &QProcess::errorOccurred, Process, [Process, NoViewer](QProcess::ProcessError Error) {
+    if (Error != QProcess::FailedToStart) return;
+    NoViewer();
+    Process->deleteLater();
+  });
+  // Left running when the program ends: the viewer it started stays open.
+  Process->start();
+}
+
 } // namespace
 
-TUserDialogs QtUserDialogs() {
-  return {ChooseFileWithQt, ShowStopMessageWithQt, [](const QUrl &Document) { QDesktopServices::openUrl(Document); }};
-}
+TUserDialogs QtUserDialogs() { return {ChooseFileWithQt, ShowStopMessageWithQt, OpenWithDesktop}; }
 
 TUserDialogs &UserDialogs() {
   static TUserDialogs Dialogs = QtUserDialogs();

@@ -32,11 +32,12 @@ struct TUserDialogs {
   // its detailed text, shown on request below the message.
   std::function<void(QWidget *Owner, const QString &Text, const QString &Caption, const QString &Details)>
       ShowStopMessage;
-  // Hands a document to the desktop's viewer; what becomes of it is the desktop's affair.
-  std::function<void(const QUrl &Document)> OpenDocument;
+  // Hands a document (or a folder) to the desktop's viewer; NoViewer is called, at once or
+  // once the desktop has said so, when no program takes it.
+  std::function<void(const QUrl &Document, const std::function<void()> &NoViewer)> OpenDocument;
 };
 
-// Qt's file dialog, message box and QDesktopServices.
+// Qt's file dialog and message box (a scrolling report for a long text), and xdg-open.
 TUserDialogs QtUserDialogs();
 
 // The dialogs in use; they start as Qt's.

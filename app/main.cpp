@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/ErrorReport.h"
+#include "app/HelpWindow.h"
 #include "app/Profile.h"
 #include "app/ProgramPlaces.h"
 #include "base/OutputFile.h"
@@ -14,8 +15,7 @@ int main(int argc, char **argv) {
   QApplication Application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tornaline"));
   QGuiApplication::setDesktopFileName(QStringLiteral("tornaline"));
-  // The installed theme icon first; the built-in one where no theme has it.
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tornaline"), QIcon(QStringLiteral(":/tornaline.svg"))));
+  QApplication::setWindowIcon(ProgramIcon());
   try {
     TProfileForm ProfileForm(ProgramPlaces());
     ProfileForm.show();

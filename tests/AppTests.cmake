@@ -31,3 +31,7 @@ if(DESKTOP_FILE_VALIDATE)
   # It passes with hints and warnings too; the file should draw none.
   set_tests_properties(app.DesktopFile PROPERTIES FAIL_REGULAR_EXPRESSION "error|warning|hint")
 endif()
+
+# The window's conversion timed against the command line's (bench/window/run.sh).
+add_executable(tornaline-window-bench ${CMAKE_SOURCE_DIR}/bench/window/WindowBench.cpp)
+target_link_libraries(tornaline-window-bench PRIVATE tornaline_window)

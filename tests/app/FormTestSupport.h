@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -38,7 +39,10 @@ public:
                                            const QString &Details) {
       Messages.push_back({Text, Caption, Owner, Details});
     };
-    UserDialogs().OpenDocument = [this](const QUrl &Document) { Opened.push_back(Document); };
+    UserDialogs().OpenDocument = [this](const QUrl &Document, const std::function<void()> &NoViewer) {
+      Opened.push_back(Document);
+      if (!ViewerHere) NoViewer();
+    };
   }
   ~TStubDialogs() { UserDialogs() = Saved; }
   TStubDialogs(const TStubDialogs &) = delete;
@@ -48,6 +52,7 @@ public:
   std::vector<TFileDialogSetup> Setups;
   std::vector<TShownMessage> Messages;
   std::vector<QUrl> Opened;
+  bool ViewerHere = true; // false: every document opened finds no program to take it
 
 private:
   TUserDialogs Saved;

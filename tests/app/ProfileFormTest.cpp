@@ -139,7 +139,9 @@ private slots:
     QVERIFY(Component);
     QCOMPARE(QString(Component->metaObject()->className()), ClassName);
     if (const auto *Edit = qobject_cast<const QLineEdit *>(Component)) QCOMPARE(Edit->text(), Text);
-    if (const auto *Button = qobject_cast<const QPushButton *>(Component)) QCOMPARE(Button->text(), Text);
+    // The caption as shown: "&" marks the mnemonic's letter.
+    if (const auto *Button = qobject_cast<const QPushButton *>(Component))
+      QCOMPARE(QString(Button->text()).remove(u'&'), Text);
     if (const auto *Label = qobject_cast<const QLabel *>(Component)) QCOMPARE(Label->text(), Text);
     if (const auto *Dialog = qobject_cast<const TFileDialog *>(Component)) QCOMPARE(Dialog->Setup.Title, Text);
     if (const auto *Widget = qobject_cast<const QWidget *>(Component)) QCOMPARE(Widget->toolTip(), Hint);
@@ -168,11 +170,15 @@ private slots:
     QCOMPARE(Form->Bevel1->frameShape(), QFrame::HLine);
     QCOMPARE(Form->OpenDialog1->Setup.Kind, fdkOpen);
     QCOMPARE(Form->SaveDialog1->Setup.Kind, fdkSave);
-    for (const TFileDialog *Dialog : {Form->OpenDialog1, Form->SaveDialog1}) {
+    const QStringList Filters = {"G Code Files (*.nc, *.tap, *.ncc) (*.nc *.tap *.ncc)", "Text Files (*.txt) (*.txt)",
+                                 "All Files (*.*) (*)"};
+    for (const TFileDialog *Dialog : {Form->OpenDialog1, Form->SaveDialog1})
       QCOMPARE(Dialog->Setup.DefaultSuffix, QStringLiteral("nc"));
-      QCOMPARE(Dialog->Setup.Filters, QStringList({"G Code Files (*.nc, *.tap, *.ncc) (*.nc *.tap *.ncc)",
-                                                   "Text Files (*.txt) (*.txt)", "All Files (*.*) (*)"}));
-    }
+    // The open dialog starts with the names the fragments of CAM programs and controllers carry.
+    QCOMPARE(Form->OpenDialog1->Setup.Filters,
+             QStringList{"G-code fragments (*.nc, *.ngc, *.gcode, *.tap, *.txt) (*.nc *.ngc *.gcode *.tap *.txt)"} +
+                 Filters);
+    QCOMPARE(Form->SaveDialog1->Setup.Filters, Filters);
     QCOMPARE(Form->SaveDialog1->Setup.InitialDir, QString());
   }
 
@@ -183,10 +189,12 @@ private slots:
       if (Widget->focusPolicy() & Qt::TabFocus) Order << Widget->objectName();
       Widget = Widget->nextInFocusChain();
     } while (Widget != Form->Edit1);
-    // The two choices and the preview's button come after the twelve, which keep their order.
+    // The two choices, the preview's buttons and the later buttons come after the twelve, which
+    // keep their order.
     QCOMPARE(Order, QStringList({"Edit1", "OriginalGCodeButton", "NewGCodeButton", "Edit2", "Edit3", "Edit4",
                                  "ProfileButton", "HelpButton", "CloseButton", "Edit5", "Header", "Footer",
-                                 "CheckBox1", "ComboBox1", "FindingsButton"}));
+                                 "CheckBox1", "ComboBox1", "FindingsButton", "RecentButton", "BannerButton",
+                                 "ShowOutputButton"}));
   }
 
   void RunShowsEachStageWithTheInputsLocked_data() {
