@@ -69,7 +69,9 @@ void Style(QTextDocument &Help) {
 }
 
 // Pictures, from files beside the help text, at the size they have on a 96 dpi screen and
-// narrowed to the text's width. False, with the picture's name in Missing, when one cannot be read.
+// narrowed to the text's width. An image's width and height are given in pixels of a 96 dpi
+// screen: the layout scales them to the device itself. False, with the picture's name in
+// Missing, when one cannot be read.
 bool FitImages(QTextDocument &Help, double BodyWidth, double DeviceDpi, QString &Missing) {
   struct TPlace {
     int Position, Length;
@@ -89,7 +91,7 @@ bool FitImages(QTextDocument &Help, double BodyWidth, double DeviceDpi, QString 
       return false;
     }
     Help.addResource(QTextDocument::ImageResource, Name, Picture);
-    const double Width = std::min(BodyWidth, Picture.width() * DeviceDpi / 96.0);
+    const double Width = std::min(BodyWidth * 96.0 / DeviceDpi, double(Picture.width()));
     Place.Format.setWidth(Width);
     Place.Format.setHeight(Width * Picture.height() / Picture.width());
     QTextCursor Cursor(&Help);
@@ -142,6 +144,73 @@ TPages LayOutPages(const QTextDocument &Source, QPaintDevice &Device) {
   }
 }
 
+// The headings the contents list, in order: all but the title.
+QList<QTextBlock> ListedHeadings(const QTextDocument &Help) {
+  QList<QTextBlock> Headings;
+  for (QTextBlock Block = Help.begin(); Block.isValid(); Block = Block.next())
+    if (Block.blockFormat().headingLevel() >= 2) Headings << Block;
+  return Headings;
+}
+
+// The contents after the title: each heading with its page, PageNumbers (blank the first time,
+// when the pages are not known yet) in the headings' order.
+void InsertContents(QTextDocument &Help, const QStringList &PageNumbers) {
+  const QList<QTextBlock> Headings = ListedHeadings(Help);
+  if (Headings.isEmpty()) return;
+  QTextCursor Cursor(Help.begin());
+  Cursor.movePosition(QTextCursor::EndOfBlock);
+  QTextBlockFormat Title;
+  Title.setTopMargin(6);
+  Title.setBottomMargin(4);
+  QTextCharFormat Bold;
+  Bold.setFontWeight(QFont::Bold);
+  Bold.setFontPointSize(Help.defaultFont().pointSizeF() * 1.2);
+  Cursor.insertBlock(Title, Bold);
+  Cursor.insertText(QStringLiteral("Contents"));
+  QTextTableFormat Format;
+  Format.setBorder(0);
+  Format.setCellPadding(1);
+  Format.setCellSpacing(0);
+  Format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+  Format.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 90),
+                                    QTextLength(QTextLength::PercentageLength, 10)});
+  Format.setBottomMargin(12);
+  QTextTable *Table = Cursor.insertTable(Headings.size(), 2, Format);
+  QTextCharFormat Plain;
+  Plain.setFontPointSize(Help.defaultFont().pointSizeF());
+  for (int Row = 0; Row < Headings.size(); ++Row) {
+    QTextCursor Entry = Table->cellAt(Row, 0).firstCursorPosition();
+    QTextBlockFormat Indent;
+    Indent.setLeftMargin(14 * (Headings[Row].blockFormat().headingLevel() - 2));
+    Entry.setBlockFormat(Indent);
+    Entry.insertText(Headings[Row].text(), Plain);
+    QTextCursor Page = Table->cellAt(Row, 1).firstCursorPosition();
+    QTextBlockFormat Right;
+    Right.setAlignment(Qt::AlignRight);
+    Page.setBlockFormat(Right);
+    Page.insertText(PageNumbers.value(Row), Plain);
+  }
+}
+
+// The help laid out with its contents: once to find the headings' pages, once with them.
+TPages LayOutWithContents(const QTextDocument &Help, QPaintDevice &Device) {
+  std::unique_ptr<QTextDocument> Draft(Help.clone());
+  Draft->setBaseUrl(Help.baseUrl());
+  QStringList Blanks;
+  for (int Row = 0; Row < ListedHeadings(Help).size(); ++Row) Blanks << QStringLiteral("00");
+  InsertContents(*Draft, Blanks);
+  const TPages Drafted = LayOutPages(*Draft, Device);
+  QStringList Numbers;
+  for (const QTextBlock &Heading : ListedHeadings(*Drafted.Document)) {
+    const QRectF Place = Drafted.Document->documentLayout()->blockBoundingRect(Heading);
+    Numbers << QString::number(int(std::floor(Place.top() / Drafted.Body.height())) + 1);
+  }
+  std::unique_ptr<QTextDocument> Final(Help.clone());
+  Final->setBaseUrl(Help.baseUrl());
+  InsertContents(*Final, Numbers);
+  return LayOutPages(*Final, Device);
+}
+
 void PaintPage(const TPages &Pages, int Page, QPainter &Painter) {
   const QRectF Visible(0, Page * Pages.Body.height(), Pages.Body.width(), Pages.Body.height());
   Painter.save();
@@ -169,7 +238,7 @@ bool WritePdf(const QTextDocument &Help, const QString &Path) {
   Pdf.setPageSize(QPageSize(QPageSize::A4));
   Pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
   Pdf.setResolution(600);
-  const TPages Pages = LayOutPages(Help, Pdf);
+  const TPages Pages = LayOutWithContents(Help, Pdf);
   QPainter Painter;
   if (!Painter.begin(&Pdf)) return false;
   for (int Page = 0; Page < Pages.Count; ++Page) {
@@ -182,7 +251,7 @@ bool WritePdf(const QTextDocument &Help, const QString &Path) {
 bool WritePngs(const QTextDocument &Help, const QString &Folder) {
   const double PixelsPerMm = 96 / 25.4;
   QImage Page(qRound(PageWidthMm * PixelsPerMm), qRound(PageHeightMm * PixelsPerMm), QImage::Format_RGB32);
-  const TPages Pages = LayOutPages(Help, Page);
+  const TPages Pages = LayOutWithContents(Help, Page);
   for (int Number = 0; Number < Pages.Count; ++Number) {
     Page.fill(Qt::white);
     QPainter Painter(&Page);

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
@@ -322,6 +323,33 @@ private slots:
                   std::abs(Seen.blue() - Expected.blue()) < 40;
     }
     QVERIFY2(Matching > Picture.width() / 8, qPrintable(QString::number(Matching)));
+  }
+
+  void HelpPdfShowsTheWindowPictureWithinThePage() {
+    // Each page's stream: "s 0 0 -s 0 842 cm" from device units to points, then for the
+    // picture "a 0 0 d x y cm" and "W 0 0 -H 0 H cm /ImN Do".
+    const QByteArray Pdf = ReadWhole(QStringLiteral(TORNALINE_PROGRAM_FOLDER "/Tornaline Help.pdf"));
+    const QRegularExpression Page(QStringLiteral("^([0-9.]+) 0 0 -[0-9.]+ 0 842 cm"), QRegularExpression::MultilineOption);
+    const QRegularExpression Picture(QStringLiteral("([0-9.]+) 0 0 [0-9.]+ [0-9.]+ [0-9.]+ cm\\n([0-9]+) 0 0 -[0-9]+ 0 [0-9]+ cm /Im"));
+    int Pictures = 0;
+    for (qsizetype At = Pdf.indexOf("stream\n"); At >= 0; At = Pdf.indexOf("stream\n", At + 1)) {
+      const qsizetype End = Pdf.indexOf("endstream", At);
+      const QByteArray Dictionary = Pdf.mid(Pdf.lastIndexOf("<<", At), At - Pdf.lastIndexOf("<<", At));
+      if (!Dictionary.contains("/FlateDecode") || Dictionary.contains("/Subtype") || Dictionary.contains("/Length1"))
+        continue; // pictures and fonts
+      QByteArray Packed = Pdf.mid(At + 7, End - At - 7).trimmed();
+      Packed.prepend(QByteArray::fromHex("01000000")); // qUncompress wants a size; 16 MB is room enough
+      const QString Stream = QString::fromLatin1(qUncompress(Packed));
+      const auto Base = Page.match(Stream);
+      for (auto Found = Picture.globalMatch(Stream); Base.hasMatch() && Found.hasNext();) {
+        const auto Match = Found.next();
+        const double Points = Base.captured(1).toDouble() * Match.captured(1).toDouble() * Match.captured(2).toDouble();
+        // Within the text's width of 170 mm (482 pt) on A4, and not a thumbnail.
+        QVERIFY2(Points > 200 && Points < 483, qPrintable(QString::number(Points)));
+        ++Pictures;
+      }
+    }
+    QVERIFY(Pictures >= 1);
   }
 
   void NoScaleBarWithoutAProfile() {

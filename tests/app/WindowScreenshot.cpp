@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -49,9 +50,10 @@ int main(int argc, char **argv) {
   Form.Edit2->setText(Scratch.filePath(QStringLiteral("pawn Profile.nc")));
   Form.Edit5->setText(QStringLiteral("20")); // above the pawn's base, of radius 16
   Form.Header->setText(QStringLiteral("F300"));
-  Form.Label3->setText(QStringLiteral("Finished"));
   Form.Preview->Follow();
   Form.show();
+  // Converted, as a user sees the window afterwards: "Finished" and Show in Folder.
+  Form.ProfileButton->click();
   int Status = 0;
   QTimer::singleShot(700, [&] {
     if (!Form.grab().save(QString::fromLocal8Bit(argv[1]))) Status = 1;
