@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -239,23 +240,51 @@ private slots:
     for (int Line = 0; Line < 51000; ++Line) Report += "\tThe input file contains A Axis Instructions.\n";
     QString Title, Shown, Details;
     QSize Size;
+    int Rows = 0;
     QTimer::singleShot(0, [&] {
       auto *Dialog = qobject_cast<TReportDialog *>(QApplication::activeModalWidget());
       if (!Dialog) return;
       Title = Dialog->windowTitle();
-      Shown = Dialog->ReportText->toPlainText();
-      Details = Dialog->ReportDetails ? Dialog->ReportDetails->toPlainText() : QString();
+      Shown = static_cast<TTextLines *>(Dialog->ReportText->model())->Text();
+      Rows = Dialog->ReportText->model()->rowCount();
+      Dialog->ToggleDetails();
+      if (Dialog->ReportDetails && Dialog->ReportDetails->isVisible())
+        Details = static_cast<TTextLines *>(Dialog->ReportDetails->model())->Text();
       Size = Dialog->size();
       Dialog->accept();
     });
     TFormWindowOperations Window(*Form);
     Window.ShowProblemReport(Report.toStdString(), "7: X1 A5: rotary axis words\n");
     QCOMPARE(Title, QStringLiteral("Warning"));
-    QCOMPARE(Shown, Report); // whole
+    QCOMPARE(Shown, Report); // whole, a row a line
+    QCOMPARE(Rows, 51001);
     QCOMPARE(Details, QStringLiteral("7: X1 A5: rotary axis words\n"));
     const QSize Screen = Form->screen()->availableGeometry().size();
     QVERIFY(Size.width() <= Screen.width() && Size.height() <= Screen.height());
     Dialogs = std::make_unique<TStubDialogs>();
+  }
+
+  void TextLinesKeepTheText_data() {
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<QStringList>("Shown");
+    QTest::newRow("last line broken") << "a\n\tb\n" << QStringList{"a", "    b"};
+    QTest::newRow("last line open") << "a\n\nc" << QStringList{"a", "", "c"};
+    QTest::newRow("empty") << "" << QStringList{};
+  }
+
+  void TextLinesKeepTheText() {
+    QFETCH(QString, Text);
+    QFETCH(QStringList, Shown);
+    TTextLines Lines(Text, nullptr);
+    QStringList Seen;
+    QModelIndexList All;
+    for (int Row = 0; Row < Lines.rowCount(); ++Row) {
+      Seen << Lines.data(Lines.index(Row), Qt::DisplayRole).toString();
+      All << Lines.index(Row);
+    }
+    QCOMPARE(Seen, Shown);
+    // Copied whole, every line ends in its break.
+    QCOMPARE(Lines.LinesText(All), Text.isEmpty() || Text.endsWith(u'\n') ? Text : Text + u'\n');
   }
 
   void CamOutputHintReadsAgain() {
