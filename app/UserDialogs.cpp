@@ -34,8 +34,8 @@ std::optional<QString> ChooseFileWithQt(QWidget *Owner, const TFileDialogSetup &
 
 void ShowStopMessageWithQt(QWidget *Owner, const QString &Text, const QString &Caption, const QString &Details) {
   // A message box grows with its text: a report of thousands of lines would take seconds to
-  // lay out and reach below the screen.
-  if (IsLongMessage(Text)) {
+  // lay out and reach below the screen; its details, too, are laid out whole before it shows.
+  if (IsLongMessage(Text) || IsLongMessage(Details)) {
     TReportDialog Report(Owner, Text, Caption, Details);
     Report.exec();
     return;
