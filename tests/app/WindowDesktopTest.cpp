@@ -234,6 +234,11 @@ private slots:
     QCOMPARE(Help->Contents->item(0)->text(), QStringLiteral("The window"));
   }
 
+  void IconShowsWithoutAnImagePlugin() {
+    // Bitmaps from the resources: nothing to load from plugins or the desktop's theme.
+    for (const int Size : {16, 32, 64, 256}) QVERIFY(!ProgramIcon().pixmap(Size, Size).isNull());
+  }
+
   void LongProblemReportScrolls() {
     Dialogs.reset(); // Qt's own dialogs this time
     QString Report = "The following Errors were encountered:\n";
