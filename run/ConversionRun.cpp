@@ -185,7 +185,8 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     // fresh memory can cost milliseconds a huge page.
     InputLines.reset();
 
-    const TJobSettings Settings{TotalAngle, StepAngle, ZAxisClearance, Fields.Header, Fields.Footer, Fields.Dialect};
+    const TJobSettings Settings{TotalAngle,    StepAngle,      ZAxisClearance, Fields.Header,
+                                Fields.Footer, Fields.Dialect, Fields.Rotary};
     // The passes are formatted, and checked, before the output file exists.
     const TProfilePasses Passes = FormatPasses(*Program, TotalAngle, StepAngle, ZAxisClearance, Fields.Dialect);
     if (const auto Refusal = OutputSizeRefusal(*Program, Passes, Settings)) return Refuse(Window, *Refusal);
@@ -197,7 +198,7 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     if (OutputFile.Create()) {
       OutputLines->StreamTo(OutputFile);
       GenerateProfile(*Program, Passes, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
-                      Fields.Footer, Fields.Dialect);
+                      Fields.Footer, Fields.Dialect, Fields.Rotary);
     }
 
     // What concerns the job as a whole follows the findings of the lines.

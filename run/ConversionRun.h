@@ -28,6 +28,7 @@ struct TRunFields {
   std::string Footer;         // one line at its end
   TReading Reading = rdExact;
   TDialect Dialect = dlLinuxCnc;
+  TRotaryAxis Rotary = {}; // the rotary axis's letter, sense of turning and unwinding
   // Gather the input check's findings while reading (a problem report shows them, and the
   // command line's warnings count them). Off, the reading gathers nothing.
   bool CheckInput = true;
