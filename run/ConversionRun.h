@@ -54,6 +54,10 @@ constexpr std::uint64_t MaxOutputBytes = 4294967295ULL;
 // The first check that refuses the fields, with its message; nothing when all pass.
 std::optional<std::string> RefusalOf(const TRunFields &Fields);
 
+// The refusal of a header that turns the rotary wired to the Y port; nothing for the other
+// controllers, or a header without a Y word.
+std::optional<std::string> HeaderRotaryRefusal(const TRunFields &Fields);
+
 // The checks of the angle fields alone (total, step, the step's sign, the number of passes).
 std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields);
 

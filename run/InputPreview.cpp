@@ -13,6 +13,7 @@ namespace tornaline {
 std::optional<std::string> PreviewRefusal(const TRunFields &Fields, const TInputPreview &Preview) {
   // In the order a run meets them: the fields, the reading, the passes.
   if (auto Refusal = NumberFieldRefusal(Fields)) return Refusal;
+  if (auto Refusal = HeaderRotaryRefusal(Fields)) return Refusal;
   if (Preview.ReadingRefusal) return Preview.ReadingRefusal;
   return PassRefusal(Preview.Summary.Check);
 }
