@@ -31,10 +31,14 @@ void TFormWindowOperations::SetInputsEnabled(bool Enabled) {
                              Form.CloseButton,   Form.Edit1,               Form.Edit2,          Form.Edit3,
                              Form.Edit4,         Form.Edit5,               Form.Header,         Form.Footer};
   for (QWidget *Input : Inputs) Input->setEnabled(Enabled);
-  // The run has read the two choices already; changing them mid-run would only mislead.
+  // The run has read the choices already; changing them mid-run would only mislead.
   Form.CheckBox1->setEnabled(Enabled);
   Form.ComboBox1->setEnabled(Enabled);
   Form.RecentButton->setEnabled(Enabled && !Form.RecentFiles().isEmpty());
+  // Stock grbl turns the rotary with Y: its letter is no choice there.
+  Form.ComboBox2->setEnabled(Enabled && Form.ComboBox1->currentIndex() != 2);
+  Form.CheckBox2->setEnabled(Enabled);
+  Form.CheckBox3->setEnabled(Enabled);
 }
 
 } // namespace tornaline

@@ -144,10 +144,22 @@ void TProfileForm::CreateComponents() {
   ComboBox1 = Named(new QComboBox(this), "ComboBox1");
   ComboBox1->addItem(QStringLiteral("LinuxCNC / Mach"));
   ComboBox1->addItem(QStringLiteral("grbl family (grblHAL, FluidNC)"));
+  ComboBox1->addItem(QStringLiteral("grbl 1.1, rotary on the Y port"));
   ComboBox1->setToolTip(QStringLiteral(
       "LinuxCNC / Mach: absolute arc centres (G90.1), path modes, scaling and offsets written back. grbl family: "
       "arc centres relative to the arc's start (G91.1); lines grbl refuses (G61, G64, G50 to G52, G92, M48, M49, "
-      "lone P and R) are left out and listed as findings."));
+      "lone P and R) are left out and listed as findings. grbl 1.1, rotary on the Y port: as the grbl family, "
+      "for stock grbl, which has no rotary axis: every angle is written as a Y word in degrees."));
+  ComboBox2 = Named(new QComboBox(this), "ComboBox2");
+  ComboBox2->addItem(QStringLiteral("A"));
+  ComboBox2->addItem(QStringLiteral("B"));
+  ComboBox2->setToolTip(QStringLiteral(
+      "The rotary axis's letter. grbl 1.1 with the rotary on the Y port always writes Y."));
+  CheckBox2 = Named(new QCheckBox(QStringLiteral("Reversed"), this), "CheckBox2");
+  CheckBox2->setToolTip(QStringLiteral("For a rotary axis that turns the other way: every angle is written negated."));
+  CheckBox3 = Named(new QCheckBox(QStringLiteral("Unwind at the end"), this), "CheckBox3");
+  CheckBox3->setToolTip(QStringLiteral(
+      "After the last pass, at the clearance plane, the rotary axis turns back to angle 0 before the footer."));
   Label11 = NewLabel("Label11", QStringLiteral("Controller"), this);
   Label3 = NewLabel("Label3", QString(), this);
   // The run repaints the status line without a relayout, so it keeps one line's height and the
@@ -193,13 +205,15 @@ void TProfileForm::CreateComponents() {
   setAcceptDrops(true);
   for (QLineEdit *Field : {Edit1, Edit2, Edit3, Edit4, Edit5, Header, Footer}) Field->installEventFilter(this);
 
-  // The two choices and the preview's one button come after the fields, so their order stays as
-  // it always was; what the window gained later follows them.
-  QWidget *const TabOrder[] = {Edit1,        OriginalGCodeButton,     NewGCodeButton, Edit2,
-                               Edit3,        Edit4,                   ProfileButton,  HelpButton,
-                               CloseButton,  Edit5,                   Header,         Footer,
-                               CheckBox1,    ComboBox1,               Preview->FindingsButton,
-                               RecentButton, Preview->BannerButton,   ShowOutputButton};
+  // The choices and the preview's one button come after the fields, so their order stays as it
+  // always was; the rotary's choices follow the controller's, and what the window gained later
+  // follows them.
+  QWidget *const TabOrder[] = {Edit1,        OriginalGCodeButton,   NewGCodeButton, Edit2,
+                               Edit3,        Edit4,                 ProfileButton,  HelpButton,
+                               CloseButton,  Edit5,                 Header,         Footer,
+                               CheckBox1,    ComboBox1,             ComboBox2,      CheckBox2,
+                               CheckBox3,    Preview->FindingsButton, RecentButton, Preview->BannerButton,
+                               ShowOutputButton};
   for (std::size_t I = 1; I < std::size(TabOrder); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
 }
 
@@ -227,6 +241,13 @@ void TProfileForm::LayOutComponents() {
   Numbers->addWidget(CheckBox1, 4, 0, 1, 4);
   Numbers->addWidget(Label11, 5, 0, 1, 2);
   Numbers->addWidget(ComboBox1, 5, 2, 1, 2);
+  // The rotary's choices under the controller they belong to.
+  auto *Rotary = new QHBoxLayout;
+  Rotary->addWidget(ComboBox2);
+  Rotary->addWidget(CheckBox2);
+  Rotary->addWidget(CheckBox3);
+  Rotary->addStretch(1);
+  Numbers->addLayout(Rotary, 6, 2, 1, 2);
   Numbers->setColumnStretch(1, 1);
   Numbers->setColumnStretch(3, 1);
   Numbers->setColumnMinimumWidth(2, Label5->fontMetrics().horizontalAdvance(QStringLiteral("Angular Step")));
@@ -285,9 +306,15 @@ void TProfileForm::ConnectHandlers() {
     connect(Field, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
   connect(CheckBox1, &QCheckBox::toggled, Preview, &TPreviewPanel::FieldsChanged);
   connect(ComboBox1, &QComboBox::currentIndexChanged, Preview, &TPreviewPanel::FieldsChanged);
+  // Stock grbl turns the rotary with Y: the letter is not a choice there.
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int Index) { ComboBox2->setEnabled(Index != 2); });
+  connect(ComboBox2, &QComboBox::currentIndexChanged, Preview, &TPreviewPanel::FieldsChanged);
+  connect(CheckBox2, &QCheckBox::toggled, Preview, &TPreviewPanel::FieldsChanged);
+  connect(CheckBox3, &QCheckBox::toggled, Preview, &TPreviewPanel::FieldsChanged);
 }
 
 TRunFields TProfileForm::CurrentFields() const {
+  const int Controller = ComboBox1->currentIndex();
   return {PathText(Edit1),
           PathText(Edit2),
           FieldText(Edit3),
@@ -296,7 +323,8 @@ TRunFields TProfileForm::CurrentFields() const {
           FieldText(Header),
           FieldText(Footer),
           CheckBox1->isChecked() ? rdCam : rdExact,
-          ComboBox1->currentIndex() == 1 ? dlGrbl : dlLinuxCnc};
+          Controller == 1 ? dlGrbl : Controller == 2 ? dlGrblY : dlLinuxCnc,
+          {ComboBox2->currentIndex() == 1 ? rlB : rlA, CheckBox2->isChecked(), CheckBox3->isChecked()}};
 }
 
 void TProfileForm::FormCreate() {
@@ -308,7 +336,10 @@ void TProfileForm::FormCreate() {
   Footer->setText(Settings.Footer);
   OpenDialog1->Setup.InitialDir = InitialFolder(Settings.InitialDir);
   CheckBox1->setChecked(Settings.Reading == rdCam);
-  ComboBox1->setCurrentIndex(Settings.Dialect == dlGrbl ? 1 : 0);
+  ComboBox1->setCurrentIndex(Settings.Dialect == dlGrbl ? 1 : Settings.Dialect == dlGrblY ? 2 : 0);
+  ComboBox2->setCurrentIndex(Settings.Rotary.Letter == rlB ? 1 : 0);
+  CheckBox2->setChecked(Settings.Rotary.Reversed);
+  CheckBox3->setChecked(Settings.Rotary.Unwind);
   Recent = Settings.RecentFiles;
   FillRecentMenu();
 }
@@ -316,7 +347,8 @@ void TProfileForm::FormCreate() {
 void TProfileForm::FormDestroy() {
   const TRunFields Fields = CurrentFields();
   WriteSettings(Places.SettingsPath, {Edit3->text(), Edit4->text(), Edit5->text(), Header->text(), Footer->text(),
-                                      OpenDialog1->Setup.InitialDir, Fields.Reading, Fields.Dialect, Recent});
+                                      OpenDialog1->Setup.InitialDir, Fields.Reading, Fields.Dialect, Fields.Rotary,
+                                      Recent});
 }
 
 void TProfileForm::OriginalGCodeButtonClick() {

@@ -46,13 +46,17 @@ public:
   QPushButton *HelpButton;
   QPushButton *CloseButton;
   QCheckBox *CheckBox1; // read the input as CAM output
-  QComboBox *ComboBox1; // the controllers the output is written for: item 0 LinuxCNC, item 1 grbl
+  QComboBox *ComboBox1; // the controllers the output is written for: item 0 LinuxCNC, item 1 grbl,
+                        // item 2 stock grbl 1.1 with the rotary on the Y port
+  QComboBox *ComboBox2; // the rotary axis's letter: item 0 A, item 1 B (not for grbl 1.1, which writes Y)
+  QCheckBox *CheckBox2; // the rotary turns the other way: every angle written negated
+  QCheckBox *CheckBox3; // the rotary axis back to angle 0 at the end
   QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10;
   QLabel *Label11; // "Controller"
   QFrame *Bevel1;
   TFileDialog *OpenDialog1;
   TFileDialog *SaveDialog1;
-  TPreviewPanel *Preview; // follows Edit1, the number fields, Header, Footer and the two choices
+  TPreviewPanel *Preview; // follows Edit1, the number fields, Header, Footer and the choices
   QToolButton *RecentButton;     // beside the input's Browse: the last fragments, one click away
   QMenu *RecentMenu;
   QPushButton *ShowOutputButton; // after a run that wrote its file: that file in its folder
@@ -84,7 +88,7 @@ private:
   void CreateComponents();
   void LayOutComponents();
   void ConnectHandlers();
-  // The seven fields and the two choices as a run takes them.
+  // The seven fields and the choices as a run takes them.
   TRunFields CurrentFields() const;
   // The input field was typed into or pasted to: the output name is proposed.
   void InputEdited();

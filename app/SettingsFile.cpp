@@ -17,7 +17,12 @@ QString RecentKey(int Number) { return QStringLiteral("File%1").arg(Number); }
 QString ReadingWord(TReading Reading) { return Reading == rdCam ? QStringLiteral("cam") : QStringLiteral("exact"); }
 
 QString DialectWord(TDialect Dialect) {
-  return Dialect == dlGrbl ? QStringLiteral("grbl") : QStringLiteral("linuxcnc");
+  switch (Dialect) {
+  case dlGrbl: return QStringLiteral("grbl"); // grblHAL and FluidNC, as the word always meant
+  case dlGrblY: return QStringLiteral("grbl-y");
+  case dlLinuxCnc: break;
+  }
+  return QStringLiteral("linuxcnc");
 }
 
 TReading ReadingOfWord(const QString &Word) {
@@ -25,8 +30,20 @@ TReading ReadingOfWord(const QString &Word) {
 }
 
 TDialect DialectOfWord(const QString &Word) {
-  return Word.compare(DialectWord(dlGrbl), Qt::CaseInsensitive) == 0 ? dlGrbl : dlLinuxCnc;
+  for (const TDialect Dialect : {dlGrbl, dlGrblY})
+    if (Word.compare(DialectWord(Dialect), Qt::CaseInsensitive) == 0) return Dialect;
+  return dlLinuxCnc;
 }
+
+QString RotaryLetterWord(TRotaryLetter Letter) { return Letter == rlB ? QStringLiteral("B") : QStringLiteral("A"); }
+
+TRotaryLetter RotaryLetterOfWord(const QString &Word) {
+  return Word.compare(RotaryLetterWord(rlB), Qt::CaseInsensitive) == 0 ? rlB : rlA;
+}
+
+QString YesNoWord(bool Value) { return Value ? QStringLiteral("yes") : QStringLiteral("no"); }
+
+bool YesOfWord(const QString &Word) { return Word.compare(YesNoWord(true), Qt::CaseInsensitive) == 0; }
 
 TSettings ReadSettings(const QString &Path, const QString &ProgramFolder) {
   const TIniText Text = LoadIniText(Path);
@@ -39,6 +56,9 @@ TSettings ReadSettings(const QString &Path, const QString &ProgramFolder) {
   Settings.InitialDir = IniValue(Text, ProfileSection, QStringLiteral("InitialDir"), ProgramFolder);
   Settings.Reading = ReadingOfWord(IniValue(Text, GCodeSection, QStringLiteral("Reading"), QString()));
   Settings.Dialect = DialectOfWord(IniValue(Text, GCodeSection, QStringLiteral("Dialect"), QString()));
+  Settings.Rotary.Letter = RotaryLetterOfWord(IniValue(Text, GCodeSection, QStringLiteral("RotaryAxis"), QString()));
+  Settings.Rotary.Reversed = YesOfWord(IniValue(Text, GCodeSection, QStringLiteral("ReverseRotary"), QString()));
+  Settings.Rotary.Unwind = YesOfWord(IniValue(Text, GCodeSection, QStringLiteral("Unwind"), QString()));
   for (int Number = 1; Number <= RecentFileCount; ++Number)
     if (const QString File = IniValue(Text, RecentSection, RecentKey(Number), QString()); !File.isEmpty())
       Settings.RecentFiles << File;
@@ -56,6 +76,9 @@ void WriteSettings(const QString &Path, const TSettings &Settings) {
   SetIniValue(Text, ProfileSection, QStringLiteral("InitialDir"), Settings.InitialDir);
   SetIniValue(Text, GCodeSection, QStringLiteral("Reading"), ReadingWord(Settings.Reading));
   SetIniValue(Text, GCodeSection, QStringLiteral("Dialect"), DialectWord(Settings.Dialect));
+  SetIniValue(Text, GCodeSection, QStringLiteral("RotaryAxis"), RotaryLetterWord(Settings.Rotary.Letter));
+  SetIniValue(Text, GCodeSection, QStringLiteral("ReverseRotary"), YesNoWord(Settings.Rotary.Reversed));
+  SetIniValue(Text, GCodeSection, QStringLiteral("Unwind"), YesNoWord(Settings.Rotary.Unwind));
   // No section until there is a fragment to keep; a key once written is emptied, not left stale.
   const QString Absent = QStringLiteral("\n"); // no value read back holds a line break
   for (int Number = 1; Number <= RecentFileCount; ++Number) {

@@ -8,8 +8,9 @@
 
 namespace tornaline {
 
-// The six texts, exactly as they stand in the window; nothing is checked or converted. The two
-// choices after them are kept as words ("exact", "cam"; "linuxcnc", "grbl").
+// The six texts, exactly as they stand in the window; nothing is checked or converted. The
+// choices after them are kept as words ("exact", "cam"; "linuxcnc", "grbl", "grbl-y"; "A", "B";
+// "yes", "no").
 struct TSettings {
   QString TotalAngle;     // [Tornaline] TotalAngle, the total angle field
   QString StepAngle;      // [Tornaline] StepAngle, the angular step field
@@ -19,6 +20,7 @@ struct TSettings {
   QString InitialDir;     // [Tornaline] InitialDir, the input dialog's folder
   TReading Reading = rdExact;    // [GCode] Reading
   TDialect Dialect = dlLinuxCnc; // [GCode] Dialect
+  TRotaryAxis Rotary;            // [GCode] RotaryAxis, ReverseRotary, Unwind
   QStringList RecentFiles;       // [Recent] File1 to File5: the last fragments, newest first
 };
 
@@ -29,13 +31,14 @@ constexpr int RecentFileCount = 5;
 QStringList WithRecentFile(QStringList Recent, const QString &Path);
 
 // The values in the file at Path; a missing file, section or key gives its default
-// ("360", "5", "10.0", empty, "M2", and ProgramFolder for the folder; the exact reading and
-// LinuxCNC output for a missing or unknown choice).
+// ("360", "5", "10.0", empty, "M2", and ProgramFolder for the folder; the exact reading,
+// LinuxCNC output and the rotary as A, not reversed nor unwound, for a missing or unknown choice).
 TSettings ReadSettings(const QString &Path, const QString &ProgramFolder);
 
 // Writes the keys in the order TotalAngle, StepAngle, ZAxisClearance, Header, Footer,
-// InitialDir, Reading, Dialect, then File1 to File5 of the fragments kept (a key already in
-// the file and no longer needed is emptied), keeping every other line of the file. Raises TIniWriteError.
+// InitialDir, Reading, Dialect, RotaryAxis, ReverseRotary, Unwind, then File1 to File5 of the
+// fragments kept (a key already in the file and no longer needed is emptied), keeping every other
+// line of the file. Raises TIniWriteError.
 void WriteSettings(const QString &Path, const TSettings &Settings);
 
 // The words the file keeps for the choices, and back; letter case does not matter, and a word
@@ -44,6 +47,10 @@ QString ReadingWord(TReading Reading);
 QString DialectWord(TDialect Dialect);
 TReading ReadingOfWord(const QString &Word);
 TDialect DialectOfWord(const QString &Word);
+QString RotaryLetterWord(TRotaryLetter Letter);
+TRotaryLetter RotaryLetterOfWord(const QString &Word);
+QString YesNoWord(bool Value);
+bool YesOfWord(const QString &Word);
 
 // Beside the program when its folder is writable; otherwise in the user's configuration
 // folder ($XDG_CONFIG_HOME, else ~/.config) under "tornaline".

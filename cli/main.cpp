@@ -103,6 +103,7 @@ int main(int argc, char **argv) {
   bool Check = false;
   std::string Reading = "exact";
   std::string Dialect = "linuxcnc";
+  std::string RotaryAxis = "A";
 
   CLI::App App{"Tornaline: turns a 2D profile fragment into a G-code program that cuts it again and again\n"
                "around a rotary A axis (input X -> output X, input Y -> output Z).",
@@ -123,12 +124,23 @@ int main(int argc, char **argv) {
       ->type_name("exact|cam")
       ->capture_default_str();
   App.add_option("--dialect", Dialect,
-                 "The controllers the output is written for: linuxcnc (LinuxCNC, Mach: absolute arc centres, G64) "
-                 "or grbl (grblHAL, FluidNC: relative arc centres, G52 and G92 offsets added to the coordinates; "
-                 "G61, G64, G50 to G52, G92, M48, M49 and lone P and R lines left out)")
-      ->transform(CLI::IsMember(std::vector<std::string>{"linuxcnc", "grbl"}, CLI::ignore_case).description(""))
-      ->type_name("linuxcnc|grbl")
+                 "The controllers the output is written for: linuxcnc (LinuxCNC, Mach: absolute arc centres, G64), "
+                 "grbl (grblHAL, FluidNC: relative arc centres, G52 and G92 offsets added to the coordinates; "
+                 "G61, G64, G50 to G52, G92, M48, M49 and lone P and R lines left out) or grbl-y (stock grbl 1.1 "
+                 "with the rotary wired to the Y port: as grbl, every angle written as a Y word in degrees)")
+      ->transform(
+          CLI::IsMember(std::vector<std::string>{"linuxcnc", "grbl", "grbl-y"}, CLI::ignore_case).description(""))
+      ->type_name("linuxcnc|grbl|grbl-y")
       ->capture_default_str();
+  auto *RotaryAxisOption =
+      App.add_option("--rotary-axis", RotaryAxis, "The rotary axis's letter for linuxcnc and grbl (grbl-y writes Y)")
+          ->transform(CLI::IsMember(std::vector<std::string>{"A", "B"}, CLI::ignore_case).description(""))
+          ->type_name("A|B")
+          ->capture_default_str();
+  App.add_flag("--reverse-rotary", Fields.Rotary.Reversed,
+               "Write every angle negated, for a rotary axis that turns the other way");
+  App.add_flag("--unwind", Fields.Rotary.Unwind,
+               "Turn the rotary axis back to angle 0 at the clearance plane after the last pass");
   App.add_flag("--verbose", Verbose, "Print the status texts, and what the input check found, on stderr");
   auto *CheckFlag = App.add_flag("--check", Check,
                                  "Read INPUT only and write no file: print what the reader passed over or read in a "
@@ -144,7 +156,14 @@ int main(int argc, char **argv) {
     return App.exit(Error) == 0 ? 0 : 1;
   }
   Fields.Reading = Reading == "cam" ? rdCam : rdExact;
-  Fields.Dialect = Dialect == "grbl" ? dlGrbl : dlLinuxCnc;
+  Fields.Dialect = Dialect == "grbl" ? dlGrbl : Dialect == "grbl-y" ? dlGrblY : dlLinuxCnc;
+  Fields.Rotary.Letter = RotaryAxis == "B" ? rlB : rlA;
+  // Stock grbl has no rotary axis of its own: a B asked for is a machine set up otherwise.
+  if (Fields.Dialect == dlGrblY && RotaryAxisOption->count() > 0 && Fields.Rotary.Letter == rlB) {
+    std::cerr << "--rotary-axis B does not apply to --dialect grbl-y, which turns the rotary with Y words\n"
+              << "Run with --help for more information.\n";
+    return 1;
+  }
 
   if (Check) return CheckInput(Fields);
 

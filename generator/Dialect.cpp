@@ -23,7 +23,7 @@ bool GrblLeavesOut(const TGCodeDefinition &Item) {
 }
 
 void AppendCentre(TPassLine &Line, TDialect Dialect, double CentreX, double CentreY, double FromX, double FromY) {
-  if (Dialect == dlGrbl) {
+  if (IsGrbl(Dialect)) {
     Line.AddFixed(" I", WrittenValue(CentreX) - WrittenValue(FromX));
     Line.AddFixed(" K", WrittenValue(CentreY) - WrittenValue(FromY));
     return;

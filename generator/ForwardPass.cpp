@@ -107,7 +107,7 @@ void WriteForwardItem(const TGCodeDefinition &Item, TOutputLines &Lines, double 
     Lines.Add(Item.Text);
     return;
   }
-  if (Dialect == dlGrbl && GrblLeavesOut(Item)) {
+  if (IsGrbl(Dialect) && GrblLeavesOut(Item)) {
     if (IsOffsetItem(Item)) Offsets = {Item.EndX, Item.EndY};
     return;
   }

@@ -13,7 +13,7 @@ TProfilePasses FormatPasses(const TParsedProgram &Program, double TotalAngle, do
   Passes.StartItem = FindStartItem(Program);
   if (!Passes.StartItem) return Passes;
   const TGCodeDefinition &StartItem = Program[*Passes.StartItem];
-  Passes.ForwardNonNumber.Note(StartPointLine(StartPointX(Program, *Passes.StartItem)), StartItem.Line);
+  Passes.ForwardNonNumber.Note(StartPointLine(StartPointX(Program, *Passes.StartItem), Dialect), StartItem.Line);
   const std::size_t Count = CountPasses(TotalAngle, StepAngle, 2);
   double ForwardEndZ = 0.0;
   if (Count >= 1)
@@ -32,17 +32,21 @@ std::uint64_t PassesBytesBound(const TProfilePasses &Passes, double TotalAngle, 
 
 void GenerateProfile(const TParsedProgram &Program, const TProfilePasses &Passes, TProblemList &Problems,
                      TOutputLines &Output, double TotalAngle, double StepAngle, double ZAxisClearance,
-                     const std::string &Header, const std::string &Footer, TDialect Dialect) {
+                     const std::string &Header, const std::string &Footer, TDialect Dialect,
+                     const TRotaryAxis &Rotary) {
   WriteSetUpBlock(Output, Header, ZAxisClearance, Dialect);
   if (Passes.StartItem) {
-    WriteStartPoint(Output, StartPointX(Program, *Passes.StartItem));
+    WriteStartPoint(Output, StartPointX(Program, *Passes.StartItem), Dialect);
     // The passes' size is known: the file can set its room aside in one go.
     Output.Expect(PassesBytesBound(Passes, TotalAngle, StepAngle));
+    bool Turned = false;
     ForEachPassAngle(TotalAngle, StepAngle, [&](double PassAngle, bool IsForward) {
-      WritePassHeader(Output, PassAngle, IsForward);
+      WritePassHeader(Output, PassAngle, IsForward, Dialect, Rotary);
       Output.AddText((IsForward ? Passes.Forward : Passes.Reverse).Text());
+      Turned = true;
       return !Output.Failed();
     });
+    if (Turned && Rotary.Unwind) WriteUnwind(Output, Dialect, Rotary);
   } else {
     Problems.push_back(etNoMovement);
   }
@@ -51,9 +55,10 @@ void GenerateProfile(const TParsedProgram &Program, const TProfilePasses &Passes
 
 void GenerateProfile(const TParsedProgram &Program, TProblemList &Problems, TOutputLines &Output,
                      double TotalAngle, double StepAngle, double ZAxisClearance,
-                     const std::string &Header, const std::string &Footer, TDialect Dialect) {
+                     const std::string &Header, const std::string &Footer, TDialect Dialect,
+                     const TRotaryAxis &Rotary) {
   GenerateProfile(Program, FormatPasses(Program, TotalAngle, StepAngle, ZAxisClearance, Dialect), Problems, Output,
-                  TotalAngle, StepAngle, ZAxisClearance, Header, Footer, Dialect);
+                  TotalAngle, StepAngle, ZAxisClearance, Header, Footer, Dialect, Rotary);
 }
 
 } // namespace tornaline

@@ -36,11 +36,13 @@ std::uint64_t PassesBytesBound(const TProfilePasses &Passes, double TotalAngle, 
 // Appends the output program with Passes, formatted from Program with the same fields.
 void GenerateProfile(const TParsedProgram &Program, const TProfilePasses &Passes, TProblemList &Problems,
                      TOutputLines &Output, double TotalAngle, double StepAngle, double ZAxisClearance,
-                     const std::string &Header, const std::string &Footer, TDialect Dialect = dlLinuxCnc);
+                     const std::string &Header, const std::string &Footer, TDialect Dialect = dlLinuxCnc,
+                     const TRotaryAxis &Rotary = {});
 
 // The same, formatting the passes itself.
 void GenerateProfile(const TParsedProgram &Program, TProblemList &Problems, TOutputLines &Output,
                      double TotalAngle, double StepAngle, double ZAxisClearance,
-                     const std::string &Header, const std::string &Footer, TDialect Dialect = dlLinuxCnc);
+                     const std::string &Header, const std::string &Footer, TDialect Dialect = dlLinuxCnc,
+                     const TRotaryAxis &Rotary = {});
 
 } // namespace tornaline

@@ -12,7 +12,10 @@ bool IsNumberChar(char C) { return StartsNumber(C) || C == 'e' || C == 'E'; }
 
 } // namespace
 
-std::optional<double> HeaderFeed(std::string_view Header) {
+std::optional<double> HeaderFeed(std::string_view Header) { return HeaderWord(Header, 'F'); }
+
+std::optional<double> HeaderWord(std::string_view Header, char Letter) {
+  const char Lower = static_cast<char>(Letter - 'A' + 'a');
   bool InComment = false;
   for (std::size_t Pos = 0; Pos < Header.size(); ++Pos) {
     const char C = Header[Pos];
@@ -22,14 +25,14 @@ std::optional<double> HeaderFeed(std::string_view Header) {
     }
     if (C == '(') InComment = true;
     if (C == ';') break;
-    if (C != 'F' && C != 'f') continue;
+    if (C != Letter && C != Lower) continue;
     std::size_t Begin = Pos + 1;
     while (Begin < Header.size() && (Header[Begin] == ' ' || Header[Begin] == '\t')) ++Begin;
     if (Begin >= Header.size() || !StartsNumber(Header[Begin])) continue;
     std::size_t End = Begin;
     while (End < Header.size() && IsNumberChar(Header[End])) ++End;
-    double Feed = 0.0;
-    if (TryReadNumber(Header.substr(Begin, End - Begin), Feed)) return Feed;
+    double Value = 0.0;
+    if (TryReadNumber(Header.substr(Begin, End - Begin), Value)) return Value;
   }
   return std::nullopt;
 }

@@ -9,4 +9,8 @@ namespace tornaline {
 // ";", followed by a number, blanks allowed between them. Nothing when there is none.
 std::optional<double> HeaderFeed(std::string_view Header);
 
+// The value of the first word of Letter (upper case; a lower-case one counts too) in the
+// header, by the same rules.
+std::optional<double> HeaderWord(std::string_view Header, char Letter);
+
 } // namespace tornaline

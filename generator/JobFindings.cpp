@@ -50,7 +50,7 @@ struct TLeftOut {
 } // namespace
 
 TFindings LeftOutFindings(const TParsedProgram &Program, const TJobSettings &Settings) {
-  if (Settings.Dialect != dlGrbl || !FindStartItem(Program) ||
+  if (!IsGrbl(Settings.Dialect) || !FindStartItem(Program) ||
       CountPasses(Settings.TotalAngle, Settings.StepAngle, MaxPasses) == 0)
     return {};
   std::vector<TLeftOut> Kinds; // in the order first met

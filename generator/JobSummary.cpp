@@ -33,7 +33,7 @@ void CountFixedLines(const TJobSettings &Settings, std::optional<double> StartX,
   for (int Line = 1; Line <= 6; ++Line)
     Fixed.Add(CommentHeaderLine(Line, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance));
   WriteSetUpBlock(Fixed, Settings.Header, Settings.ZAxisClearance, Settings.Dialect);
-  if (StartX) WriteStartPoint(Fixed, *StartX);
+  if (StartX) WriteStartPoint(Fixed, *StartX, Settings.Dialect);
   WriteFooterBlock(Fixed, Settings.Footer);
   Summary.OutputLines += LineBreaks(Fixed.Text());
   Summary.OutputBytes += Fixed.Size();
@@ -70,7 +70,7 @@ std::string_view WithoutLastLine(std::string_view Text) {
 
 void SetExtent(const TPassBlock &Forward, const TJobSettings &Settings, TJobSummary &Summary) {
   TToolState Tool{.X = Summary.StartX, .Z = Settings.ZAxisClearance,
-                  .IncrementalCentres = Settings.Dialect == dlGrbl};
+                  .IncrementalCentres = IsGrbl(Settings.Dialect)};
   TExtent Extent;
   FollowLines(WithoutLastLine(Forward.Lines.Text()), RapidFeed({}), Tool, &Extent);
   Summary.MinX = Extent.MinX;
@@ -84,7 +84,7 @@ void AddPasses(const TParsedProgram &Program, const TJobSettings &Settings, TPas
   const double Rapid = RapidFeed(Program);
   TToolState Tool{.X = Summary.StartX, .Z = Settings.ZAxisClearance,
                   .Feed = HeaderFeed(Settings.Header).value_or(0.0),
-                  .IncrementalCentres = Settings.Dialect == dlGrbl};
+                  .IncrementalCentres = IsGrbl(Settings.Dialect)};
   double PreviousAngle = 0.0;
   std::size_t Passes = 0;
   const bool Ends = ForEachPassAngle(Settings.TotalAngle, Settings.StepAngle, [&](double Angle, bool IsForward) {
@@ -94,7 +94,7 @@ void AddPasses(const TParsedProgram &Program, const TJobSettings &Settings, TPas
     ++(IsForward ? Summary.ForwardPasses : Summary.ReversePasses);
 
     TOutputLines Header;
-    WritePassHeader(Header, Angle, IsForward);
+    WritePassHeader(Header, Angle, IsForward, Settings.Dialect, Settings.Rotary);
     Summary.OutputLines += LineBreaks(Header.Text());
     Summary.OutputBytes += Header.Size();
     // Degrees at the rapid rate: a fair guess, the rotary axis having a rate of its own.
@@ -107,6 +107,13 @@ void AddPasses(const TParsedProgram &Program, const TJobSettings &Settings, TPas
     Summary.MachineSeconds += BlockSeconds(Block, Rapid, Tool);
     return true;
   });
+  if (Passes > 0 && Settings.Rotary.Unwind) {
+    TOutputLines Unwind;
+    WriteUnwind(Unwind, Settings.Dialect, Settings.Rotary);
+    Summary.OutputLines += LineBreaks(Unwind.Text());
+    Summary.OutputBytes += Unwind.Size();
+    Summary.MachineSeconds += 60.0 * std::fabs(PreviousAngle) / Rapid;
+  }
   if (!Ends || Passes > MaxPasses) {
     Summary.TooManyPasses = true;
     Summary.ForwardPasses = Summary.ReversePasses = 0;

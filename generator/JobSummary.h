@@ -20,6 +20,7 @@ struct TJobSettings {
   std::string Header;
   std::string Footer = "M2";
   TDialect Dialect = dlLinuxCnc; // the controllers the output is written for
+  TRotaryAxis Rotary = {};       // how the rotary axis is written
 };
 
 struct TJobSummary {

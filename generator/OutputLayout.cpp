@@ -5,6 +5,7 @@
 #include "generator/ForwardPass.h"
 #include "generator/OffsetLine.h"
 #include "generator/ReversePass.h"
+#include "generator/RotaryAxis.h"
 #include "base/TextNumbers.h"
 
 namespace tornaline {
@@ -28,7 +29,7 @@ void WriteForwardRise(const TGCodeDefinition *LastOffset, double ZAxisClearance,
   Block.Add("(Go to clearance plane)");
   // With a Z offset d left in force, Z clearance - d is the clearance plane on the machine:
   // the A axis must only turn there. The grbl output sets no offset.
-  const double EndOffsetZ = LastOffset && Dialect != dlGrbl ? LastOffset->EndY : 0.0;
+  const double EndOffsetZ = LastOffset && !IsGrbl(Dialect) ? LastOffset->EndY : 0.0;
   const std::string Line = ClearanceLine(EndOffsetZ != 0.0 ? ZAxisClearance - EndOffsetZ : ZAxisClearance);
   Block.Add(Line);
   // Two numbers may differ by more than a double holds.
@@ -40,7 +41,7 @@ void WriteReversePlunge(double ForwardEndZ, const TGCodeDefinition *LastOffset, 
   // Every reverse pass plunges to where the forward pass before it ended, in its frame (grbl,
   // given no offset, adds the one left in force); it ends in the frame before the first item,
   // where the offsets are 0.
-  const double PlungeZ = Dialect == dlGrbl && LastOffset ? ForwardEndZ + LastOffset->EndY : ForwardEndZ;
+  const double PlungeZ = IsGrbl(Dialect) && LastOffset ? ForwardEndZ + LastOffset->EndY : ForwardEndZ;
   const std::string Line = "G1 Z" + FixedText(4, PlungeZ);
   Block.Add(Line);
   // ForwardEndZ is a value of the move that set it, and its line holds it; the sum may not be.
@@ -80,7 +81,7 @@ void WriteSetUpBlock(TOutputLines &Output, const std::string &Header, double ZAx
     Output.Add("(Header)");
     Output.Add(Header);
   }
-  if (Dialect == dlGrbl) {
+  if (IsGrbl(Dialect)) {
     // grbl controllers refuse G64 and G90.1: they keep their own path mode and take arc
     // centres relative to the start only.
     Output.Add("(XZ Plane, Metric, Cutter Comp. off, Tool len. comp. off, Abs. Trans., Inc. Arc Crs)");
@@ -105,17 +106,26 @@ double StartPointX(const TParsedProgram &Program, std::size_t StartItem) {
   return Program[StartItem].StartX;
 }
 
-std::string StartPointLine(double StartX) { return "G0 X" + FixedText(4, StartX) + " Y0"; }
-
-void WriteStartPoint(TOutputLines &Output, double StartX) {
-  Output.Add("(Go to start point)");
-  Output.Add(StartPointLine(StartX));
+std::string StartPointLine(double StartX, TDialect Dialect) {
+  // With the rotary on the Y port a Y word would turn it: the output has no linear Y to set.
+  return "G0 X" + FixedText(4, StartX) + (HasLinearY(Dialect) ? " Y0" : "");
 }
 
-void WritePassHeader(TOutputLines &Output, double PassAngle, bool Forward) {
+void WriteStartPoint(TOutputLines &Output, double StartX, TDialect Dialect) {
+  Output.Add("(Go to start point)");
+  Output.Add(StartPointLine(StartX, Dialect));
+}
+
+void WritePassHeader(TOutputLines &Output, double PassAngle, bool Forward, TDialect Dialect,
+                     const TRotaryAxis &Rotary) {
   const std::string Angle = FixedText(4, PassAngle);
   Output.Add((Forward ? "(Forwards Pass at angle " : "(Reverse Pass at angle ") + Angle + " )");
-  Output.Add("G0 A" + Angle);
+  Output.Add("G0 " + RotaryWord(Dialect, Rotary, PassAngle));
+}
+
+void WriteUnwind(TOutputLines &Output, TDialect Dialect, const TRotaryAxis &Rotary) {
+  Output.Add("(Unwind the rotary axis to angle 0)");
+  Output.Add("G0 " + RotaryWord(Dialect, Rotary, 0.0));
 }
 
 void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double ZAxisClearance,
@@ -132,7 +142,7 @@ void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double
                        TOutputLines &Block, TDialect Dialect, TNonNumberLine *NonNumber) {
   TNonNumberLine Found;
   Block.Reserve(PassTextEstimate(Program.size()));
-  WriteReversePlunge(ForwardEndZ, Dialect == dlGrbl ? LastOffsetItem(Program) : nullptr, Block, Dialect, Found);
+  WriteReversePlunge(ForwardEndZ, IsGrbl(Dialect) ? LastOffsetItem(Program) : nullptr, Block, Dialect, Found);
   WriteReversePass(Program, Block, Dialect, &Found);
   WriteReverseRise(ZAxisClearance, Block);
   if (NonNumber) NonNumber->Take(Found);

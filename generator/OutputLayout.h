@@ -27,10 +27,11 @@ void WriteSetUpBlock(TOutputLines &Output, const std::string &Header, double ZAx
 // start as every later one does), else the start item's start.
 double StartPointX(const TParsedProgram &Program, std::size_t StartItem);
 
-// The comment and the move to the start point (X only: Z is at the clearance plane).
-void WriteStartPoint(TOutputLines &Output, double StartX);
+// The comment and the move to the start point (X, and Y0 where Y is a linear axis: Z is at the
+// clearance plane).
+void WriteStartPoint(TOutputLines &Output, double StartX, TDialect Dialect = dlLinuxCnc);
 // The move alone.
-std::string StartPointLine(double StartX);
+std::string StartPointLine(double StartX, TDialect Dialect = dlLinuxCnc);
 
 // The six comment lines at the top of every output, by Number from 1.
 std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, double ZAxisClearance);
@@ -39,8 +40,14 @@ std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, d
 // at most MostFourDecimalChars, " )", "G0 A" and two line breaks.
 constexpr std::size_t MostPassHeaderBytes = 23 + 2 * MostFourDecimalChars + 2 + 4 + 4;
 
-// The comment line and the A move that open every pass.
-void WritePassHeader(TOutputLines &Output, double PassAngle, bool Forward);
+// The comment line and the rotary move that open every pass. The comment keeps the pass angle
+// as it is on the part; the rotary word is written for the controller.
+void WritePassHeader(TOutputLines &Output, double PassAngle, bool Forward, TDialect Dialect = dlLinuxCnc,
+                     const TRotaryAxis &Rotary = {});
+
+// The comment and the rotary move back to angle 0, written after the last pass, whose rise
+// left the tool at the clearance plane.
+void WriteUnwind(TOutputLines &Output, TDialect Dialect, const TRotaryAxis &Rotary);
 
 // Everything of a forward pass after its header: the plunge, the items, the rise to the
 // clearance plane, written in the frame the pass ends in. ForwardEndZ becomes the plunge

@@ -46,8 +46,8 @@ struct TCutWalk {
   // measured from the arc's start as the item has it (FromX, FromY).
   void Arc(const TGCodeDefinition &Item, bool Clockwise, double FromX, double FromY, double ToX, double ToY,
            TOffsets Offsets) {
-    const double CX = Dialect == dlGrbl ? X + (Item.CentreX - FromX) : Item.CentreX + Offsets.X;
-    const double CZ = Dialect == dlGrbl ? Z + (Item.CentreY - FromY) : Item.CentreY + Offsets.Y;
+    const double CX = IsGrbl(Dialect) ? X + (Item.CentreX - FromX) : Item.CentreX + Offsets.X;
+    const double CZ = IsGrbl(Dialect) ? Z + (Item.CentreY - FromY) : Item.CentreY + Offsets.Y;
     if (const auto Top = ArcTopZ(Clockwise, X, Z, ToX + Offsets.X, ToY + Offsets.Y, CX, CZ)) Cut(*Top);
     X = ToX + Offsets.X;
     Cut(ToY + Offsets.Y);

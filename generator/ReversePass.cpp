@@ -123,7 +123,7 @@ void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialec
     Lines.Add(Item.Text);
     return;
   }
-  if (Dialect == dlGrbl && GrblLeavesOut(Item)) {
+  if (IsGrbl(Dialect) && GrblLeavesOut(Item)) {
     if (IsOffsetItem(Item)) Offsets = {Item.StartX, Item.StartY};
     return;
   }
@@ -148,7 +148,7 @@ void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines, TDiale
                       TNonNumberLine *NonNumber) {
   TPassLine Line; // one buffer for every line of the pass
   // A reverse pass starts with the offsets the forward pass left in force.
-  TOffsets Offsets = Dialect == dlGrbl ? EndOffsets(Program) : TOffsets{};
+  TOffsets Offsets = IsGrbl(Dialect) ? EndOffsets(Program) : TOffsets{};
   TNonNumberLine Found;
   for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item)
     WriteReverseItem(*Item, Lines, Dialect, Offsets, Found, Line);

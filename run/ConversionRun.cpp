@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "generator/GenerateProfile.h"
+#include "generator/HeaderFeed.h"
 #include "generator/OutputLayout.h"
 #include "generator/JobSummary.h"
 #include "generator/PassAngles.h"
@@ -102,6 +103,14 @@ std::optional<std::string> InputFileRefusal(const std::string &Path) {
   return std::nullopt;
 }
 
+std::optional<std::string> HeaderRotaryRefusal(const TRunFields &Fields) {
+  // The header runs before the tool rises to the clearance plane: a Y word there would turn
+  // the rotary wired to the Y port wherever the tool stands.
+  if (Fields.Dialect != dlGrblY || !HeaderWord(Fields.Header, 'Y')) return std::nullopt;
+  return "With the rotary on the Y port, the Y word of the G code header\nwould turn the rotary before the "
+         "tool rises to the clearance plane\n\nConversion Aborted.";
+}
+
 std::optional<std::string> RefusalOf(const TRunFields &Fields) {
   if (Fields.InputPath.empty() || Fields.OutputPath.empty()) return "Need two file names\n\nConversion Aborted.";
   if (LowerCase(Fields.InputPath) == LowerCase(Fields.OutputPath)) return "Both file names the same\n\nConversion Aborted.";
@@ -110,6 +119,7 @@ std::optional<std::string> RefusalOf(const TRunFields &Fields) {
   const auto HasBreak = [](const std::string &Line) { return Line.find_first_of("\r\n") != std::string::npos; };
   if (HasBreak(Fields.Header) || HasBreak(Fields.Footer))
     return "The G code header and the footer must each be one line\n\nConversion Aborted.";
+  if (auto Refusal = HeaderRotaryRefusal(Fields)) return Refusal;
   if (auto Refusal = InputFileRefusal(Fields.InputPath)) return Refusal;
   if (FileExists(Fields.OutputPath))
     return "An existing converted file will get overwritten.\n\nPlease delete file or change converted file name";
@@ -185,7 +195,8 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     // fresh memory can cost milliseconds a huge page.
     InputLines.reset();
 
-    const TJobSettings Settings{TotalAngle, StepAngle, ZAxisClearance, Fields.Header, Fields.Footer, Fields.Dialect};
+    const TJobSettings Settings{TotalAngle,    StepAngle,      ZAxisClearance, Fields.Header,
+                                Fields.Footer, Fields.Dialect, Fields.Rotary};
     // The passes are formatted, and checked, before the output file exists.
     const TProfilePasses Passes = FormatPasses(*Program, TotalAngle, StepAngle, ZAxisClearance, Fields.Dialect);
     if (const auto Refusal = OutputSizeRefusal(*Program, Passes, Settings)) return Refuse(Window, *Refusal);
@@ -197,7 +208,7 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     if (OutputFile.Create()) {
       OutputLines->StreamTo(OutputFile);
       GenerateProfile(*Program, Passes, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
-                      Fields.Footer, Fields.Dialect);
+                      Fields.Footer, Fields.Dialect, Fields.Rotary);
     }
 
     // What concerns the job as a whole follows the findings of the lines.

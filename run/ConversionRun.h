@@ -28,6 +28,7 @@ struct TRunFields {
   std::string Footer;         // one line at its end
   TReading Reading = rdExact;
   TDialect Dialect = dlLinuxCnc;
+  TRotaryAxis Rotary = {}; // the rotary axis's letter, sense of turning and unwinding
   // Gather the input check's findings while reading (a problem report shows them, and the
   // command line's warnings count them). Off, the reading gathers nothing.
   bool CheckInput = true;
@@ -52,6 +53,10 @@ constexpr std::uint64_t MaxOutputBytes = 4294967295ULL;
 
 // The first check that refuses the fields, with its message; nothing when all pass.
 std::optional<std::string> RefusalOf(const TRunFields &Fields);
+
+// The refusal of a header that turns the rotary wired to the Y port; nothing for the other
+// controllers, or a header without a Y word.
+std::optional<std::string> HeaderRotaryRefusal(const TRunFields &Fields);
 
 // The checks of the angle fields alone (total, step, the step's sign, the number of passes).
 std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields);

@@ -13,6 +13,7 @@ namespace tornaline {
 std::optional<std::string> PreviewRefusal(const TRunFields &Fields, const TInputPreview &Preview) {
   // In the order a run meets them: the fields, the reading, the passes.
   if (auto Refusal = NumberFieldRefusal(Fields)) return Refusal;
+  if (auto Refusal = HeaderRotaryRefusal(Fields)) return Refusal;
   if (Preview.ReadingRefusal) return Preview.ReadingRefusal;
   return PassRefusal(Preview.Summary.Check);
 }
@@ -38,7 +39,8 @@ TInputPreview PreviewInput(const TRunFields &Fields) {
   }
   if (Lines.NulLine() > 0) Preview.Findings.push_back(NulByteFinding(Lines.NulLine(), Lines.UnreadBytes()));
   const TJobSettings Settings{TextToValue(Fields.TotalAngleText, 360.0), TextToValue(Fields.StepAngleText, 5.0),
-                              TextToValue(Fields.ClearanceText, 0.0), Fields.Header, Fields.Footer, Fields.Dialect};
+                              TextToValue(Fields.ClearanceText, 0.0), Fields.Header, Fields.Footer, Fields.Dialect,
+                              Fields.Rotary};
   Preview.Summary = SummariseJob(Preview.Program, Settings);
   Preview.Refusal = PreviewRefusal(Fields, Preview);
   // Findings about the job as a whole come after those of the lines.

@@ -111,7 +111,10 @@ TEST(Cli, UsageErrorsExitOneWithTheParsersMessage) {
       {{}, "INPUT is required"},
       {{"--bogus", "IN"}, "The following argument was not expected: --bogus"},
       {{"--reading", "fast", "IN"}, "--reading: fast not in {exact,cam}"},
-      {{"--dialect", "mach3", "IN"}, "--dialect: mach3 not in {linuxcnc,grbl}"},
+      {{"--dialect", "mach3", "IN"}, "--dialect: mach3 not in {linuxcnc,grbl,grbl-y}"},
+      {{"--rotary-axis", "C", "IN"}, "--rotary-axis: C not in {A,B}"},
+      {{"--dialect", "grbl-y", "--rotary-axis", "b", "IN"},
+       "--rotary-axis B does not apply to --dialect grbl-y, which turns the rotary with Y words"},
       {{"--check", "IN", "out.nc"}, "--check excludes OUTPUT"},
       {{"--total-angle"}, "--total-angle: 1 required TEXT missing"},
       {{"IN", "a.nc", "b.nc"}, "The following argument was not expected: b.nc"},
@@ -157,7 +160,8 @@ TEST(Cli, HelpAndVersion) {
   EXPECT_NE(Help.Stdout.find("--step-angle"), std::string::npos);
   // The choices read as words, as they are typed.
   EXPECT_NE(Help.Stdout.find("--reading exact|cam=exact "), std::string::npos) << Help.Stdout;
-  EXPECT_NE(Help.Stdout.find("--dialect linuxcnc|grbl=linuxcnc"), std::string::npos) << Help.Stdout;
+  EXPECT_NE(Help.Stdout.find("--dialect linuxcnc|grbl|grbl-y=linuxcnc"), std::string::npos) << Help.Stdout;
+  EXPECT_NE(Help.Stdout.find("--rotary-axis A|B=A "), std::string::npos) << Help.Stdout;
   EXPECT_EQ(Help.Stdout.find("} OR {"), std::string::npos) << Help.Stdout;
   const auto Version = RunCli({"--version"});
   EXPECT_EQ(Version.ExitStatus, 0);

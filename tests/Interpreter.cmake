@@ -1,6 +1,7 @@
 # LinuxCNC's interpreter (rs274) reads the conversion of every fixture in fixtures/interpreter,
-# for both kinds of controller, and of every CAM program in fixtures/cam, read as CAM output,
-# for both kinds of controller. The fixtures that LinuxCNC itself reads as the program does
+# for each kind of controller (stock grbl 1.1 with the rotary on Y included, and LinuxCNC with
+# the rotary as B, reversed and unwound), and of every CAM program in fixtures/cam, read as CAM
+# output, likewise. The fixtures that LinuxCNC itself reads as the program does
 # (SAME_PATH_FIXTURES) are read by rs274 too, and the first forward pass must run their path
 # move by move; and both conversions of every fixture must move the machine along the same
 # path (the ".dialects" checks). The checks skip themselves when rs274 is not installed;
@@ -51,6 +52,8 @@ foreach(Fixture ${INTERPRETER_FIXTURES})
   same_path_option(interpreter ${Name} SamePath)
   add_interpreter_check(Interpreter.${Name} ${Fixture} ${SamePath})
   add_interpreter_check(Interpreter.${Name}.grbl ${Fixture} ${SamePath} --dialect grbl)
+  add_interpreter_check(Interpreter.${Name}.grbl-y ${Fixture} ${SamePath} --dialect grbl-y --unwind)
+  add_interpreter_check(Interpreter.${Name}.b-reversed ${Fixture} ${SamePath} --rotary-axis B --reverse-rotary --unwind)
   add_dialects_check(Interpreter.${Name}.dialects ${Fixture})
 endforeach()
 
@@ -60,5 +63,8 @@ foreach(Fixture ${CAM_FIXTURES})
   same_path_option(cam ${Name} SamePath)
   add_interpreter_check(Interpreter.cam.${Name}.linuxcnc ${Fixture} ${SamePath} --reading cam --dialect linuxcnc)
   add_interpreter_check(Interpreter.cam.${Name}.grbl ${Fixture} ${SamePath} --reading cam --dialect grbl)
+  add_interpreter_check(Interpreter.cam.${Name}.grbl-y ${Fixture} ${SamePath} --reading cam --dialect grbl-y)
+  add_interpreter_check(Interpreter.cam.${Name}.b-reversed ${Fixture} ${SamePath} --reading cam --rotary-axis B
+                        --reverse-rotary)
   add_dialects_check(Interpreter.cam.${Name}.dialects ${Fixture} --reading cam)
 endforeach()

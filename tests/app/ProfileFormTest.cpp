@@ -27,8 +27,9 @@ namespace {
 const QStringList InputNames = {"ProfileButton", "OriginalGCodeButton", "NewGCodeButton", "HelpButton",
                                 "CloseButton",   "Edit1",               "Edit2",          "Edit3",
                                 "Edit4",         "Edit5",               "Header",         "Footer"};
-// A run reads the two choices as well, so it locks them with the twelve.
-const QStringList LockedNames = InputNames + QStringList{"CheckBox1", "ComboBox1"};
+// A run reads the choices as well, so it locks them with the twelve.
+const QStringList LockedNames =
+    InputNames + QStringList{"CheckBox1", "ComboBox1", "ComboBox2", "CheckBox2", "CheckBox3"};
 
 // What the status line showed each time it was painted, and whether the inputs were enabled
 // then ("on", "off", or "mixed" when the twelve inputs and the two choices disagree).
@@ -152,12 +153,32 @@ private slots:
              QStringLiteral("Read as CAM output (modal moves, R arcs, relative I J, ; comments)"));
     QVERIFY(!Form->CheckBox1->isChecked());
     QVERIFY(!Form->CheckBox1->toolTip().isEmpty());
-    QCOMPARE(Form->ComboBox1->count(), 2);
+    QCOMPARE(Form->ComboBox1->count(), 3);
     QCOMPARE(Form->ComboBox1->itemText(0), QStringLiteral("LinuxCNC / Mach"));
     QCOMPARE(Form->ComboBox1->itemText(1), QStringLiteral("grbl family (grblHAL, FluidNC)"));
+    QCOMPARE(Form->ComboBox1->itemText(2), QStringLiteral("grbl 1.1, rotary on the Y port"));
     QCOMPARE(Form->ComboBox1->currentIndex(), 0);
     QVERIFY(!Form->ComboBox1->toolTip().isEmpty());
     QCOMPARE(Form->Label11->buddy(), Form->ComboBox1);
+    QCOMPARE(Form->ComboBox2->count(), 2);
+    QCOMPARE(Form->ComboBox2->itemText(0), QStringLiteral("A"));
+    QCOMPARE(Form->ComboBox2->itemText(1), QStringLiteral("B"));
+    QCOMPARE(Form->ComboBox2->currentIndex(), 0);
+    QCOMPARE(Form->CheckBox2->text(), QStringLiteral("Reversed"));
+    QCOMPARE(Form->CheckBox3->text(), QStringLiteral("Unwind at the end"));
+    QVERIFY(!Form->CheckBox2->isChecked() && !Form->CheckBox3->isChecked());
+    for (const QWidget *Choice : {static_cast<QWidget *>(Form->ComboBox2), static_cast<QWidget *>(Form->CheckBox2),
+                                  static_cast<QWidget *>(Form->CheckBox3)})
+      QVERIFY(!Choice->toolTip().isEmpty());
+  }
+
+  // Stock grbl turns the rotary with Y: the letter is no choice there, and comes back with the
+  // other controllers.
+  void LetterIsNoChoiceForGrblOnY() {
+    Form->ComboBox1->setCurrentIndex(2);
+    QVERIFY(!Form->ComboBox2->isEnabled());
+    Form->ComboBox1->setCurrentIndex(1);
+    QVERIFY(Form->ComboBox2->isEnabled());
   }
 
   void WindowLooksAsBuilt() {
@@ -193,8 +214,8 @@ private slots:
     // keep their order.
     QCOMPARE(Order, QStringList({"Edit1", "OriginalGCodeButton", "NewGCodeButton", "Edit2", "Edit3", "Edit4",
                                  "ProfileButton", "HelpButton", "CloseButton", "Edit5", "Header", "Footer",
-                                 "CheckBox1", "ComboBox1", "FindingsButton", "RecentButton", "BannerButton",
-                                 "ShowOutputButton"}));
+                                 "CheckBox1", "ComboBox1", "ComboBox2", "CheckBox2", "CheckBox3",
+                                 "FindingsButton", "RecentButton", "BannerButton", "ShowOutputButton"}));
   }
 
   void RunShowsEachStageWithTheInputsLocked_data() {
@@ -267,6 +288,51 @@ private slots:
     if (Arc.isEmpty()) QVERIFY2(!Output.contains("\nG3 "), Output);
     else QVERIFY2(Output.contains(Arc), Output);
     QVERIFY(AllInputsEnabled(*Form));
+  }
+
+  // The rotary's choices reach the output: its letter, its sense of turning, the unwinding.
+  void RunTakesTheRotaryChoices_data() {
+    QTest::addColumn<int>("Controller");
+    QTest::addColumn<int>("Letter");
+    QTest::addColumn<bool>("Reversed");
+    QTest::addColumn<bool>("Unwind");
+    QTest::addColumn<QByteArray>("SecondPass"); // the rotary move of the pass at 5 degrees
+    QTest::addColumn<QByteArray>("Ending");     // what stands between the last rise and the footer
+    QTest::newRow("A, as it always was") << 0 << 0 << false << false << QByteArray("G0 A5.0000\r\n")
+                                         << QByteArray("G0 Z30.0000\r\n(Footer)");
+    QTest::newRow("B reversed, unwound") << 0 << 1 << true << true << QByteArray("G0 B-5.0000\r\n")
+                                         << QByteArray("G0 Z30.0000\r\n(Unwind the rotary axis to angle 0)\r\n"
+                                                       "G0 B0.0000\r\n(Footer)");
+    QTest::newRow("grbl 1.1 on Y, letter B ignored") << 2 << 1 << false << true << QByteArray("G0 Y5.0000\r\n")
+                                                     << QByteArray("G0 Z30.0000\r\n(Unwind the rotary axis to "
+                                                                   "angle 0)\r\nG0 Y0.0000\r\n(Footer)");
+  }
+
+  void RunTakesTheRotaryChoices() {
+    QFETCH(int, Controller);
+    QFETCH(int, Letter);
+    QFETCH(bool, Reversed);
+    QFETCH(bool, Unwind);
+    QFETCH(QByteArray, SecondPass);
+    QFETCH(QByteArray, Ending);
+    WriteWhole(InScratch("in.nc"), Fragment(3));
+    Form->Edit1->setText(InScratch("in.nc"));
+    Form->Edit2->setText(InScratch("out.nc"));
+    Form->Edit3->setText("10");
+    Form->Edit5->setText("30");
+    Form->Header->setText("F100");
+    Form->ComboBox1->setCurrentIndex(Controller);
+    Form->ComboBox2->setCurrentIndex(Letter);
+    Form->CheckBox2->setChecked(Reversed);
+    Form->CheckBox3->setChecked(Unwind);
+    QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
+
+    const QByteArray Output = ReadWhole(InScratch("out.nc"));
+    QVERIFY2(Output.contains("(Reverse Pass at angle 5.0000 )\r\n" + SecondPass), Output);
+    QVERIFY2(Output.contains(Ending), Output);
+    // Unlocked after the run, the letter still no choice for grbl 1.1 on Y.
+    for (const QString &Name : LockedNames)
+      QCOMPARE(Form->findChild<QWidget *>(Name)->isEnabled(), Name != "ComboBox2" || Controller != 2);
   }
 
   void PreviewFollowsTheChoices() {

@@ -41,7 +41,8 @@ private slots:
     Form.reset();
     QCOMPARE(ReadWhole(SettingsPath()), "[Tornaline]\nTotalAngle=360\nStepAngle=5\nZAxisClearance=10.0\nInitialDir=" +
                                             Scratch.path().toUtf8() +
-                                            "\n[GCode]\nHeader=\nFooter=M2\nReading=exact\nDialect=linuxcnc\n");
+                                            "\n[GCode]\nHeader=\nFooter=M2\nReading=exact\nDialect=linuxcnc\n"
+                                            "RotaryAxis=A\nReverseRotary=no\nUnwind=no\n");
     QVERIFY(Dialogs->Messages.empty());
   }
 
@@ -54,17 +55,20 @@ private slots:
                       "[gcode]\nHEADER='  G90  '\n")
         << QStringList{"180", "5", "25", "  G90  ", "M2", "/srv/jobs"}
         << QByteArray("[tornaline]\ntotalangle=180\nZAXISCLEARANCE=25\ninitialdir=/srv/jobs\nStepAngle=5\n\n"
-                      "[gcode]\nHEADER=  G90  \nFooter=M2\nReading=exact\nDialect=linuxcnc\n");
+                      "[gcode]\nHEADER=  G90  \nFooter=M2\nReading=exact\nDialect=linuxcnc\n"
+                      "RotaryAxis=A\nReverseRotary=no\nUnwind=no\n");
     QTest::newRow("the root stays the root")
         << QByteArray("[Tornaline]\nInitialDir=/\n")
         << QStringList{"360", "5", "10.0", "", "M2", "/"}
         << QByteArray("[Tornaline]\nInitialDir=/\nTotalAngle=360\nStepAngle=5\nZAxisClearance=10.0\n"
-                      "[GCode]\nHeader=\nFooter=M2\nReading=exact\nDialect=linuxcnc\n");
+                      "[GCode]\nHeader=\nFooter=M2\nReading=exact\nDialect=linuxcnc\n"
+                      "RotaryAxis=A\nReverseRotary=no\nUnwind=no\n");
     QTest::newRow("an invalid entry comes back as it was")
         << QByteArray("[Tornaline]\nStepAngle=abc\nInitialDir=/srv\n[GCode]\nFooter=\n")
         << QStringList{"360", "abc", "10.0", "", "", "/srv"}
         << QByteArray("[Tornaline]\nStepAngle=abc\nInitialDir=/srv\nTotalAngle=360\nZAxisClearance=10.0\n"
-                      "[GCode]\nFooter=\nHeader=\nReading=exact\nDialect=linuxcnc\n");
+                      "[GCode]\nFooter=\nHeader=\nReading=exact\nDialect=linuxcnc\n"
+                      "RotaryAxis=A\nReverseRotary=no\nUnwind=no\n");
   }
 
   void HandEditedFile() {
@@ -121,7 +125,48 @@ private slots:
     Form->CheckBox1->setChecked(false);
     Form->ComboBox1->setCurrentIndex(0);
     Form.reset();
-    QVERIFY(ReadWhole(SettingsPath()).endsWith("\nReading=exact\nDialect=linuxcnc\n"));
+    QVERIFY(ReadWhole(SettingsPath()).endsWith("\nReading=exact\nDialect=linuxcnc\nRotaryAxis=A\n"
+                                               "ReverseRotary=no\nUnwind=no\n"));
+  }
+
+  // The rotary's choices follow the older keys; Dialect=grbl keeps meaning grblHAL / FluidNC.
+  void RotaryChoicesKeptBetweenUses_data() {
+    QTest::addColumn<QByteArray>("GCodeLines"); // the [GCode] section as found
+    QTest::addColumn<int>("Controller");
+    QTest::addColumn<int>("Letter");
+    QTest::addColumn<bool>("Reversed");
+    QTest::addColumn<bool>("Unwind");
+    QTest::addColumn<QByteArray>("Written"); // the four keys as written back
+    QTest::newRow("older file without them") << QByteArray("Dialect=grbl\n") << 1 << 0 << false << false
+                                             << QByteArray("Dialect=grbl\nHeader=\nFooter=M2\nReading=exact\n"
+                                                           "RotaryAxis=A\nReverseRotary=no\nUnwind=no\n");
+    QTest::newRow("all chosen") << QByteArray("Dialect=linuxcnc\nRotaryAxis=B\nReverseRotary=yes\nUnwind=yes\n")
+                                << 0 << 1 << true << true
+                                << QByteArray("Dialect=linuxcnc\nRotaryAxis=B\nReverseRotary=yes\nUnwind=yes\n");
+    QTest::newRow("grbl 1.1, other letter case")
+        << QByteArray("dialect=GRBL-Y\nrotaryaxis=b\nreverserotary=Yes\nunwind=YES\n") << 2 << 1 << true << true
+        << QByteArray("dialect=grbl-y\nrotaryaxis=B\nreverserotary=yes\nunwind=yes\n");
+    QTest::newRow("unknown values") << QByteArray("Dialect=grbl-z\nRotaryAxis=C\nReverseRotary=1\nUnwind=true\n")
+                                    << 0 << 0 << false << false
+                                    << QByteArray("Dialect=linuxcnc\nRotaryAxis=A\nReverseRotary=no\nUnwind=no\n");
+  }
+
+  void RotaryChoicesKeptBetweenUses() {
+    QFETCH(QByteArray, GCodeLines);
+    QFETCH(int, Controller);
+    QFETCH(int, Letter);
+    QFETCH(bool, Reversed);
+    QFETCH(bool, Unwind);
+    QFETCH(QByteArray, Written);
+    WriteWhole(SettingsPath(), "[GCode]\n" + GCodeLines);
+    auto Form = Open();
+    QCOMPARE(Form->ComboBox1->currentIndex(), Controller);
+    QCOMPARE(Form->ComboBox2->currentIndex(), Letter);
+    QCOMPARE(Form->ComboBox2->isEnabled(), Controller != 2);
+    QCOMPARE(Form->CheckBox2->isChecked(), Reversed);
+    QCOMPARE(Form->CheckBox3->isChecked(), Unwind);
+    Form.reset();
+    QVERIFY2(ReadWhole(SettingsPath()).contains("\n" + Written), ReadWhole(SettingsPath()));
   }
 
   void TypedHeaderIsWrittenWithItsBlanksAndReadBackWithout() {

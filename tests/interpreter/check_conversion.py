@@ -4,9 +4,10 @@
 Usage: check_conversion.py TORNALINE_CLI FIXTURE TOOL_TABLE [--same-path] [OPTION ...]
 
 The options go to tornaline-cli as they are (for example --reading cam --dialect grbl).
-Passes (exit 0) when the conversion is written, rs274 accepts every line of it, and the A
-axis only turns with the tool at the clearance plane. A conversion for grbl controllers must
-also keep to the words they take (rs274 reads more than they do). With --same-path, rs274
+Passes (exit 0) when the conversion is written, rs274 accepts every line of it, and the rotary
+axis (A, B with --rotary-axis B, Y with --dialect grbl-y) only turns with the tool at the
+clearance plane. A conversion for grbl controllers must also keep to the words they take (rs274
+reads more than they do); one for stock grbl 1.1 to the smaller set it takes, with no A or B. With --same-path, rs274
 also reads the fixture itself, and the first forward pass must run its path move by move,
 from the point where the pass plunges on: the fixture's X and Y as the output's X and Z.
 Exit 1 on any failure, 77 (skipped) when rs274 is not installed (Debian package
@@ -73,8 +74,18 @@ GRBL_M_CODES = {"0", "1", "2", "3", "4", "5", "7", "8", "9", "30"}
 GRBL_WORD = re.compile(r"([A-Z])([-+]?[0-9.]+)")
 
 
-def grbl_refusals(program):
-    """The lines of the program that a grbl controller refuses, each with the reason."""
+# What stock grbl 1.1 takes: no rotary axis, so no A, B or C; G28, G30, G38.x, G43.1, G80 and the
+# G92 forms are its own, but a conversion writes none of them.
+GRBL11_G_CODES = GRBL_G_CODES | {"28", "30", "38.2", "38.3", "38.4", "38.5", "43.1", "54", "55", "56", "57", "58",
+                                 "59", "61", "80", "92", "92.1"}
+GRBL11_LETTERS = "GMFIJKLNPRSTXYZ"
+
+
+def grbl_refusals(program, stock=False):
+    """The lines of the program that a grbl controller refuses, each with the reason; with stock,
+    those that stock grbl 1.1 refuses."""
+    g_codes = GRBL11_G_CODES if stock else GRBL_G_CODES
+    letters_taken = GRBL11_LETTERS if stock else "GMFSTXYZAIJKPN"
     refused = []
     with open(program, "rb") as handle:
         lines = handle.read().decode("latin-1").split("\r\n")
@@ -90,12 +101,12 @@ def grbl_refusals(program):
         codes = [code[:-2] if code.endswith(".0") else code for code in codes]
         letters = [letter for letter, value in words]
         for code in codes:
-            if code not in GRBL_G_CODES:
+            if code not in g_codes:
                 refused.append("%s: G%s" % (line, code))
         for letter, value in words:
             if letter == "M" and (value.lstrip("0") or "0") not in GRBL_M_CODES:
                 refused.append("%s: M%s" % (line, value))
-            if letter not in "GMFSTXYZAIJKPN":
+            if letter not in letters_taken:
                 refused.append("%s: %s word" % (line, letter))
         if "P" in letters and "4" not in codes:
             refused.append("%s: P word without G4" % line)
@@ -107,11 +118,17 @@ def grbl_refusals(program):
 COMMAND = re.compile(r"\b(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED|SET_G92_OFFSET|SET_G5X_OFFSET)\(([^)]*)\)")
 
 
-def a_turns(canonical):
-    """The number of motions that turn A, and those among them that are not a rapid from and
-    to the clearance plane, in machine Z. The interpreter gives positions in the program's
-    coordinates and the offsets apart; their sum is where the tool really is, so an offset
-    that a pass leaves in force shows as a turn at the wrong height."""
+# Where each rotary axis stands among the numbers of a canonical straight move (X, Y, Z, A, B,
+# C) and of an arc in the XZ plane (Z, X, centre Z, centre X, turns, Y, A, B, C).
+STRAIGHT_INDEX = {"A": 3, "B": 4, "Y": 1}
+ARC_INDEX = {"A": 6, "B": 7, "Y": 5}
+
+
+def a_turns(canonical, rotary="A"):
+    """The number of motions that turn the rotary axis (A unless told), and those among them
+    that are not a rapid from and to the clearance plane, in machine Z. The interpreter gives
+    positions in the program's coordinates and the offsets apart; their sum is where the tool
+    really is, so an offset that a pass leaves in force shows as a turn at the wrong height."""
     offset_g92 = 0.0
     offset_g5x = 0.0
     z = None
@@ -131,14 +148,15 @@ def a_turns(canonical):
             continue
         if kind == "ARC_FEED":
             # In the XZ plane the first coordinate of an arc's end is Z; A follows the axis end.
-            end_z, end_a = args[0], args[6]
+            end_z, end_a = args[0], args[ARC_INDEX[rotary]]
         else:
-            end_z, end_a = args[2], args[3]
+            end_z, end_a = args[2], args[STRAIGHT_INDEX[rotary]]
         end_z = round(end_z + offset_g92 + offset_g5x, 4)
         if a is not None and end_a != a:
             turns += 1
             if kind != "STRAIGHT_TRAVERSE" or z != CLEARANCE or end_z != CLEARANCE:
-                found.append("%s: A turns from %s to %s between Z %s and Z %s" % (line.strip(), a, end_a, z, end_z))
+                found.append("%s: %s turns from %s to %s between Z %s and Z %s" % (line.strip(), rotary, a, end_a, z,
+                                                                                end_z))
         z, a = end_z, end_a
     return turns, found
 
@@ -259,18 +277,20 @@ def main(argv):
         return SKIPPED
     with tempfile.TemporaryDirectory(prefix="tornaline-rs274.") as folder:
         program = convert(cli, fixture, options, folder)
-        if "grbl" in options:
-            refused = grbl_refusals(program)
+        stock = "grbl-y" in options
+        rotary = "Y" if stock else "B" if "B" in [o.upper() for o in options] else "A"
+        if "grbl" in options or stock:
+            refused = grbl_refusals(program, stock)
             if refused:
                 fail("grbl controllers refuse lines of the conversion:\n  " + "\n  ".join(refused[:5]))
         canonical, errors = interpret(rs274, program, tool_table, folder)
         if errors:
             fail("rs274 refuses the conversion of %s:\n  %s" % (os.path.basename(fixture), "\n  ".join(errors)))
-        turns, unsafe = a_turns(canonical)
+        turns, unsafe = a_turns(canonical, rotary)
         if turns == 0:
-            fail("the interpreter's commands never turn A")
+            fail("the interpreter's commands never turn %s" % rotary)
         if unsafe:
-            fail("the A axis turns away from the clearance plane:\n  " + "\n  ".join(unsafe[:5]))
+            fail("the %s axis turns away from the clearance plane:\n  " % rotary + "\n  ".join(unsafe[:5]))
         if same_path:
             fixture_canonical, errors = interpret(rs274, os.path.join(folder, "input.nc"), tool_table, folder)
             if errors:
