@@ -1,6 +1,7 @@
 #include "app/Profile.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -154,6 +155,7 @@ void TProfileForm::CreateComponents() {
                                  QStringLiteral("nc"), QString()},
                                 this);
 
+  Stock = NewStockGroup(this);
   Preview = new TPreviewPanel([this] { return CurrentFields(); }, this);
 
   // The two choices and the preview's one button come after the fields, so their order stays as
@@ -162,6 +164,10 @@ void TProfileForm::CreateComponents() {
                                Edit4,         ProfileButton,       HelpButton,     CloseButton, Edit5,
                                Header,        Footer,              CheckBox1,      ComboBox1, Preview->FindingsButton};
   for (std::size_t I = 1; I < std::size(TabOrder); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
+  // The stock's fields after all the others.
+  setTabOrder(Preview->FindingsButton, Stock.Edit6);
+  setTabOrder(Stock.Edit6, Stock.Edit7);
+  setTabOrder(Stock.Edit7, Stock.Edit8);
 }
 
 void TProfileForm::LayOutComponents() {
@@ -203,6 +209,7 @@ void TProfileForm::LayOutComponents() {
   Form->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
   Form->addWidget(Label6);
   Form->addLayout(Numbers);
+  Form->addWidget(Stock.Box);
   Form->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
   Form->addWidget(Label8);
   Form->addWidget(Header);
@@ -236,10 +243,18 @@ void TProfileForm::ConnectHandlers() {
     connect(Field, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
   connect(CheckBox1, &QCheckBox::toggled, Preview, &TPreviewPanel::FieldsChanged);
   connect(ComboBox1, &QComboBox::currentIndexChanged, Preview, &TPreviewPanel::FieldsChanged);
+  for (QLineEdit *Field : {Stock.Edit6, Stock.Edit7, Stock.Edit8}) {
+    connect(Field, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
+    connect(Field, &QLineEdit::textChanged, this, &TProfileForm::ShowStepover);
+  }
+}
+
+void TProfileForm::ShowStepover() {
+  Stock.StepoverLabel->setText(StepoverLabelText(Stock.Edit6->text(), Stock.Edit8->text()));
 }
 
 TRunFields TProfileForm::CurrentFields() const {
-  return {PathText(Edit1),
+  TRunFields Fields{PathText(Edit1),
           PathText(Edit2),
           FieldText(Edit3),
           FieldText(Edit4),
@@ -248,6 +263,10 @@ TRunFields TProfileForm::CurrentFields() const {
           FieldText(Footer),
           CheckBox1->isChecked() ? rdCam : rdExact,
           ComboBox1->currentIndex() == 1 ? dlGrbl : dlLinuxCnc};
+  Fields.StockDiameterText = FieldText(Stock.Edit6);
+  Fields.RoughingDepthText = FieldText(Stock.Edit7);
+  Fields.StepoverText = FieldText(Stock.Edit8);
+  return Fields;
 }
 
 void TProfileForm::FormCreate() {
@@ -260,12 +279,16 @@ void TProfileForm::FormCreate() {
   OpenDialog1->Setup.InitialDir = InitialFolder(Settings.InitialDir);
   CheckBox1->setChecked(Settings.Reading == rdCam);
   ComboBox1->setCurrentIndex(Settings.Dialect == dlGrbl ? 1 : 0);
+  Stock.Edit6->setText(Settings.StockDiameter);
+  Stock.Edit7->setText(Settings.RoughingDepth);
+  Stock.Edit8->setText(Settings.Stepover);
 }
 
 void TProfileForm::FormDestroy() {
   const TRunFields Fields = CurrentFields();
   WriteSettings(Places.SettingsPath, {Edit3->text(), Edit4->text(), Edit5->text(), Header->text(), Footer->text(),
-                                      OpenDialog1->Setup.InitialDir, Fields.Reading, Fields.Dialect});
+                                      OpenDialog1->Setup.InitialDir, Fields.Reading, Fields.Dialect,
+                                      Stock.Edit6->text(), Stock.Edit7->text(), Stock.Edit8->text()});
 }
 
 void TProfileForm::OriginalGCodeButtonClick() {

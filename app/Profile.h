@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "app/ProgramPlaces.h"
+#include "app/StockGroup.h"
 #include "run/ConversionRun.h"
 
 class QCheckBox;
@@ -48,6 +49,7 @@ public:
   TFileDialog *OpenDialog1;
   TFileDialog *SaveDialog1;
   TPreviewPanel *Preview; // follows Edit1, the number fields, Header, Footer and the two choices
+  TStockGroup Stock;      // "Stock (optional)": Edit6 diameter, Edit7 roughing depth, Edit8 stepover
 
   void FormCreate();
   void FormDestroy();
@@ -61,7 +63,9 @@ private:
   void CreateComponents();
   void LayOutComponents();
   void ConnectHandlers();
-  // The seven fields and the two choices as a run takes them.
+  // The step angle the stepover gives, beside the stock fields.
+  void ShowStepover();
+  // The seven fields, the two choices and the stock's three fields as a run takes them.
   TRunFields CurrentFields() const;
 
   TProgramPlaces Places;

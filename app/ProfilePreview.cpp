@@ -63,7 +63,17 @@ void TProfilePreview::SetShape(std::shared_ptr<const TPreviewShape> Shape) {
   update();
 }
 
-TViewMapping TProfilePreview::Mapping() const { return FitView(Drawn->Box, width(), height(), Margin); }
+void TProfilePreview::SetStock(TPreviewStock Stock) {
+  const bool Same = Stock.Radius == DrawnStock.Radius && Stock.Levels == DrawnStock.Levels;
+  DrawnStock = std::move(Stock);
+  if (Same) return;
+  Paths = {};
+  update();
+}
+
+TViewMapping TProfilePreview::Mapping() const {
+  return FitView(WithStock(Drawn->Box, DrawnStock), width(), height(), Margin);
+}
 
 void TProfilePreview::UpdatePaths() {
   if (Paths.Size == size()) return;
@@ -114,6 +124,19 @@ void TProfilePreview::paintEvent(QPaintEvent *) {
   Painter.setRenderHint(QPainter::Antialiasing, false); // whole pixel columns
   for (const QPolygonF &Outline : Paths.Part) Painter.drawPolygon(Outline);
   Painter.setRenderHint(QPainter::Antialiasing);
+
+  // The stock's outline, solid, and the roughing layers, dotted, across the profile and mirrored.
+  if (DrawnStock.Radius > 0.0) {
+    const double Left = ScreenX(View, Drawn->Box.MinX), Right = ScreenX(View, Drawn->Box.MaxX);
+    const auto Across = [&](double Z) {
+      for (const double Side : {1.0, -1.0})
+        Painter.drawLine(QPointF(Left, ScreenY(View, Side * Z)), QPointF(Right, ScreenY(View, Side * Z)));
+    };
+    Painter.setPen(QPen(PreviewStockColour, 1.0, Qt::DotLine));
+    for (const double Level : DrawnStock.Levels) Across(Level);
+    Painter.setPen(QPen(PreviewStockColour, 1.5));
+    Across(DrawnStock.Radius);
+  }
 
   // The rotary axis.
   const double AxisY = ScreenY(View, 0.0);

@@ -1,7 +1,8 @@
 #pragma once
 // The drawing of the profile as read, in output coordinates: X across, Z up, rapids dashed,
 // the start point with the forward pass's direction, and below the axis line Z = 0 the mirror
-// image that closes the silhouette of the turned part. It takes no focus.
+// image that closes the silhouette of the turned part; with a stock, its outline and the
+// roughing layers. It takes no focus.
 #include <QColor>
 #include <QPolygonF>
 #include <QWidget>
@@ -17,6 +18,7 @@ inline const QColor PreviewRapidColour(0xd0, 0x60, 0x20);
 inline const QColor PreviewPartColour(0xec, 0xd9, 0xb8);
 inline const QColor PreviewMirrorColour(0xa8, 0x8a, 0x5c);
 inline const QColor PreviewStartColour(0x1a, 0x8f, 0x3a);
+inline const QColor PreviewStockColour(0x70, 0x70, 0x70);
 
 class TProfilePreview : public QWidget {
   Q_OBJECT
@@ -26,6 +28,9 @@ public:
 
   void SetShape(std::shared_ptr<const TPreviewShape> Shape);
   const TPreviewShape &Shape() const { return *Drawn; }
+  // The stock's outline and the roughing layers, drawn with the profile (none: Radius 0).
+  void SetStock(TPreviewStock Stock);
+  const TPreviewStock &Stock() const { return DrawnStock; }
   // Where the profile lies on the widget at its present size.
   TViewMapping Mapping() const;
 
@@ -46,6 +51,7 @@ private:
   void UpdatePaths();
 
   std::shared_ptr<const TPreviewShape> Drawn;
+  TPreviewStock DrawnStock;
   TScreenPaths Paths;
 };
 

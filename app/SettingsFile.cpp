@@ -36,6 +36,9 @@ TSettings ReadSettings(const QString &Path, const QString &ProgramFolder) {
   Settings.InitialDir = IniValue(Text, ProfileSection, QStringLiteral("InitialDir"), ProgramFolder);
   Settings.Reading = ReadingOfWord(IniValue(Text, GCodeSection, QStringLiteral("Reading"), QString()));
   Settings.Dialect = DialectOfWord(IniValue(Text, GCodeSection, QStringLiteral("Dialect"), QString()));
+  Settings.StockDiameter = IniValue(Text, ProfileSection, QStringLiteral("StockDiameter"), QString());
+  Settings.RoughingDepth = IniValue(Text, ProfileSection, QStringLiteral("RoughingDepth"), QString());
+  Settings.Stepover = IniValue(Text, ProfileSection, QStringLiteral("Stepover"), QString());
   return Settings;
 }
 
@@ -50,6 +53,9 @@ void WriteSettings(const QString &Path, const TSettings &Settings) {
   SetIniValue(Text, ProfileSection, QStringLiteral("InitialDir"), Settings.InitialDir);
   SetIniValue(Text, GCodeSection, QStringLiteral("Reading"), ReadingWord(Settings.Reading));
   SetIniValue(Text, GCodeSection, QStringLiteral("Dialect"), DialectWord(Settings.Dialect));
+  SetIniValue(Text, ProfileSection, QStringLiteral("StockDiameter"), Settings.StockDiameter);
+  SetIniValue(Text, ProfileSection, QStringLiteral("RoughingDepth"), Settings.RoughingDepth);
+  SetIniValue(Text, ProfileSection, QStringLiteral("Stepover"), Settings.Stepover);
   SaveIniText(Path, Text);
 }
 

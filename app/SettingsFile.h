@@ -18,15 +18,19 @@ struct TSettings {
   QString InitialDir;     // [Tornaline] InitialDir, the input dialog's folder
   TReading Reading = rdExact;    // [GCode] Reading
   TDialect Dialect = dlLinuxCnc; // [GCode] Dialect
+  QString StockDiameter = {};    // [Tornaline] StockDiameter, empty for no stock
+  QString RoughingDepth = {};    // [Tornaline] RoughingDepth
+  QString Stepover = {};         // [Tornaline] Stepover
 };
 
 // The values in the file at Path; a missing file, section or key gives its default
 // ("360", "5", "10.0", empty, "M2", and ProgramFolder for the folder; the exact reading and
-// LinuxCNC output for a missing or unknown choice).
+// LinuxCNC output for a missing or unknown choice; the stock's three fields empty).
 TSettings ReadSettings(const QString &Path, const QString &ProgramFolder);
 
 // Writes the keys in the order TotalAngle, StepAngle, ZAxisClearance, Header, Footer,
-// InitialDir, Reading, Dialect, keeping every other line of the file. Raises TIniWriteError.
+// InitialDir, Reading, Dialect, StockDiameter, RoughingDepth, Stepover, keeping every other
+// line of the file. Raises TIniWriteError.
 void WriteSettings(const QString &Path, const TSettings &Settings);
 
 // The words the file keeps for the choices, and back; letter case does not matter, and a word

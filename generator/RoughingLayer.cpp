@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "generator/OffsetLine.h"
@@ -159,9 +160,14 @@ void RaiseArc(const TGCodeDefinition &Item, double Level, TParsedProgram &Raised
   Y[Points] = Item.EndY;
   ++Points;
   for (int I = 0; I + 1 < Points; ++I) {
+    // A piece lies on one side of the level, touching it at most: its side is that of whichever
+    // of its ends and middle lies farthest from it (an arc whose top just touches the level is below).
     const double Middle = Arc.CY + Arc.Radius * std::sin(Arc.AngleAt((Along[I] + Along[I + 1]) / 2.0));
-    if (Middle >= Level && Count > 0) Raised.push_back(Piece(Item, I == 0, X[I], Y[I], X[I + 1], Y[I + 1]));
-    else if (Middle >= Level) Raised.push_back(Item);
+    double Side = Middle - Level;
+    for (const double End : {Y[I], Y[I + 1]})
+      if (std::fabs(End - Level) > std::fabs(Side)) Side = End - Level;
+    if (Side >= 0.0 && Count > 0) Raised.push_back(Piece(Item, I == 0, X[I], Y[I], X[I + 1], Y[I + 1]));
+    else if (Side >= 0.0) Raised.push_back(Item);
     else Raised.push_back(LevelPiece(Item, I == 0, X[I], X[I + 1], Level));
   }
 }
@@ -223,6 +229,8 @@ TParsedProgram RaisedProgram(const TParsedProgram &Program, double Level) {
   TParsedProgram Raised;
   Raised.reserve(Program.size() + Program.size() / 4 + 8);
   double OffsetY = 0.0;
+  // Where the last piece left the tool on the machine; none before the first.
+  double ToolZ = std::numeric_limits<double>::quiet_NaN();
   for (const TGCodeDefinition &Item : Program) {
     if (IsOffsetItem(Item)) OffsetY = Item.EndY;
     const int Code = MotionCode(Item);
@@ -231,7 +239,9 @@ TParsedProgram RaisedProgram(const TParsedProgram &Program, double Level) {
       continue;
     }
     // The level in the item's own coordinates: the machine's Z less the offset in force.
-    const double ItemLevel = Level - MotionOffsetY(Item, Code, OffsetY);
+    const double ItemOffset = MotionOffsetY(Item, Code, OffsetY);
+    const double ItemLevel = Level - ItemOffset;
+    const std::size_t First = Raised.size();
     if (!WritesMotion(Item, Code)) {
       // A move that goes nowhere (the first one) stays one, at the level where it is below it.
       TGCodeDefinition Kept = Item;
@@ -243,6 +253,13 @@ TParsedProgram RaisedProgram(const TParsedProgram &Program, double Level) {
     } else {
       RaiseLine(Item, ItemLevel, Raised);
     }
+    if (!WritesMotion(Item, Code)) continue;
+    // An offset changed since the last piece moves the frame under the tool: a line that writes
+    // no Z word would stay where the tool is, so it starts there and descends to its end.
+    TGCodeDefinition &Start = Raised[First];
+    const double ToolY = ToolZ - ItemOffset;
+    if (MotionCode(Start) <= 1 && std::isfinite(ToolY) && ToolY != Start.StartY) Start.StartY = ToolY;
+    ToolZ = Raised.back().EndY + ItemOffset;
   }
   return Raised;
 }

@@ -127,8 +127,13 @@ TEST(RoughingLayer, RaisedProfileKeepsToTheLevelAndTheProfile) {
         OffsetY = Item.EndY;
       if (!IsMotion(Item) || (!IsArc(Item) && Item.StartX == Item.EndX && Item.StartY == Item.EndY)) continue;
       Codes += (Codes.empty() ? "" : " ") + std::to_string(TruncateToInt(Item.Number));
-      // One path: every piece starts where the one before ended (an offset moves the frame).
-      if (HasEnd && EndOffsetY == OffsetY) {
+      // One path: every piece starts where the one before ended. An offset moves the frame under
+      // the tool: the piece after it starts where the tool stands.
+      const bool SameFrame = !HasEnd || EndOffsetY == OffsetY;
+      if (!SameFrame) {
+        EXPECT_NEAR(Item.StartY + OffsetY, EndY + EndOffsetY, 1e-9);
+      }
+      if (HasEnd && SameFrame) {
         EXPECT_NEAR(Item.StartX, EndX, 1e-9);
         EXPECT_NEAR(Item.StartY, EndY, 1e-9);
       }
@@ -141,7 +146,7 @@ TEST(RoughingLayer, RaisedProfileKeepsToTheLevelAndTheProfile) {
         EXPECT_GE(Y + OffsetY, Case.Level - 1e-9) << "at X " << X;
       }
       // A piece off the level is a piece of the profile itself: on one of its motions.
-      if (!(Item.StartY + OffsetY == Case.Level && Item.EndY + OffsetY == Case.Level)) {
+      if (SameFrame && !(Item.StartY + OffsetY == Case.Level && Item.EndY + OffsetY == Case.Level)) {
         EXPECT_TRUE(OnProfile(Item, Program)) << "piece ending at X " << Item.EndX;
       }
     }
