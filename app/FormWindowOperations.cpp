@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +34,7 @@ void TFormWindowOperations::SetInputsEnabled(bool Enabled) {
   // The run has read the two choices already; changing them mid-run would only mislead.
   Form.CheckBox1->setEnabled(Enabled);
   Form.ComboBox1->setEnabled(Enabled);
+  Form.Stock.Box->setEnabled(Enabled);
 }
 
 } // namespace tornaline

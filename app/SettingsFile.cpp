@@ -53,9 +53,15 @@ void WriteSettings(const QString &Path, const TSettings &Settings) {
   SetIniValue(Text, ProfileSection, QStringLiteral("InitialDir"), Settings.InitialDir);
   SetIniValue(Text, GCodeSection, QStringLiteral("Reading"), ReadingWord(Settings.Reading));
   SetIniValue(Text, GCodeSection, QStringLiteral("Dialect"), DialectWord(Settings.Dialect));
-  SetIniValue(Text, ProfileSection, QStringLiteral("StockDiameter"), Settings.StockDiameter);
-  SetIniValue(Text, ProfileSection, QStringLiteral("RoughingDepth"), Settings.RoughingDepth);
-  SetIniValue(Text, ProfileSection, QStringLiteral("Stepover"), Settings.Stepover);
+  // The stock's keys only once they were ever given: a file that never had them stays as it was.
+  const auto SetStockValue = [&Text](const QString &Key, const QString &Value) {
+    const QString Missing = QStringLiteral("\n"); // no value read back holds a line break
+    if (!Value.isEmpty() || IniValue(Text, ProfileSection, Key, Missing) != Missing)
+      SetIniValue(Text, ProfileSection, Key, Value);
+  };
+  SetStockValue(QStringLiteral("StockDiameter"), Settings.StockDiameter);
+  SetStockValue(QStringLiteral("RoughingDepth"), Settings.RoughingDepth);
+  SetStockValue(QStringLiteral("Stepover"), Settings.Stepover);
   SaveIniText(Path, Text);
 }
 

@@ -29,8 +29,8 @@ struct TSettings {
 TSettings ReadSettings(const QString &Path, const QString &ProgramFolder);
 
 // Writes the keys in the order TotalAngle, StepAngle, ZAxisClearance, Header, Footer,
-// InitialDir, Reading, Dialect, StockDiameter, RoughingDepth, Stepover, keeping every other
-// line of the file. Raises TIniWriteError.
+// InitialDir, Reading, Dialect, StockDiameter, RoughingDepth, Stepover (the last three only when
+// given or already in the file), keeping every other line of the file. Raises TIniWriteError.
 void WriteSettings(const QString &Path, const TSettings &Settings);
 
 // The words the file keeps for the choices, and back; letter case does not matter, and a word
