@@ -32,8 +32,9 @@ TStockGroup NewStockGroup(QWidget *Parent) {
   Group.Box = new QGroupBox(QStringLiteral("Stock (optional)"), Parent);
   Group.Box->setObjectName(QStringLiteral("StockGroup"));
   Group.Edit6 = NewStockEdit("Edit6",
-                             QStringLiteral("Diameter of the blank (mm). With it, Z 0 is the rotary axis and the "
-                                            "fragment's Y is the part's radius; a profile outside the stock is refused."),
+                             QStringLiteral("Diameter of the blank (mm). With it, Z 0 is the rotary axis and "
+                                            "the fragment's Y is the part's radius; a profile outside the stock is "
+                                            "refused."),
                              Group.Box);
   Group.Edit7 = NewStockEdit("Edit7",
                              QStringLiteral("Depth of each roughing layer (mm), cut from the stock down to the profile "
@@ -67,7 +68,8 @@ QString StepoverLabelText(const QString &StockDiameter, const QString &Stepover)
   TRunFields Fields;
   Fields.StockDiameterText = StockDiameter.toStdString();
   Fields.StepoverText = Stepover.toStdString();
-  if (const auto Note = StepoverNote(Fields)) return QStringLiteral("The angular step is not used: ") + QString::fromStdString(*Note);
+  if (const auto Note = StepoverNote(Fields))
+    return QStringLiteral("The angular step is not used: ") + QString::fromStdString(*Note);
   return QStringLiteral("The stepover needs a stock diameter, and both a value above 0.");
 }
 

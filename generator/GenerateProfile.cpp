@@ -116,8 +116,7 @@ void GenerateProfile(const TParsedProgram &Program, TProblemList &Problems, TOut
                      const std::string &Header, const std::string &Footer, TDialect Dialect,
                      const TStock &Stock) {
   GenerateProfile(Program, FormatPasses(Program, TotalAngle, StepAngle, ZAxisClearance, Dialect, Stock), Problems,
-                  Output,
-                  TotalAngle, StepAngle, ZAxisClearance, Header, Footer, Dialect);
+                  Output, TotalAngle, StepAngle, ZAxisClearance, Header, Footer, Dialect);
 }
 
 } // namespace tornaline
