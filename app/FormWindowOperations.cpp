@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,7 @@ void TFormWindowOperations::SetInputsEnabled(bool Enabled) {
   Form.ComboBox2->setEnabled(Enabled && Form.ComboBox1->currentIndex() != 2);
   Form.CheckBox2->setEnabled(Enabled);
   Form.CheckBox3->setEnabled(Enabled);
+  Form.Stock.Box->setEnabled(Enabled);
 }
 
 } // namespace tornaline

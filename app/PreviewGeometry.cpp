@@ -182,6 +182,24 @@ std::vector<double> PartRadii(const TPreviewShape &Shape, const TViewMapping &Ma
   return Radii;
 }
 
+TPreviewStock PreviewStock(const TParsedProgram &Program, const TStock &Stock) {
+  TPreviewStock Drawn;
+  if (!Stock.Given() || !std::isfinite(Stock.Radius())) return Drawn;
+  Drawn.Radius = Stock.Radius();
+  const TLowestCut Lowest = LowestCut(Program);
+  if (!Lowest.Found) return Drawn;
+  Drawn.Levels = LayerLevels(Stock, Lowest.Z, MostPreviewLayers);
+  if (Drawn.Levels.size() > MostPreviewLayers) Drawn.Levels.clear();
+  return Drawn;
+}
+
+TPreviewBox WithStock(TPreviewBox Box, const TPreviewStock &Stock) {
+  if (Box.Empty || !(Stock.Radius > 0.0)) return Box;
+  Box.MinZ = std::min(Box.MinZ, -Stock.Radius);
+  Box.MaxZ = std::max(Box.MaxZ, Stock.Radius);
+  return Box;
+}
+
 double ScaleBarLength(const TViewMapping &Mapping, double Pixels) {
   const double Longest = Pixels / Mapping.Scale;
   if (!(Longest > 0.0) || !std::isfinite(Longest)) return 0.0;

@@ -135,8 +135,10 @@ void TPreviewPanel::Follow() {
   // A file of a million lines takes seconds to read and to sum up.
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const auto RestoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-  if (FollowFields(Source, this->Fields())) Drawing->SetShape(Source.Shape);
+  const TRunFields Now = this->Fields();
+  if (FollowFields(Source, Now)) Drawing->SetShape(Source.Shape);
   else if (Source.Status != psRead) Drawing->SetShape(nullptr);
+  Drawing->SetStock(Source.Status == psRead ? PreviewStock(Source.Input.Program, StockOf(Now)) : TPreviewStock{});
   ShowSource();
   WatchInput();
 }

@@ -39,8 +39,7 @@ void FollowJobFields(TPreviewSource &Source, const TRunFields &Fields) {
 } // namespace
 
 TJobSettings JobSettingsOf(const TRunFields &Fields) {
-  return {TextToValue(Fields.TotalAngleText, 360.0), TextToValue(Fields.StepAngleText, 5.0), TextToValue(Fields.ClearanceText, 0.0),
-          Fields.Header, Fields.Footer, Fields.Dialect, Fields.Rotary};
+  return JobSettingsOfFields(Fields);
 }
 
 bool FollowFields(TPreviewSource &Source, const TRunFields &Fields) {

@@ -1,6 +1,7 @@
 #include "app/Profile.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -185,6 +186,7 @@ void TProfileForm::CreateComponents() {
                                  QStringLiteral("nc"), QString()},
                                 this);
 
+  Stock = NewStockGroup(this);
   Preview = new TPreviewPanel([this] { return CurrentFields(); }, this);
 
   RecentButton = Named(new QToolButton(this), "RecentButton");
@@ -212,8 +214,8 @@ void TProfileForm::CreateComponents() {
                                Edit3,        Edit4,                 ProfileButton,  HelpButton,
                                CloseButton,  Edit5,                 Header,         Footer,
                                CheckBox1,    ComboBox1,             ComboBox2,      CheckBox2,
-                               CheckBox3,    Preview->FindingsButton, RecentButton, Preview->BannerButton,
-                               ShowOutputButton};
+                               CheckBox3,    Preview->FindingsButton, Stock.Edit6,  Stock.Edit7,
+                               Stock.Edit8,  RecentButton,          Preview->BannerButton, ShowOutputButton};
   for (std::size_t I = 1; I < std::size(TabOrder); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
 }
 
@@ -265,6 +267,7 @@ void TProfileForm::LayOutComponents() {
   Form->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
   Form->addWidget(Label6);
   Form->addLayout(Numbers);
+  Form->addWidget(Stock.Box);
   Form->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
   Form->addWidget(Label8);
   Form->addWidget(Header);
@@ -311,20 +314,32 @@ void TProfileForm::ConnectHandlers() {
   connect(ComboBox2, &QComboBox::currentIndexChanged, Preview, &TPreviewPanel::FieldsChanged);
   connect(CheckBox2, &QCheckBox::toggled, Preview, &TPreviewPanel::FieldsChanged);
   connect(CheckBox3, &QCheckBox::toggled, Preview, &TPreviewPanel::FieldsChanged);
+  for (QLineEdit *Field : {Stock.Edit6, Stock.Edit7, Stock.Edit8}) {
+    connect(Field, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
+    connect(Field, &QLineEdit::textChanged, this, &TProfileForm::ShowStepover);
+  }
+}
+
+void TProfileForm::ShowStepover() {
+  Stock.StepoverLabel->setText(StepoverLabelText(Stock.Edit6->text(), Stock.Edit8->text()));
 }
 
 TRunFields TProfileForm::CurrentFields() const {
   const int Controller = ComboBox1->currentIndex();
-  return {PathText(Edit1),
-          PathText(Edit2),
-          FieldText(Edit3),
-          FieldText(Edit4),
-          FieldText(Edit5),
-          FieldText(Header),
-          FieldText(Footer),
-          CheckBox1->isChecked() ? rdCam : rdExact,
-          Controller == 1 ? dlGrbl : Controller == 2 ? dlGrblY : dlLinuxCnc,
-          {ComboBox2->currentIndex() == 1 ? rlB : rlA, CheckBox2->isChecked(), CheckBox3->isChecked()}};
+  TRunFields Fields{PathText(Edit1),
+                    PathText(Edit2),
+                    FieldText(Edit3),
+                    FieldText(Edit4),
+                    FieldText(Edit5),
+                    FieldText(Header),
+                    FieldText(Footer),
+                    CheckBox1->isChecked() ? rdCam : rdExact,
+                    Controller == 1 ? dlGrbl : Controller == 2 ? dlGrblY : dlLinuxCnc,
+                    {ComboBox2->currentIndex() == 1 ? rlB : rlA, CheckBox2->isChecked(), CheckBox3->isChecked()}};
+  Fields.StockDiameterText = FieldText(Stock.Edit6);
+  Fields.RoughingDepthText = FieldText(Stock.Edit7);
+  Fields.StepoverText = FieldText(Stock.Edit8);
+  return Fields;
 }
 
 void TProfileForm::FormCreate() {
@@ -342,13 +357,16 @@ void TProfileForm::FormCreate() {
   CheckBox3->setChecked(Settings.Rotary.Unwind);
   Recent = Settings.RecentFiles;
   FillRecentMenu();
+  Stock.Edit6->setText(Settings.StockDiameter);
+  Stock.Edit7->setText(Settings.RoughingDepth);
+  Stock.Edit8->setText(Settings.Stepover);
 }
 
 void TProfileForm::FormDestroy() {
   const TRunFields Fields = CurrentFields();
   WriteSettings(Places.SettingsPath, {Edit3->text(), Edit4->text(), Edit5->text(), Header->text(), Footer->text(),
                                       OpenDialog1->Setup.InitialDir, Fields.Reading, Fields.Dialect, Fields.Rotary,
-                                      Recent});
+                                      Stock.Edit6->text(), Stock.Edit7->text(), Stock.Edit8->text(), Recent});
 }
 
 void TProfileForm::OriginalGCodeButtonClick() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/ProgramPlaces.h"
+#include "app/StockGroup.h"
 #include "run/ConversionRun.h"
 
 class QCheckBox;
@@ -60,6 +61,7 @@ public:
   QToolButton *RecentButton;     // beside the input's Browse: the last fragments, one click away
   QMenu *RecentMenu;
   QPushButton *ShowOutputButton; // after a run that wrote its file: that file in its folder
+  TStockGroup Stock;             // "Stock (optional)": Edit6 diameter, Edit7 roughing depth, Edit8 stepover
 
   void FormCreate();
   void FormDestroy();
@@ -88,7 +90,9 @@ private:
   void CreateComponents();
   void LayOutComponents();
   void ConnectHandlers();
-  // The seven fields and the choices as a run takes them.
+  // The step angle the stepover gives, beside the stock fields.
+  void ShowStepover();
+  // The seven fields, the choices and the stock's three fields as a run takes them.
   TRunFields CurrentFields() const;
   // The input field was typed into or pasted to: the output name is proposed.
   void InputEdited();

@@ -75,8 +75,17 @@ void TProfilePreview::SetClearance(std::optional<double> Z, bool ClearanceReache
   update();
 }
 
+void TProfilePreview::SetStock(TPreviewStock Stock) {
+  const bool Same = Stock.Radius == DrawnStock.Radius && Stock.Levels == DrawnStock.Levels;
+  DrawnStock = std::move(Stock);
+  if (Same) return;
+  Paths = {}; // the fit takes the stock in
+  Picture = QPixmap();
+  update();
+}
+
 TViewMapping TProfilePreview::Mapping() const {
-  TPreviewBox Box = Drawn->Box;
+  TPreviewBox Box = WithStock(Drawn->Box, DrawnStock);
   if (!Box.Empty && ClearanceZ) {
     Box.MinZ = std::min(Box.MinZ, *ClearanceZ);
     Box.MaxZ = std::max(Box.MaxZ, *ClearanceZ);
@@ -151,6 +160,19 @@ void TProfilePreview::Draw(QPainter &Painter) {
   Painter.setRenderHint(QPainter::Antialiasing, false); // whole pixel columns
   for (const QPolygonF &Outline : Paths.Part) Painter.drawPolygon(Outline);
   Painter.setRenderHint(QPainter::Antialiasing);
+
+  // The stock's outline, solid, and the roughing layers, dotted, across the profile and mirrored.
+  if (DrawnStock.Radius > 0.0) {
+    const double Left = ScreenX(View, Drawn->Box.MinX), Right = ScreenX(View, Drawn->Box.MaxX);
+    const auto Across = [&](double Z) {
+      for (const double Side : {1.0, -1.0})
+        Painter.drawLine(QPointF(Left, ScreenY(View, Side * Z)), QPointF(Right, ScreenY(View, Side * Z)));
+    };
+    Painter.setPen(QPen(PreviewStockColour, 1.0, Qt::DotLine));
+    for (const double Level : DrawnStock.Levels) Across(Level);
+    Painter.setPen(QPen(PreviewStockColour, 1.5));
+    Across(DrawnStock.Radius);
+  }
 
   // The rotary axis.
   const double AxisY = ScreenY(View, 0.0);

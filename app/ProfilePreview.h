@@ -1,7 +1,8 @@
 #pragma once
 // The drawing of the profile as read, in output coordinates: X across, Z up, rapids dashed,
 // the start point with the forward pass's direction, and below the axis line Z = 0 the mirror
-// image that closes the silhouette of the turned part. It takes no focus.
+// image that closes the silhouette of the turned part; with a stock, its outline and the
+// roughing layers. It takes no focus.
 #include <QColor>
 #include <QPixmap>
 #include <QPolygonF>
@@ -21,6 +22,7 @@ inline const QColor PreviewMirrorColour(0xa8, 0x8a, 0x5c);
 inline const QColor PreviewStartColour(0x1a, 0x8f, 0x3a);
 inline const QColor PreviewClearanceColour(0x70, 0x70, 0x70);
 inline const QColor PreviewClashColour(0xd0, 0x20, 0x20);
+inline const QColor PreviewStockColour(0x70, 0x70, 0x70);
 
 class TProfilePreview : public QWidget {
   Q_OBJECT
@@ -35,6 +37,9 @@ public:
   void SetClearance(std::optional<double> Z, bool Reached);
   std::optional<double> Clearance() const { return ClearanceZ; }
   bool ClearanceReached() const { return Reached; }
+  // The stock's outline and the roughing layers, drawn with the profile (none: Radius 0).
+  void SetStock(TPreviewStock Stock);
+  const TPreviewStock &Stock() const { return DrawnStock; }
   // Where the profile lies on the widget at its present size.
   TViewMapping Mapping() const;
 
@@ -57,6 +62,7 @@ private:
   void Draw(QPainter &Painter);
 
   std::shared_ptr<const TPreviewShape> Drawn;
+  TPreviewStock DrawnStock;
   TScreenPaths Paths;
   std::optional<double> ClearanceZ;
   bool Reached = false;

@@ -56,6 +56,9 @@ TSettings ReadSettings(const QString &Path, const QString &ProgramFolder) {
   Settings.InitialDir = IniValue(Text, ProfileSection, QStringLiteral("InitialDir"), ProgramFolder);
   Settings.Reading = ReadingOfWord(IniValue(Text, GCodeSection, QStringLiteral("Reading"), QString()));
   Settings.Dialect = DialectOfWord(IniValue(Text, GCodeSection, QStringLiteral("Dialect"), QString()));
+  Settings.StockDiameter = IniValue(Text, ProfileSection, QStringLiteral("StockDiameter"), QString());
+  Settings.RoughingDepth = IniValue(Text, ProfileSection, QStringLiteral("RoughingDepth"), QString());
+  Settings.Stepover = IniValue(Text, ProfileSection, QStringLiteral("Stepover"), QString());
   Settings.Rotary.Letter = RotaryLetterOfWord(IniValue(Text, GCodeSection, QStringLiteral("RotaryAxis"), QString()));
   Settings.Rotary.Reversed = YesOfWord(IniValue(Text, GCodeSection, QStringLiteral("ReverseRotary"), QString()));
   Settings.Rotary.Unwind = YesOfWord(IniValue(Text, GCodeSection, QStringLiteral("Unwind"), QString()));
@@ -76,6 +79,15 @@ void WriteSettings(const QString &Path, const TSettings &Settings) {
   SetIniValue(Text, ProfileSection, QStringLiteral("InitialDir"), Settings.InitialDir);
   SetIniValue(Text, GCodeSection, QStringLiteral("Reading"), ReadingWord(Settings.Reading));
   SetIniValue(Text, GCodeSection, QStringLiteral("Dialect"), DialectWord(Settings.Dialect));
+  // The stock's keys only once they were ever given: a file that never had them stays as it was.
+  const auto SetStockValue = [&Text](const QString &Key, const QString &Value) {
+    const QString Missing = QStringLiteral("\n"); // no value read back holds a line break
+    if (!Value.isEmpty() || IniValue(Text, ProfileSection, Key, Missing) != Missing)
+      SetIniValue(Text, ProfileSection, Key, Value);
+  };
+  SetStockValue(QStringLiteral("StockDiameter"), Settings.StockDiameter);
+  SetStockValue(QStringLiteral("RoughingDepth"), Settings.RoughingDepth);
+  SetStockValue(QStringLiteral("Stepover"), Settings.Stepover);
   SetIniValue(Text, GCodeSection, QStringLiteral("RotaryAxis"), RotaryLetterWord(Settings.Rotary.Letter));
   SetIniValue(Text, GCodeSection, QStringLiteral("ReverseRotary"), YesNoWord(Settings.Rotary.Reversed));
   SetIniValue(Text, GCodeSection, QStringLiteral("Unwind"), YesNoWord(Settings.Rotary.Unwind));

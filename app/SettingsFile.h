@@ -21,6 +21,9 @@ struct TSettings {
   TReading Reading = rdExact;    // [GCode] Reading
   TDialect Dialect = dlLinuxCnc; // [GCode] Dialect
   TRotaryAxis Rotary;            // [GCode] RotaryAxis, ReverseRotary, Unwind
+  QString StockDiameter = {};    // [Tornaline] StockDiameter, empty for no stock
+  QString RoughingDepth = {};    // [Tornaline] RoughingDepth
+  QString Stepover = {};         // [Tornaline] Stepover
   QStringList RecentFiles;       // [Recent] File1 to File5: the last fragments, newest first
 };
 
@@ -32,11 +35,13 @@ QStringList WithRecentFile(QStringList Recent, const QString &Path);
 
 // The values in the file at Path; a missing file, section or key gives its default
 // ("360", "5", "10.0", empty, "M2", and ProgramFolder for the folder; the exact reading,
-// LinuxCNC output and the rotary as A, not reversed nor unwound, for a missing or unknown choice).
+// LinuxCNC output and the rotary as A, not reversed nor unwound, for a missing or unknown choice;
+// the stock's three fields empty).
 TSettings ReadSettings(const QString &Path, const QString &ProgramFolder);
 
 // Writes the keys in the order TotalAngle, StepAngle, ZAxisClearance, Header, Footer,
-// InitialDir, Reading, Dialect, RotaryAxis, ReverseRotary, Unwind, then File1 to File5 of the
+// InitialDir, Reading, Dialect, RotaryAxis, ReverseRotary, Unwind, StockDiameter, RoughingDepth,
+// Stepover (the last three only when given or already in the file), then File1 to File5 of the
 // fragments kept (a key already in the file and no longer needed is emptied), keeping every other
 // line of the file. Raises TIniWriteError.
 void WriteSettings(const QString &Path, const TSettings &Settings);

@@ -86,6 +86,7 @@ int CheckInput(const TRunFields &Fields) {
       std::cerr << *Preview.Refusal << '\n';
       return 1;
     }
+    if (const auto Note = StepoverNote(Fields)) std::cout << *Note << '\n';
     const std::string Summary = SummaryText(Preview.Summary);
     if (!Summary.empty()) std::cout << Summary << (Summary.back() == '\n' ? "" : "\n");
     return Preview.Findings.empty() ? 0 : 2;
@@ -141,6 +142,15 @@ int main(int argc, char **argv) {
                "Write every angle negated, for a rotary axis that turns the other way");
   App.add_flag("--unwind", Fields.Rotary.Unwind,
                "Turn the rotary axis back to angle 0 at the clearance plane after the last pass");
+  App.add_option("--stock-diameter", Fields.StockDiameterText,
+                 "Diameter of the stock, mm: the output's Z 0 is then the rotary axis and the fragment's Y the "
+                 "part's radius; a profile outside the stock is refused");
+  App.add_option("--roughing-depth", Fields.RoughingDepthText,
+                 "Depth of each roughing layer, mm (0: none), cut from the stock down to the profile before the "
+                 "finishing passes; needs --stock-diameter");
+  App.add_option("--stepover", Fields.StepoverText,
+                 "Distance between passes at the stock surface, mm, in place of --step-angle "
+                 "(step angle = 360 * stepover / (pi * diameter)); needs --stock-diameter");
   App.add_flag("--verbose", Verbose, "Print the status texts, and what the input check found, on stderr");
   auto *CheckFlag = App.add_flag("--check", Check,
                                  "Read INPUT only and write no file: print what the reader passed over or read in a "

@@ -1,14 +1,69 @@
 #include "generator/GenerateProfile.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "generator/OutputLayout.h"
 #include "generator/PassAngles.h"
 
 namespace tornaline {
 
+namespace {
+
+// The roughing layers' blocks: each is the profile raised to its level, plunged into at the
+// start item's start raised alike (no offset is in force there yet).
+void FormatLayers(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double TotalAngle,
+                  double StepAngle, double ZAxisClearance, TDialect Dialect, const TStock &Stock,
+                  TProfilePasses &Passes) {
+  if (!Stock.Given()) return;
+  Passes.Stock = CheckStock(Program, Stock, Dialect);
+  if (Passes.Stock.Fault != sfNone) return;
+  const std::size_t Count = CountPasses(TotalAngle, StepAngle, MaxPasses);
+  const TLowestCut Lowest = LowestCut(Program);
+  if (Count == 0 || Count > MaxPasses || !Lowest.Found) return;
+  // The layers and the finishing passes together stay within the passes a run writes.
+  const std::size_t MostLayers = MaxPasses / Count - 1;
+  const std::vector<double> Levels = LayerLevels(Stock, Lowest.Z, MostLayers);
+  if (Levels.size() > MostLayers) {
+    Passes.TooManyLayers = true;
+    return;
+  }
+  Passes.Layers.reserve(Levels.size());
+  for (const double Level : Levels) {
+    TLayerPasses &Layer = Passes.Layers.emplace_back();
+    Layer.Level = Level;
+    const TParsedProgram Raised = RaisedProgram(Program, Level);
+    TGCodeDefinition Start = StartItem;
+    Start.StartY = std::fmax(StartItem.StartY, Level);
+    double ForwardEndZ = Start.StartY;
+    WriteForwardBlock(Raised, Start, ZAxisClearance, Layer.Forward, ForwardEndZ, Dialect, &Layer.ForwardNonNumber);
+    if (Count >= 2)
+      WriteReverseBlock(Raised, ForwardEndZ, ZAxisClearance, Layer.Reverse, Dialect, &Layer.ReverseNonNumber);
+  }
+}
+
+// Every layer's passes over the angles, alternating within the layer as the finishing passes do;
+// a layer that ends with a forward pass goes back to the start point for the next.
+void WriteLayers(const TParsedProgram &Program, const TProfilePasses &Passes, TOutputLines &Output, double StartX,
+                 double TotalAngle, double StepAngle, TDialect Dialect, const TRotaryAxis &Rotary) {
+  for (std::size_t Index = 0; Index < Passes.Layers.size() && !Output.Failed(); ++Index) {
+    const TLayerPasses &Layer = Passes.Layers[Index];
+    Output.Add(LayerCommentLine(Index + 1, Passes.Layers.size(), Layer.Level));
+    bool EndsForward = false;
+    ForEachPassAngle(TotalAngle, StepAngle, [&](double PassAngle, bool IsForward) {
+      WritePassHeader(Output, PassAngle, IsForward, Dialect, Rotary);
+      Output.AddText((IsForward ? Layer.Forward : Layer.Reverse).Text());
+      EndsForward = IsForward;
+      return !Output.Failed();
+    });
+    if (EndsForward) WriteLayerReturn(Output, Program, StartX, Dialect);
+  }
+}
+
+} // namespace
+
 TProfilePasses FormatPasses(const TParsedProgram &Program, double TotalAngle, double StepAngle,
-                            double ZAxisClearance, TDialect Dialect) {
+                            double ZAxisClearance, TDialect Dialect, const TStock &Stock) {
   TProfilePasses Passes;
   Passes.StartItem = FindStartItem(Program);
   if (!Passes.StartItem) return Passes;
@@ -21,13 +76,18 @@ TProfilePasses FormatPasses(const TParsedProgram &Program, double TotalAngle, do
                       &Passes.ForwardNonNumber);
   if (Count >= 2)
     WriteReverseBlock(Program, ForwardEndZ, ZAxisClearance, Passes.Reverse, Dialect, &Passes.ReverseNonNumber);
+  FormatLayers(Program, StartItem, TotalAngle, StepAngle, ZAxisClearance, Dialect, Stock, Passes);
   return Passes;
 }
 
 std::uint64_t PassesBytesBound(const TProfilePasses &Passes, double TotalAngle, double StepAngle) {
   if (!Passes.StartItem) return 0;
   const std::uint64_t Count = CountPasses(TotalAngle, StepAngle, MaxPasses);
-  return Count * (std::max(Passes.Forward.Size(), Passes.Reverse.Size()) + MostPassHeaderBytes);
+  std::uint64_t Bytes = Count * (std::max(Passes.Forward.Size(), Passes.Reverse.Size()) + MostPassHeaderBytes);
+  for (const TLayerPasses &Layer : Passes.Layers)
+    Bytes += Count * (std::max(Layer.Forward.Size(), Layer.Reverse.Size()) + MostPassHeaderBytes) +
+             MostLayerExtraBytes;
+  return Bytes;
 }
 
 void GenerateProfile(const TParsedProgram &Program, const TProfilePasses &Passes, TProblemList &Problems,
@@ -36,10 +96,12 @@ void GenerateProfile(const TParsedProgram &Program, const TProfilePasses &Passes
                      const TRotaryAxis &Rotary) {
   WriteSetUpBlock(Output, Header, ZAxisClearance, Dialect);
   if (Passes.StartItem) {
-    WriteStartPoint(Output, StartPointX(Program, *Passes.StartItem), Dialect);
+    const double StartX = StartPointX(Program, *Passes.StartItem);
+    WriteStartPoint(Output, StartX, Dialect);
     // The passes' size is known: the file can set its room aside in one go.
     Output.Expect(PassesBytesBound(Passes, TotalAngle, StepAngle));
-    bool Turned = false;
+    WriteLayers(Program, Passes, Output, StartX, TotalAngle, StepAngle, Dialect, Rotary);
+    bool Turned = !Passes.Layers.empty();
     ForEachPassAngle(TotalAngle, StepAngle, [&](double PassAngle, bool IsForward) {
       WritePassHeader(Output, PassAngle, IsForward, Dialect, Rotary);
       Output.AddText((IsForward ? Passes.Forward : Passes.Reverse).Text());
@@ -56,9 +118,9 @@ void GenerateProfile(const TParsedProgram &Program, const TProfilePasses &Passes
 void GenerateProfile(const TParsedProgram &Program, TProblemList &Problems, TOutputLines &Output,
                      double TotalAngle, double StepAngle, double ZAxisClearance,
                      const std::string &Header, const std::string &Footer, TDialect Dialect,
-                     const TRotaryAxis &Rotary) {
-  GenerateProfile(Program, FormatPasses(Program, TotalAngle, StepAngle, ZAxisClearance, Dialect), Problems, Output,
-                  TotalAngle, StepAngle, ZAxisClearance, Header, Footer, Dialect, Rotary);
+                     const TRotaryAxis &Rotary, const TStock &Stock) {
+  GenerateProfile(Program, FormatPasses(Program, TotalAngle, StepAngle, ZAxisClearance, Dialect, Stock), Problems,
+                  Output, TotalAngle, StepAngle, ZAxisClearance, Header, Footer, Dialect, Rotary);
 }
 
 } // namespace tornaline

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/ConversionOptions.h"
 #include "base/OutputLines.h"
 #include "base/ProblemReport.h"
 #include "generator/PassLine.h"
+#include "generator/RoughingLayer.h"
 #include "reader/GCodeDefinition.h"
 
 namespace tornaline {
@@ -23,12 +25,17 @@ struct TProfilePasses {
   TOutputLines Reverse;                 // the plunge, the items backwards, the rise (from the second pass on)
   TNonNumberLine ForwardNonNumber;      // in the start point or the forward lines
   TNonNumberLine ReverseNonNumber;      // in the reverse lines
+  // With a stock: where the profile leaves it, and the roughing layers from the top down (none
+  // when it leaves the stock, or when they would be more than a run writes: TooManyLayers).
+  TStockCheck Stock;
+  bool TooManyLayers = false;
+  std::vector<TLayerPasses> Layers;
 };
 
 // Finds the start item and formats the directions the angles call for, noting the lines that
-// hold no number.
+// hold no number; with a stock, the roughing layers' as well.
 TProfilePasses FormatPasses(const TParsedProgram &Program, double TotalAngle, double StepAngle,
-                            double ZAxisClearance, TDialect Dialect = dlLinuxCnc);
+                            double ZAxisClearance, TDialect Dialect = dlLinuxCnc, const TStock &Stock = {});
 
 // The most bytes the passes over the angles write, their header lines included.
 std::uint64_t PassesBytesBound(const TProfilePasses &Passes, double TotalAngle, double StepAngle);
@@ -43,6 +50,6 @@ void GenerateProfile(const TParsedProgram &Program, const TProfilePasses &Passes
 void GenerateProfile(const TParsedProgram &Program, TProblemList &Problems, TOutputLines &Output,
                      double TotalAngle, double StepAngle, double ZAxisClearance,
                      const std::string &Header, const std::string &Footer, TDialect Dialect = dlLinuxCnc,
-                     const TRotaryAxis &Rotary = {});
+                     const TRotaryAxis &Rotary = {}, const TStock &Stock = {});
 
 } // namespace tornaline

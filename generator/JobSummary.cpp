@@ -32,6 +32,7 @@ void CountFixedLines(const TJobSettings &Settings, std::optional<double> StartX,
   TOutputLines Fixed;
   for (int Line = 1; Line <= 6; ++Line)
     Fixed.Add(CommentHeaderLine(Line, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance));
+  for (const std::string &Line : StockHeaderLines(Settings.Stock, Settings.Stepover)) Fixed.Add(Line);
   WriteSetUpBlock(Fixed, Settings.Header, Settings.ZAxisClearance, Settings.Dialect);
   if (StartX) WriteStartPoint(Fixed, *StartX, Settings.Dialect);
   WriteFooterBlock(Fixed, Settings.Footer);
@@ -79,19 +80,16 @@ void SetExtent(const TPassBlock &Forward, const TJobSettings &Settings, TJobSumm
   Summary.MaxZ = Extent.MaxZ;
 }
 
-void AddPasses(const TParsedProgram &Program, const TJobSettings &Settings, TPassBlock &Forward, TPassBlock &Reverse,
-               TJobSummary &Summary) {
-  const double Rapid = RapidFeed(Program);
-  TToolState Tool{.X = Summary.StartX, .Z = Settings.ZAxisClearance,
-                  .Feed = HeaderFeed(Settings.Header).value_or(0.0),
-                  .IncrementalCentres = IsGrbl(Settings.Dialect)};
-  double PreviousAngle = 0.0;
-  std::size_t Passes = 0;
+// The passes of one layer, or the finishing passes, over the angles; false when the step never
+// brings A to the total within the passes a run writes.
+bool AddPassesOver(const TJobSettings &Settings, double Rapid, TPassBlock &Forward, TPassBlock &Reverse,
+                   TToolState &Tool, double &PreviousAngle, std::size_t &Passes, bool &EndsForward,
+                   TJobSummary &Summary) {
   const bool Ends = ForEachPassAngle(Settings.TotalAngle, Settings.StepAngle, [&](double Angle, bool IsForward) {
     if (++Passes > MaxPasses) return false;
     if (Passes == 1) Summary.FirstAngle = Angle;
     Summary.LastAngle = Angle;
-    ++(IsForward ? Summary.ForwardPasses : Summary.ReversePasses);
+    EndsForward = IsForward;
 
     TOutputLines Header;
     WritePassHeader(Header, Angle, IsForward, Settings.Dialect, Settings.Rotary);
@@ -107,16 +105,60 @@ void AddPasses(const TParsedProgram &Program, const TJobSettings &Settings, TPas
     Summary.MachineSeconds += BlockSeconds(Block, Rapid, Tool);
     return true;
   });
-  if (Passes > 0 && Settings.Rotary.Unwind) {
+  return Ends && Passes <= MaxPasses;
+}
+
+// Lines that are written once where they stand (a layer's comment, the way back to the start).
+void AddLines(const TOutputLines &Lines, double Rapid, TToolState &Tool, TJobSummary &Summary) {
+  Summary.OutputLines += LineBreaks(Lines.Text());
+  Summary.OutputBytes += Lines.Size();
+  Summary.MachineSeconds += FollowLines(Lines.Text(), Rapid, Tool);
+}
+
+void AddPasses(const TParsedProgram &Program, const TProfilePasses &ProfilePasses, const TJobSettings &Settings,
+               TPassBlock &Forward, TPassBlock &Reverse, TJobSummary &Summary) {
+  const double Rapid = RapidFeed(Program);
+  TToolState Tool{.X = Summary.StartX, .Z = Settings.ZAxisClearance,
+                  .Feed = HeaderFeed(Settings.Header).value_or(0.0),
+                  .IncrementalCentres = IsGrbl(Settings.Dialect)};
+  double PreviousAngle = 0.0;
+  std::size_t Passes = 0;
+  bool Ends = true;
+  for (std::size_t Index = 0; Index < ProfilePasses.Layers.size() && Ends; ++Index) {
+    const TLayerPasses &Layer = ProfilePasses.Layers[Index];
+    TOutputLines Comment;
+    Comment.Add(LayerCommentLine(Index + 1, ProfilePasses.Layers.size(), Layer.Level));
+    AddLines(Comment, Rapid, Tool, Summary);
+    TPassBlock LayerForward(Layer.Forward), LayerReverse(Layer.Reverse);
+    bool EndsForward = false;
+    Ends = AddPassesOver(Settings, Rapid, LayerForward, LayerReverse, Tool, PreviousAngle, Passes, EndsForward,
+                         Summary);
+    if (EndsForward) {
+      TOutputLines Back;
+      WriteLayerReturn(Back, Program, Summary.StartX, Settings.Dialect);
+      AddLines(Back, Rapid, Tool, Summary);
+    }
+  }
+  Summary.Layers = ProfilePasses.Layers.size();
+  Summary.RoughingPasses = Passes;
+  Summary.ForwardPasses = Summary.ReversePasses = 0;
+  const std::size_t RoughingPasses = Passes;
+  bool EndsForward = false;
+  if (Ends) Ends = AddPassesOver(Settings, Rapid, Forward, Reverse, Tool, PreviousAngle, Passes, EndsForward, Summary);
+  const std::size_t Finishing = Passes - RoughingPasses;
+  Summary.ForwardPasses = (Finishing + 1) / 2;
+  Summary.ReversePasses = Finishing / 2;
+  if (Ends && Passes > 0 && Settings.Rotary.Unwind) {
     TOutputLines Unwind;
     WriteUnwind(Unwind, Settings.Dialect, Settings.Rotary);
     Summary.OutputLines += LineBreaks(Unwind.Text());
     Summary.OutputBytes += Unwind.Size();
     Summary.MachineSeconds += 60.0 * std::fabs(PreviousAngle) / Rapid;
   }
-  if (!Ends || Passes > MaxPasses) {
+  if (!Ends) {
     Summary.TooManyPasses = true;
     Summary.ForwardPasses = Summary.ReversePasses = 0;
+    Summary.Layers = Summary.RoughingPasses = 0;
     Summary.FirstAngle = Summary.LastAngle = 0.0;
     Summary.OutputLines = Summary.OutputBytes = 0;
     Summary.MachineSeconds = 0.0;
@@ -127,8 +169,8 @@ void AddPasses(const TParsedProgram &Program, const TJobSettings &Settings, TPas
 
 TJobSummary SummariseJob(const TParsedProgram &Program, const TJobSettings &Settings) {
   TJobSummary Summary;
-  const TProfilePasses Passes =
-      FormatPasses(Program, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance, Settings.Dialect);
+  const TProfilePasses Passes = FormatPasses(Program, Settings.TotalAngle, Settings.StepAngle,
+                                             Settings.ZAxisClearance, Settings.Dialect, Settings.Stock);
   if (!Passes.StartItem) {
     CountFixedLines(Settings, std::nullopt, Summary);
     return Summary;
@@ -140,7 +182,7 @@ TJobSummary SummariseJob(const TParsedProgram &Program, const TJobSettings &Sett
   CountFixedLines(Settings, Summary.StartX, Summary);
   TPassBlock Forward(Passes.Forward), Reverse(Passes.Reverse);
   SetExtent(Forward, Settings, Summary);
-  AddPasses(Program, Settings, Forward, Reverse, Summary);
+  AddPasses(Program, Passes, Settings, Forward, Reverse, Summary);
   if (!Summary.TooManyPasses)
     Summary.Check = CheckPasses(Program, Passes, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance,
                                 Settings.Dialect);

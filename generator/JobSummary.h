@@ -7,6 +7,7 @@
 #include <string>
 
 #include "generator/PassCheck.h"
+#include "generator/RoughingLayer.h"
 #include "reader/GCodeDefinition.h"
 #include "base/ConversionOptions.h"
 #include "base/Findings.h"
@@ -21,6 +22,8 @@ struct TJobSettings {
   std::string Footer = "M2";
   TDialect Dialect = dlLinuxCnc; // the controllers the output is written for
   TRotaryAxis Rotary = {};       // how the rotary axis is written
+  TStock Stock = {};             // none unless given: no roughing layers
+  double Stepover = 0.0;         // mm at the stock surface, when it gave the step angle
 };
 
 struct TJobSummary {
@@ -30,6 +33,8 @@ struct TJobSummary {
                                    // the extent and the start point is worked out
   std::size_t ForwardPasses = 0;
   std::size_t ReversePasses = 0;
+  std::size_t Layers = 0;          // roughing layers, each of as many passes as the finishing
+  std::size_t RoughingPasses = 0;  // their passes, in all
   double FirstAngle = 0.0;         // A of the first and last pass
   double LastAngle = 0.0;
   std::uint64_t OutputLines = 0;   // the whole output file, comment header included

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "generator/OffsetLine.h"
+#include "generator/OutputLayout.h"
+#include "generator/RoughingLayer.h"
 #include "generator/PassAngles.h"
 #include "generator/ToolTravel.h"
 #include "base/Truncation.h"
@@ -110,10 +112,20 @@ TPassCheck CheckPasses(const TParsedProgram &Program, const TProfilePasses &Pass
   Check.Passes = true;
   Check.NonNumber = Passes.ForwardNonNumber;
   if (Count > 1) Check.NonNumber.Take(Passes.ReverseNonNumber);
+  for (const TLayerPasses &Layer : Passes.Layers) {
+    Check.NonNumber.Take(Layer.ForwardNonNumber);
+    if (Count > 1) Check.NonNumber.Take(Layer.ReverseNonNumber);
+  }
+  Check.Stock = Passes.Stock;
+  Check.TooManyLayers = Passes.TooManyLayers;
   if (Check.NonNumber.Found) return Check;
   // Compared as written: a cut at 9.99996 is a cut at Z10.0000.
   Check.HighestCutZ =
       WrittenValue(HighestCut(Program, Program[*Passes.StartItem], ZAxisClearance, Dialect, Count > 1));
+  const double StartX = StartPointX(Program, *Passes.StartItem);
+  for (const TLayerPasses &Layer : Passes.Layers)
+    Check.HighestCutZ =
+        std::fmax(Check.HighestCutZ, WrittenValue(LayerHighestCut(Layer, StartX, ZAxisClearance, Dialect, Count > 1)));
   Check.ClearsProfile = WrittenValue(ZAxisClearance) > Check.HighestCutZ;
   return Check;
 }

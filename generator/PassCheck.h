@@ -16,11 +16,14 @@ struct TPassCheck {
   double ZAxisClearance = 0.0;
   double HighestCutZ = 0.0;   // on the machine: the plunge, the ends of feed moves and arcs, the tops of arcs
   bool ClearsProfile = true;  // the clearance plane, as written, lies strictly above HighestCutZ
+  TStockCheck Stock;          // where the profile leaves the stock, when one is given
+  bool TooManyLayers = false; // the roughing layers would make more passes than a run writes
 };
 
 // Checks the passes a run with these fields writes of Program (Passes formatted from it with
 // ZAxisClearance and Dialect): the lines that hold no number, and where the lines take the
-// machine, followed through the items rather than the text. With no start item, no pass or
+// machine, followed through the items rather than the text (the roughing layers, which are
+// never above the profile or the stock, through their lines). With no start item, no pass or
 // more passes than a run writes, Passes stays false.
 TPassCheck CheckPasses(const TParsedProgram &Program, const TProfilePasses &Passes, double TotalAngle,
                        double StepAngle, double ZAxisClearance, TDialect Dialect);

@@ -75,7 +75,14 @@ std::string TimeText(double Seconds) {
 
 std::string PassesText(const TJobSummary &Summary) {
   const std::size_t Passes = Summary.ForwardPasses + Summary.ReversePasses;
-  std::string Text = std::to_string(Passes) + (Passes == 1 ? " pass, A " : " passes, A ");
+  const std::size_t All = Passes + Summary.RoughingPasses;
+  std::string Text = std::to_string(All) + (All == 1 ? " pass" : " passes");
+  // "288 passes (3 roughing layers of 72, then 72 finishing), A 0 to 355"
+  if (Summary.Layers > 0)
+    Text += " (" + std::to_string(Summary.Layers) +
+            (Summary.Layers == 1 ? " roughing layer of " : " roughing layers of ") + std::to_string(Passes) +
+            ", then " + std::to_string(Passes) + " finishing)";
+  Text += ", A ";
   Text += ShortNumber(Summary.FirstAngle);
   if (Passes > 1) Text += " to " + ShortNumber(Summary.LastAngle);
   return Text;

@@ -1,6 +1,9 @@
 #include "run/ConversionRun.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
 #include <utility>
 #include <cstdio>
 #include <memory>
@@ -79,18 +82,90 @@ std::string DefaultOutputName(const std::string &InputPath) {
 
 static_assert(MaxPasses == 1000000, "the refusal says a million");
 
+namespace {
+
+// A stock field's value; not a number (refused) when the text does not read as one.
+double StockFieldValue(const std::string &Text) {
+  const double Value = TextToValue(Text, std::numeric_limits<double>::quiet_NaN());
+  return std::isfinite(Value) ? Value : std::numeric_limits<double>::quiet_NaN();
+}
+
+std::optional<std::string> StockFieldRefusal(const TRunFields &Fields) {
+  const bool Stock = !Fields.StockDiameterText.empty();
+  if (Stock && !(StockFieldValue(Fields.StockDiameterText) > 0.0))
+    return "Please enter a value above 0 for\nthe stock diameter (mm)\n\nConversion Aborted.";
+  if (!Fields.RoughingDepthText.empty()) {
+    if (!(StockFieldValue(Fields.RoughingDepthText) >= 0.0))
+      return "Please enter a value of 0 or more for\nthe roughing depth of a layer (mm)\n\nConversion Aborted.";
+    if (!Stock && StockFieldValue(Fields.RoughingDepthText) > 0.0)
+      return "Roughing layers need a stock diameter\n\nConversion Aborted.";
+  }
+  if (!Fields.StepoverText.empty()) {
+    if (!(StockFieldValue(Fields.StepoverText) > 0.0))
+      return "Please enter a value above 0 for\nthe stepover at the stock surface (mm)\n\nConversion Aborted.";
+    if (!Stock) return "A stepover needs a stock diameter\n\nConversion Aborted.";
+  }
+  return std::nullopt;
+}
+
+} // namespace
+
+TStock StockOf(const TRunFields &Fields) {
+  TStock Stock;
+  if (Fields.StockDiameterText.empty()) return Stock;
+  const double Diameter = StockFieldValue(Fields.StockDiameterText);
+  if (!(Diameter > 0.0)) return Stock;
+  Stock.Diameter = Diameter;
+  const double Depth = Fields.RoughingDepthText.empty() ? 0.0 : StockFieldValue(Fields.RoughingDepthText);
+  Stock.LayerDepth = Depth > 0.0 ? Depth : 0.0;
+  return Stock;
+}
+
+double StepAngleOf(const TRunFields &Fields) {
+  const TStock Stock = StockOf(Fields);
+  const double Stepover = Fields.StepoverText.empty() ? 0.0 : StockFieldValue(Fields.StepoverText);
+  if (Stock.Given() && Stepover > 0.0) return 360.0 * Stepover / (std::numbers::pi * Stock.Diameter);
+  return TextToValue(Fields.StepAngleText, 5.0);
+}
+
+TJobSettings JobSettingsOfFields(const TRunFields &Fields) {
+  TJobSettings Settings{TextToValue(Fields.TotalAngleText, 360.0), StepAngleOf(Fields),
+                        TextToValue(Fields.ClearanceText, 0.0), Fields.Header, Fields.Footer, Fields.Dialect};
+  Settings.Rotary = Fields.Rotary;
+  Settings.Stock = StockOf(Fields);
+  if (Settings.Stock.Given() && !Fields.StepoverText.empty())
+    Settings.Stepover = std::fmax(StockFieldValue(Fields.StepoverText), 0.0);
+  return Settings;
+}
+
+std::optional<std::string> StepoverNote(const TRunFields &Fields) {
+  if (Fields.StepoverText.empty() || StockFieldRefusal(Fields)) return std::nullopt;
+  const TJobSettings Settings = JobSettingsOfFields(Fields);
+  return "stepover " + FixedText(4, Settings.Stepover) + " mm on a " + FixedText(4, Settings.Stock.Diameter) +
+         " mm stock: a step angle of " + FixedText(4, Settings.StepAngle) + " degrees";
+}
+
 std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields) {
   if (Fields.TotalAngleText.empty()) return "Please enter a value for\nthe angle to be profiled\n\nConversion Aborted.";
-  if (Fields.StepAngleText.empty() || TextToValue(Fields.StepAngleText, 0.0) == 0.0)
+  if (auto Refusal = StockFieldRefusal(Fields)) return Refusal;
+  // The stepover stands in for the angular step: its field is then not used.
+  if (Fields.StepoverText.empty() &&
+      (Fields.StepAngleText.empty() || TextToValue(Fields.StepAngleText, 0.0) == 0.0))
     return "Please enter a value for\nthe angle subtended by a segment around an arc\n\nConversion Aborted.";
   // The angle grows from 0 by the step until it reaches the total: a step of the wrong sign
   // would never get there, and a tiny one would write passes for ever.
   const double TotalAngle = TextToValue(Fields.TotalAngleText, 360.0);
-  const double StepAngle = TextToValue(Fields.StepAngleText, 5.0);
+  const double StepAngle = StepAngleOf(Fields);
   if (StepAngle < 0.0 && TotalAngle > 0.0)
     return "The angular step must be positive\nwhen the angle to be profiled is positive\n\nConversion Aborted.";
   if (CountPasses(TotalAngle, StepAngle, MaxPasses) > MaxPasses)
     return "The angular step is too small: it gives\nmore than a million passes\n\nConversion Aborted.";
+  // The A axis turns on the clearance plane: inside the stock it turns the stock into the tool.
+  const TStock Stock = StockOf(Fields);
+  const double ZAxisClearance = TextToValue(Fields.ClearanceText, 0.0);
+  if (Stock.Given() && !(WrittenValue(ZAxisClearance) > WrittenValue(Stock.Radius())))
+    return "The clearance plane (Z " + FixedText(4, ZAxisClearance) + ") is not above the stock\n(radius " +
+           FixedText(4, Stock.Radius()) + "): the A axis would turn inside it\n\nConversion Aborted.";
   return std::nullopt;
 }
 
@@ -150,6 +225,23 @@ std::optional<std::string> PassRefusal(const TPassCheck &Check) {
   if (Check.NonNumber.Found)
     return "Line " + std::to_string(Check.NonNumber.Line) + " holds a number too large to be written\n\n" +
            "Conversion Aborted.";
+  switch (Check.Stock.Fault) {
+  case sfNone: break;
+  case sfBelowAxis:
+    return "Line " + std::to_string(Check.Stock.Line) + " goes to Z " + FixedText(4, Check.Stock.Value) +
+           ", below the rotary axis: with a stock\nthe profile's Y is its radius and stays at 0 or above\n\n" +
+           "Conversion Aborted.";
+  case sfOutside:
+    return "Line " + std::to_string(Check.Stock.Line) + " goes to Z " + FixedText(4, Check.Stock.Value) +
+           ", outside the stock\n(radius " + FixedText(4, Check.Stock.Radius) +
+           "): the profile must lie inside it\n\nConversion Aborted.";
+  case sfScaled:
+    return "Line " + std::to_string(Check.Stock.Line) + " scales the profile (G51 " +
+           FixedText(4, Check.Stock.Value) + "): the stock and\nthe roughing layers cannot follow a scaled cut\n\n" +
+           "Conversion Aborted.";
+  }
+  if (Check.TooManyLayers)
+    return "The roughing depth is too small: the layers give\nmore than a million passes\n\nConversion Aborted.";
   // The A axis turns with the tool on the clearance plane: below the part's top, it turns the
   // part into the tool.
   if (!Check.ClearsProfile)
@@ -167,9 +259,10 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
   try {
     auto InputLines = std::make_unique<TInputLines>();
     auto OutputLines = std::make_unique<TOutputLines>();
-    const double TotalAngle = TextToValue(Fields.TotalAngleText, 360.0);
-    const double StepAngle = TextToValue(Fields.StepAngleText, 5.0);
-    const double ZAxisClearance = TextToValue(Fields.ClearanceText, 0.0);
+    const TJobSettings Settings = JobSettingsOfFields(Fields);
+    const double TotalAngle = Settings.TotalAngle;
+    const double StepAngle = Settings.StepAngle;
+    const double ZAxisClearance = Settings.ZAxisClearance;
     auto Program = std::make_unique<TParsedProgram>();
 
     ShowStage(Window, "Opening File");
@@ -179,6 +272,7 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     TProblemList Problems;
     for (int Line = 1; Line <= 6; ++Line)
       OutputLines->Add(CommentHeaderLine(Line, TotalAngle, StepAngle, ZAxisClearance));
+    for (const std::string &Line : StockHeaderLines(Settings.Stock, Settings.Stepover)) OutputLines->Add(Line);
 
     try {
       if (Fields.CheckInput)
@@ -195,10 +289,9 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     // fresh memory can cost milliseconds a huge page.
     InputLines.reset();
 
-    const TJobSettings Settings{TotalAngle,    StepAngle,      ZAxisClearance, Fields.Header,
-                                Fields.Footer, Fields.Dialect, Fields.Rotary};
     // The passes are formatted, and checked, before the output file exists.
-    const TProfilePasses Passes = FormatPasses(*Program, TotalAngle, StepAngle, ZAxisClearance, Fields.Dialect);
+    const TProfilePasses Passes =
+        FormatPasses(*Program, TotalAngle, StepAngle, ZAxisClearance, Fields.Dialect, Settings.Stock);
     if (const auto Refusal = OutputSizeRefusal(*Program, Passes, Settings)) return Refuse(Window, *Refusal);
     const TPassCheck Check = CheckPasses(*Program, Passes, TotalAngle, StepAngle, ZAxisClearance, Fields.Dialect);
     if (const auto Refusal = PassRefusal(Check)) return Refuse(Window, *Refusal);

@@ -32,6 +32,10 @@ struct TRunFields {
   // Gather the input check's findings while reading (a problem report shows them, and the
   // command line's warnings count them). Off, the reading gathers nothing.
   bool CheckInput = true;
+  // The stock, optional: empty texts give none, and the output of today.
+  std::string StockDiameterText = {}; // mm; the output's Z 0 is then the rotary axis, the fragment's Y the radius
+  std::string RoughingDepthText = {}; // mm a layer, 0 for none; needs a stock
+  std::string StepoverText = {};      // mm at the stock surface, in place of the angular step; needs a stock
 };
 
 enum TRunOutcome : std::uint8_t {
@@ -58,8 +62,24 @@ std::optional<std::string> RefusalOf(const TRunFields &Fields);
 // controllers, or a header without a Y word.
 std::optional<std::string> HeaderRotaryRefusal(const TRunFields &Fields);
 
-// The checks of the angle fields alone (total, step, the step's sign, the number of passes).
+// The checks of the number fields alone (total, the stock's three, step, the step's sign, the
+// number of passes, the clearance plane against the stock).
 std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields);
+
+// The stock the fields give (none when its diameter is not given).
+TStock StockOf(const TRunFields &Fields);
+
+// The angle between passes: from the stepover at the stock surface when one is given
+// (360 * s / (pi * D)), else from the angular step field.
+double StepAngleOf(const TRunFields &Fields);
+
+// The values a run takes from the fields (an empty clearance field counts as 0).
+TJobSettings JobSettingsOfFields(const TRunFields &Fields);
+
+// What the stepover makes of the step angle, for the user to see before a run: "stepover
+// 2 mm on a 40 mm stock: a step angle of 5.7296 degrees"; nothing without a stepover or
+// with fields a run refuses.
+std::optional<std::string> StepoverNote(const TRunFields &Fields);
 
 // The bytes a job writes at most, from its pass blocks.
 std::uint64_t OutputSizeBound(const TProfilePasses &Passes, const TJobSettings &Settings);
@@ -68,8 +88,9 @@ std::uint64_t OutputSizeBound(const TProfilePasses &Passes, const TJobSettings &
 std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TProfilePasses &Passes,
                                              const TJobSettings &Settings);
 
-// The refusal of passes that hold a value that is no number, or whose clearance plane is
-// not above everything they cut; nothing when the check finds neither, or no pass is written.
+// The refusal of passes that hold a value that is no number, of a profile that leaves the stock,
+// of roughing layers beyond the passes a run writes, or of passes whose clearance plane is not
+// above everything they cut; nothing when the check finds none, or no pass is written.
 std::optional<std::string> PassRefusal(const TPassCheck &Check);
 
 // Runs one conversion. A refusal shows its message and returns, also one the reading finds

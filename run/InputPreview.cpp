@@ -38,9 +38,7 @@ TInputPreview PreviewInput(const TRunFields &Fields) {
     Preview.ReadingRefusal = Refusal.what();
   }
   if (Lines.NulLine() > 0) Preview.Findings.push_back(NulByteFinding(Lines.NulLine(), Lines.UnreadBytes()));
-  const TJobSettings Settings{TextToValue(Fields.TotalAngleText, 360.0), TextToValue(Fields.StepAngleText, 5.0),
-                              TextToValue(Fields.ClearanceText, 0.0), Fields.Header, Fields.Footer, Fields.Dialect,
-                              Fields.Rotary};
+  const TJobSettings Settings = JobSettingsOfFields(Fields);
   Preview.Summary = SummariseJob(Preview.Program, Settings);
   Preview.Refusal = PreviewRefusal(Fields, Preview);
   // Findings about the job as a whole come after those of the lines.

@@ -1,8 +1,8 @@
 # LinuxCNC's interpreter (rs274) reads the conversion of every fixture in fixtures/interpreter,
 # for each kind of controller (stock grbl 1.1 with the rotary on Y included, and LinuxCNC with
 # the rotary as B, reversed and unwound), and of every CAM program in fixtures/cam, read as CAM
-# output, likewise. The fixtures that LinuxCNC itself reads as the program does
-# (SAME_PATH_FIXTURES) are read by rs274 too, and the first forward pass must run their path
+# output, likewise, and with and without roughing layers. The fixtures that LinuxCNC itself reads
+# as the program does (SAME_PATH_FIXTURES) are read by rs274 too, and the first forward pass must run their path
 # move by move; and both conversions of every fixture must move the machine along the same
 # path (the ".dialects" checks). The checks skip themselves when rs274 is not installed;
 # `make test` installs it.
@@ -67,4 +67,30 @@ foreach(Fixture ${CAM_FIXTURES})
   add_interpreter_check(Interpreter.cam.${Name}.b-reversed ${Fixture} ${SamePath} --reading cam --rotary-axis B
                         --reverse-rotary)
   add_dialects_check(Interpreter.cam.${Name}.dialects ${Fixture} --reading cam)
+endforeach()
+
+# Roughing: the same checks with a stock and its layers, the step set by a stepover that gives
+# an odd number of passes (15), so every layer ends with a forward pass and goes back to the
+# start point; the A axis must still turn only at the clearance plane. Not run: the fixtures
+# whose profile goes below the rotary axis, which a stock refuses.
+set(ROUGHING_OPTIONS --stock-diameter 100 --roughing-depth 7 --stepover 21.8)
+set(BELOW_AXIS_FIXTURES interpreter/leading-arc cam/incremental-start cam/leading-arc cam/r-arcs-modal)
+foreach(Fixture ${INTERPRETER_FIXTURES})
+  get_filename_component(Name ${Fixture} NAME_WE)
+  if(NOT "interpreter/${Name}" IN_LIST BELOW_AXIS_FIXTURES)
+    add_interpreter_check(Interpreter.${Name}.roughing ${Fixture} ${ROUGHING_OPTIONS})
+    add_interpreter_check(Interpreter.${Name}.roughing.grbl ${Fixture} ${ROUGHING_OPTIONS} --dialect grbl)
+    # The layers' way back to the start point must not turn a rotary wired to Y either.
+    add_interpreter_check(Interpreter.${Name}.roughing.grbl-y ${Fixture} ${ROUGHING_OPTIONS} --dialect grbl-y --unwind)
+    add_interpreter_check(Interpreter.${Name}.roughing.b-reversed ${Fixture} ${ROUGHING_OPTIONS} --rotary-axis B
+                          --reverse-rotary --unwind)
+  endif()
+endforeach()
+foreach(Fixture ${CAM_FIXTURES})
+  get_filename_component(Name ${Fixture} NAME_WE)
+  if(NOT "cam/${Name}" IN_LIST BELOW_AXIS_FIXTURES)
+    add_interpreter_check(Interpreter.cam.${Name}.roughing ${Fixture} --reading cam ${ROUGHING_OPTIONS})
+    add_interpreter_check(Interpreter.cam.${Name}.roughing.grbl ${Fixture} --reading cam ${ROUGHING_OPTIONS}
+                          --dialect grbl)
+  endif()
 endforeach()

@@ -191,6 +191,24 @@ private slots:
              QList<double>({Expected.MinX, Expected.MaxX, Expected.MinZ, Expected.MaxZ}));
   }
 
+  // The stock's outline and the layers a run cuts: from the stock down, while above the
+  // profile's lowest point; the box grows to hold the stock.
+  void StockAndLayers() {
+    const TParsedProgram Program = {Motion(0, 0, 12, 0, 12), Motion(1, 0, 12, 10, 8),
+                                    Motion(3, 10, 8, 20, 8, 15, 8)}; // a half circle down to 3
+    const TPreviewStock Stock = PreviewStock(Program, TStock{40, 5});
+    QCOMPARE(Stock.Radius, 20.0);
+    QCOMPARE(Stock.Levels, std::vector<double>({15.0, 10.0, 5.0}));
+    QVERIFY(PreviewStock(Program, TStock{}).Radius == 0.0);
+    QVERIFY(PreviewStock(Program, TStock{40, 0}).Levels.empty());
+    // Too many to tell apart: none drawn.
+    QVERIFY(PreviewStock(Program, TStock{40, 0.01}).Levels.empty());
+    const TPreviewBox Box = WithStock(PreviewShape(Program).Box, Stock);
+    QCOMPARE(Box.MaxZ, 20.0);
+    QCOMPARE(Box.MinZ, -20.0);
+    QCOMPARE(Box.MinX, 0.0);
+  }
+
   void FitView_data() {
     QTest::addColumn<TPreviewBox>("Fitted");
     QTest::addColumn<QSizeF>("View");

@@ -210,12 +210,13 @@ private slots:
       if (Widget->focusPolicy() & Qt::TabFocus) Order << Widget->objectName();
       Widget = Widget->nextInFocusChain();
     } while (Widget != Form->Edit1);
-    // The two choices, the preview's buttons and the later buttons come after the twelve, which
-    // keep their order.
+    // The choices, the preview's buttons, the stock's three fields and the later buttons come
+    // after the twelve, which keep their order.
     QCOMPARE(Order, QStringList({"Edit1", "OriginalGCodeButton", "NewGCodeButton", "Edit2", "Edit3", "Edit4",
                                  "ProfileButton", "HelpButton", "CloseButton", "Edit5", "Header", "Footer",
                                  "CheckBox1", "ComboBox1", "ComboBox2", "CheckBox2", "CheckBox3",
-                                 "FindingsButton", "RecentButton", "BannerButton", "ShowOutputButton"}));
+                                 "FindingsButton", "Edit6", "Edit7", "Edit8", "RecentButton", "BannerButton",
+                                 "ShowOutputButton"}));
   }
 
   void RunShowsEachStageWithTheInputsLocked_data() {

@@ -1,5 +1,6 @@
 // The window's fields kept in Data.ini from one use to the next.
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -167,6 +168,30 @@ private slots:
     QCOMPARE(Form->CheckBox3->isChecked(), Unwind);
     Form.reset();
     QVERIFY2(ReadWhole(SettingsPath()).contains("\n" + Written), ReadWhole(SettingsPath()));
+  }
+
+  // Kept after the keys of old, once given; cleared fields are kept cleared.
+  void StockFieldsComeBackNextTime() {
+    auto Form = Open();
+    Form->Stock.Edit6->setText("40");
+    Form->Stock.Edit7->setText("3");
+    Form->Stock.Edit8->setText("2");
+    QCOMPARE(Form->Stock.StepoverLabel->text(),
+             QStringLiteral("The angular step is not used: stepover 2.0000 mm on a 40.0000 mm stock: a step angle of "
+                            "5.7296 degrees"));
+    Form.reset();
+    QCOMPARE(ReadWhole(SettingsPath()), "[Tornaline]\nTotalAngle=360\nStepAngle=5\nZAxisClearance=10.0\nInitialDir=" +
+                                            Scratch.path().toUtf8() +
+                                            "\nStockDiameter=40\nRoughingDepth=3\nStepover=2\n[GCode]\nHeader=\n"
+                                            "Footer=M2\nReading=exact\nDialect=linuxcnc\nRotaryAxis=A\nReverseRotary=no\nUnwind=no\n");
+    Form = Open();
+    QCOMPARE(Form->Stock.Edit6->text(), QStringLiteral("40"));
+    QCOMPARE(Form->Stock.Edit7->text(), QStringLiteral("3"));
+    QCOMPARE(Form->Stock.Edit8->text(), QStringLiteral("2"));
+    Form->Stock.Edit8->clear();
+    QCOMPARE(Form->Stock.StepoverLabel->text(), QString());
+    Form.reset();
+    QVERIFY(ReadWhole(SettingsPath()).contains("\nStepover=\n"));
   }
 
   void TypedHeaderIsWrittenWithItsBlanksAndReadBackWithout() {
