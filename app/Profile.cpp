@@ -14,11 +14,14 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/ErrorReport.h"
 #include "app/FileDialog.h"
 #include "app/FormWindowOperations.h"
+#include "app/PartView.h"
 #include "app/PathRules.h"
 #include "app/PreviewPanel.h"
 #include "app/SettingsFile.h"
@@ -155,6 +158,11 @@ void TProfileForm::CreateComponents() {
                                 this);
 
   Preview = new TPreviewPanel([this] { return CurrentFields(); }, this);
+  PartView = new TPartView(this);
+  PartView->Input = [this] { return PartInputOf(Preview->Source, CurrentFields()); };
+  PreviewTabs = Named(new QTabWidget(this), "PreviewTabs");
+  PreviewTabs->addTab(Preview, QStringLiteral("Profile"));
+  PreviewTabs->addTab(PartView, QStringLiteral("Part"));
 
   // The two choices and the preview's one button come after the fields, so their order stays as
   // it always was.
@@ -216,7 +224,7 @@ void TProfileForm::LayOutComponents() {
   auto *Window = new QHBoxLayout(this);
   Window->addLayout(Form, 0);
   Window->addSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
-  Window->addWidget(Preview, 1);
+  Window->addWidget(PreviewTabs, 1);
 
   resize(qMax(900, sizeHint().width()), qMax(440, sizeHint().height()));
   if (const QScreen *Screen = screen())
@@ -236,6 +244,8 @@ void TProfileForm::ConnectHandlers() {
     connect(Field, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
   connect(CheckBox1, &QCheckBox::toggled, Preview, &TPreviewPanel::FieldsChanged);
   connect(ComboBox1, &QComboBox::currentIndexChanged, Preview, &TPreviewPanel::FieldsChanged);
+  // The part view reads the preview when it draws: it draws again once the preview has caught up.
+  connect(Preview->SettleTimer, &QTimer::timeout, PartView, qOverload<>(&QWidget::update));
 }
 
 TRunFields TProfileForm::CurrentFields() const {

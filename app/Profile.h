@@ -13,10 +13,12 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace tornaline {
 
 class TFileDialog;
+class TPartView;
 class TPreviewPanel;
 
 class TProfileForm : public QWidget {
@@ -48,6 +50,8 @@ public:
   TFileDialog *OpenDialog1;
   TFileDialog *SaveDialog1;
   TPreviewPanel *Preview; // follows Edit1, the number fields, Header, Footer and the two choices
+  TPartView *PartView;    // the part the passes turn, from the preview's reading and the angle fields
+  QTabWidget *PreviewTabs; // "Profile": Preview, "Part": PartView
 
   void FormCreate();
   void FormDestroy();
