@@ -90,7 +90,7 @@ constexpr std::size_t MaxPassLines = 72;
 // No face spans more of the turn, so the shading reads round between sparse passes.
 constexpr double MaxFaceDegrees = 7.5;
 // Faces of the turned surface a redraw can afford: the meridian is sampled to fit.
-constexpr std::size_t SurfaceFaceBudget = 20000;
+constexpr std::size_t SurfaceFaceBudget = 16000;
 
 // The part the passes with Settings cut from Shape.
 TPartMesh PartMesh(const TPreviewShape &Shape, const TPartSettings &Settings);

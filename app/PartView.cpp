@@ -90,13 +90,13 @@ const QBrush &ShadeBrush(TShade Shade, const TVector &Normal) {
 // A pass line as a band a pixel wide, filled like the faces: a pen between every two faces
 // would cost more than the faces themselves.
 void DrawLine(QPainter &Painter, const QPointF &From, const QPointF &To) {
-  static const QBrush LineBrush(QColor(PreviewFeedColour.red(), PreviewFeedColour.green(), PreviewFeedColour.blue(), 150));
+  static const QBrush LineBrush(QColor(PreviewFeedColour.red(), PreviewFeedColour.green(), PreviewFeedColour.blue(), 120));
   QPointF Across(From.y() - To.y(), To.x() - From.x());
   const double Length = std::hypot(Across.x(), Across.y());
   Across = Length > 0.0 ? Across * (0.55 / Length) : QPointF(0.55, 0.0);
   const QPointF Band[4] = {From - Across, To - Across, To + Across, From + Across};
   Painter.setBrush(LineBrush);
-  Painter.drawPolygon(Band, 4);
+  Painter.drawConvexPolygon(Band, 4);
 }
 
 // "72 passes, a line at each", "720 passes, a line at every 10th".
@@ -229,7 +229,7 @@ void TPartView::DrawPart(QPainter &Painter) {
     }
     for (int C = 0; C < 4; ++C) Corners[C] = Screen[Face.Corners[C]];
     Painter.setBrush(ShadeBrush(Shade, Normal));
-    Painter.drawPolygon(Corners, Face.Corners[2] == Face.Corners[3] ? 3 : 4);
+    Painter.drawConvexPolygon(Corners, Face.Corners[2] == Face.Corners[3] ? 3 : 4);
     // A pass line between two faces is drawn with the nearer of them.
     const std::int32_t Own = Rank[Index];
     const bool First = Face.FirstLine >= 0 && Face.FirstLine % Every == 0 &&
@@ -259,7 +259,7 @@ void TPartView::DrawPart(QPainter &Painter) {
     const double Pixels = std::hypot(Way.x(), Way.y());
     if (Pixels > 0.5) {
       Way /= Pixels;
-      const QPointF Tip = Start + Way * 28.0, Side(-Way.y(), Way.x());
+      const QPointF Tip = Start + Way * 36.0, Side(-Way.y(), Way.x());
       Painter.drawLine(Start, Tip - Way * 6.0);
       Painter.setBrush(PreviewStartColour);
       Painter.drawPolygon(QPolygonF{Tip, Tip - Way * 9.0 + Side * 4.5, Tip - Way * 9.0 - Side * 4.5});

@@ -296,10 +296,11 @@ void TProfileForm::NewGCodeButtonClick() {
 }
 
 void TProfileForm::ProfileButtonClick() {
-  // Locking the inputs takes the focus from them; it goes back where it was when the run ends.
+  // Locking the inputs takes the focus from them (to the preview's tabs, or to nothing); it goes
+  // back where it was when the run ends.
   const QPointer<QWidget> Focused = focusWidget();
   const auto RestoreFocus = qScopeGuard([&] {
-    if (Focused && !focusWidget()) Focused->setFocus();
+    if (Focused && focusWidget() != Focused) Focused->setFocus();
   });
   TFormWindowOperations Window(*this);
   ProfileRun(CurrentFields(), Window);

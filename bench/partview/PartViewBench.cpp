@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "app/PartView.h"
@@ -19,6 +20,13 @@ using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::time_point From, Clock::time_point To) {
   return std::chrono::duration<double, std::milli>(To - From).count();
+}
+
+// The thread's own processor time: on a shared machine the clock also counts other programs' turns.
+double ThreadMilliseconds() {
+  timespec Now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+  return Now.tv_sec * 1e3 + Now.tv_nsec / 1e6;
 }
 
 double Median(std::vector<double> Values) {
@@ -48,7 +56,7 @@ int main(int argc, char **argv) {
   const double Reading = Milliseconds(ReadFrom, Clock::now());
 
   QImage Image(Width, Height, QImage::Format_ARGB32_Premultiplied);
-  std::vector<double> Builds, Meshes, Redraws;
+  std::vector<double> Builds, Meshes, Redraws, RedrawsBusy;
   std::size_t Faces = 0, Points = 0, Stations = 0;
   for (int Round = 0; Round < 5; ++Round) {
     TPartView View;
@@ -68,7 +76,9 @@ int main(int argc, char **argv) {
     for (int Turn = 0; Turn < 20; ++Turn) {
       View.SetTurn({-30.0 + 18.0 * Turn, 25.0 - 4.0 * Turn, 1.0});
       const auto Start = Clock::now();
+      const double Busy = ThreadMilliseconds();
       View.render(&Image);
+      RedrawsBusy.push_back(ThreadMilliseconds() - Busy);
       Redraws.push_back(Milliseconds(Start, Clock::now()));
     }
   }
@@ -81,6 +91,8 @@ int main(int argc, char **argv) {
   std::printf("           of which the part worked out: median %.1f ms\n", Median(Meshes));
   std::printf("redraw:    median %.1f ms, worst %.1f ms over %zu turns (target 30)\n", Median(Redraws),
               *std::max_element(Redraws.begin(), Redraws.end()), Redraws.size());
+  std::printf("           processor time of the redraws: median %.1f ms, worst %.1f ms\n", Median(RedrawsBusy),
+              *std::max_element(RedrawsBusy.begin(), RedrawsBusy.end()));
   const bool Met = *std::max_element(Builds.begin(), Builds.end()) < 200.0 &&
                    *std::max_element(Redraws.begin(), Redraws.end()) < 30.0;
   if (!Met) std::puts("MISSED");

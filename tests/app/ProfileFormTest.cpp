@@ -183,10 +183,12 @@ private slots:
       if (Widget->focusPolicy() & Qt::TabFocus) Order << Widget->objectName();
       Widget = Widget->nextInFocusChain();
     } while (Widget != Form->Edit1);
-    // The two choices and the preview's button come after the twelve, which keep their order.
+    // The two choices and the preview's button come after the twelve, which keep their order; the
+    // preview's tabs (the tab widget, its bar and the bar's scroll buttons) come last.
     QCOMPARE(Order, QStringList({"Edit1", "OriginalGCodeButton", "NewGCodeButton", "Edit2", "Edit3", "Edit4",
                                  "ProfileButton", "HelpButton", "CloseButton", "Edit5", "Header", "Footer",
-                                 "CheckBox1", "ComboBox1", "FindingsButton"}));
+                                 "CheckBox1", "ComboBox1", "FindingsButton", "PreviewTabs", "qt_tabwidget_tabbar",
+                                 "ScrollLeftButton", "ScrollRightButton"}));
   }
 
   void RunShowsEachStageWithTheInputsLocked_data() {
