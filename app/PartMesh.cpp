@@ -336,6 +336,10 @@ TPartMesh PartMesh(const TPreviewShape &Shape, const TPartSettings &Settings) {
       Mesh.MaxX = std::max(Mesh.MaxX, Point.X);
       Mesh.MaxR = std::max(Mesh.MaxR, Point.R);
     }
+  if (!(Mesh.MaxR > 0.0)) {
+    Mesh.Missing = pmNothingLeft;
+    return Mesh;
+  }
   std::size_t Rings = 0;
   for (const std::vector<TPartPoint> &Run : Mesh.Meridian) Rings += Run.size() + 2;
   Mesh.Vertices.reserve(Rings * Mesh.Stations.size() + 256);

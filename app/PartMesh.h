@@ -58,6 +58,7 @@ enum TPartMissing : std::uint8_t {
   pmNoCut,         // no motion changes Y: the passes cut nothing
   pmNoPass,        // the total angle holds no pass
   pmTooManyPasses, // the step never brings A to the total angle
+  pmNothingLeft,   // the cuts reach the axis at every X: nothing is left of the part
 };
 
 struct TPartSettings {

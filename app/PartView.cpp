@@ -35,7 +35,7 @@ TVector Unit(TVector V) {
 }
 
 // From the light, up, left and in front; the highlight halfway between it and the viewer.
-const TVector Light = Unit({-0.35, 0.6, 0.72});
+const TVector Light = Unit({-0.3, 0.55, 0.8});
 const TVector Highlight = Unit({Light.X, Light.Y, Light.Z + 1.0});
 
 // Model to view: X to the right, the machine's Z up, Y away from the viewer, then the yaw about
@@ -80,7 +80,8 @@ const QBrush &ShadeBrush(TShade Shade, const TVector &Normal) {
         }
     return Made;
   }();
-  const double Diffuse = std::max(0.0, Dot(Normal, Light));
+  // Wrapped a little round the dark side, so faces turned from the light keep their form.
+  const double Diffuse = std::max(0.0, (Dot(Normal, Light) + 0.35) / 1.35);
   const double Shine = std::pow(std::max(0.0, Dot(Normal, Highlight)), 24.0);
   const int D = static_cast<int>(std::lround(std::min(Diffuse, 1.0) * (DiffuseLevels - 1)));
   const int S = static_cast<int>(std::lround(std::min(Shine, 1.0) * (ShineLevels - 1)));
@@ -119,6 +120,9 @@ QString MissingText(const TPartInput &Shown, TPartMissing Missing) {
   case pmNoCut: return QStringLiteral("No part to draw: no move of the fragment changes Y, so the passes cut nothing.");
   case pmNoPass: return QStringLiteral("No part to draw: the total angle holds no pass.");
   case pmTooManyPasses: return QStringLiteral("No part to draw: the angular step never brings A to the total angle.");
+  case pmNothingLeft:
+    return QStringLiteral("No part to draw: at every X the profile comes down to the axis (Z 0) or below it, so the "
+                          "passes leave nothing.");
   }
   return QString();
 }

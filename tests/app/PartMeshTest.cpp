@@ -208,6 +208,9 @@ private slots:
     QTest::newRow("total angle 0") << Cuts({{0, 5}, {10, 6}}) << 0.0 << 5.0 << int(pmNoPass);
     QTest::newRow("a step of 0") << Cuts({{0, 5}, {10, 6}}) << 360.0 << 0.0 << int(pmTooManyPasses);
     QTest::newRow("a step backwards") << Cuts({{0, 5}, {10, 6}}) << 360.0 << -5.0 << int(pmTooManyPasses);
+    QTest::newRow("below the axis all along") << Cuts({{0, -5}, {10, -6}}) << 360.0 << 5.0 << int(pmNothingLeft);
+    QTest::newRow("down to the axis at every X")
+        << Cuts({{0, 5}, {0, 0}, {10, 0}, {10, 5}}) << 360.0 << 5.0 << int(pmNothingLeft);
   }
 
   void NoPartWithoutPasses() {
