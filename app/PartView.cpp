@@ -217,7 +217,7 @@ void TPartView::DrawPart(QPainter &Painter) {
   // Lines closer on the screen than a few pixels would hide the surface: every n-th is drawn.
   const double Gap = 2.0 * std::numbers::pi * Built.MaxR * Scale * (Built.Span / 360.0) / std::max<double>(Built.Lines, 1);
   const auto Every = static_cast<std::int32_t>(std::clamp(std::ceil(MinLineGap / std::max(Gap, 1e-9)), 1.0, 1e6));
-  const std::size_t PassesPerLine = Built.PassesPerLine * static_cast<std::size_t>(Every);
+  const std::size_t PassesPerLine = DrawnPassesPerLine = Built.PassesPerLine * static_cast<std::size_t>(Every);
 
   // Whole pixels: neighbouring faces then meet without a seam.
   Painter.setRenderHint(QPainter::Antialiasing, false);

@@ -48,6 +48,8 @@ public:
   const TPartTurn &Turn() const { return Viewed; }
   void SetTurn(const TPartTurn &Turn);
   void ResetTurn();
+  // Passes a drawn line stands for in the last drawing: more where lines would crowd.
+  std::size_t PassesPerLine() const { return DrawnPassesPerLine; }
 
   QSize sizeHint() const override { return {440, 300}; }
   QSize minimumSizeHint() const override { return {200, 140}; }
@@ -68,6 +70,7 @@ private:
   TPartMesh Built;
   TPartTurn Viewed;
   QPointF DragFrom;
+  std::size_t DrawnPassesPerLine = 1;
   // Kept from one drawing to the next, so turning allocates nothing.
   std::vector<QPointF> Screen;
   std::vector<double> Depth;

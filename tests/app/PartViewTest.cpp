@@ -114,6 +114,18 @@ private slots:
     QCOMPARE(View().grab().toImage(), Before);
   }
 
+  void LinesThinOutWhereTheyWouldCrowd() {
+    Form->Edit4->setText("0.5"); // 720 passes: the part itself has a line at every 10th
+    QTRY_COMPARE(View().Mesh().PassesPerLine, std::size_t(10));
+    View().SetTurn({-30, 25, 16});
+    View().grab();
+    QCOMPARE(View().PassesPerLine(), std::size_t(10));
+    View().SetTurn({-30, 25, 0.25});
+    View().grab();
+    const std::size_t Far = View().PassesPerLine();
+    QVERIFY(Far > 10 && Far % 10 == 0);
+  }
+
   void StockDrawnWhenSet() {
     const QImage Bare = View().grab().toImage();
     View().SetStockRadius(30.0);
