@@ -22,12 +22,15 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
+#include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/ErrorReport.h"
 #include "app/FileDialog.h"
 #include "app/FormWindowOperations.h"
 #include "app/HelpWindow.h"
+#include "app/PartView.h"
 #include "app/PathRules.h"
 #include "app/PreviewPanel.h"
 #include "app/SettingsFile.h"
@@ -188,6 +191,11 @@ void TProfileForm::CreateComponents() {
 
   Stock = NewStockGroup(this);
   Preview = new TPreviewPanel([this] { return CurrentFields(); }, this);
+  PartView = new TPartView(this);
+  PartView->Input = [this] { return PartInputOf(Preview->Source, CurrentFields()); };
+  PreviewTabs = Named(new QTabWidget(this), "PreviewTabs");
+  PreviewTabs->addTab(Preview, QStringLiteral("Profile"));
+  PreviewTabs->addTab(PartView, QStringLiteral("Part"));
 
   RecentButton = Named(new QToolButton(this), "RecentButton");
   RecentButton->setText(QStringLiteral("&Recent"));
@@ -281,7 +289,7 @@ void TProfileForm::LayOutComponents() {
   auto *Window = new QHBoxLayout(this);
   Window->addLayout(Form, 0);
   Window->addSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
-  Window->addWidget(Preview, 1);
+  Window->addWidget(PreviewTabs, 1);
 
   resize(qMax(900, sizeHint().width()), qMax(440, sizeHint().height()));
   if (const QScreen *Screen = screen())
@@ -318,6 +326,13 @@ void TProfileForm::ConnectHandlers() {
     connect(Field, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
     connect(Field, &QLineEdit::textChanged, this, &TProfileForm::ShowStepover);
   }
+  // The part view draws the stock the run would take, or none while its field gives none.
+  connect(Stock.Edit6, &QLineEdit::textChanged, this, [this] {
+    const TStock Given = StockOf(CurrentFields());
+    PartView->SetStockRadius(Given.Given() ? std::optional<double>(Given.Radius()) : std::nullopt);
+  });
+  // The part view reads the preview when it draws: it draws again once the preview has caught up.
+  connect(Preview->SettleTimer, &QTimer::timeout, PartView, qOverload<>(&QWidget::update));
 }
 
 void TProfileForm::ShowStepover() {
@@ -453,7 +468,8 @@ void TProfileForm::NewGCodeButtonClick() {
 }
 
 void TProfileForm::ProfileButtonClick() {
-  // Locking the inputs takes the focus from them; it goes back where it was when the run ends.
+  // Locking the inputs takes the focus from them (to the preview's tabs, or to nothing); it goes
+  // back where it was when the run ends.
   const QPointer<QWidget> Focused = focusWidget();
   const auto RestoreFocus = qScopeGuard([&] {
     if (Focused && Focused->isEnabled() && focusWidget() != Focused) Focused->setFocus();

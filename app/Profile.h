@@ -18,11 +18,13 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class QTabWidget;
 
 namespace tornaline {
 
 class TFileDialog;
 class THelpWindow;
+class TPartView;
 class TPreviewPanel;
 
 class TProfileForm : public QWidget {
@@ -62,6 +64,8 @@ public:
   QMenu *RecentMenu;
   QPushButton *ShowOutputButton; // after a run that wrote its file: that file in its folder
   TStockGroup Stock;             // "Stock (optional)": Edit6 diameter, Edit7 roughing depth, Edit8 stepover
+  TPartView *PartView;    // the part the passes turn, from the preview's reading and the angle fields
+  QTabWidget *PreviewTabs; // "Profile": Preview, "Part": PartView
 
   void FormCreate();
   void FormDestroy();

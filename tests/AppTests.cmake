@@ -25,6 +25,10 @@ endforeach()
 add_executable(tornaline-window-screenshot ${CMAKE_CURRENT_SOURCE_DIR}/app/WindowScreenshot.cpp)
 target_link_libraries(tornaline-window-screenshot PRIVATE tornaline_window)
 
+# The part view's speed (bench/partview/run.sh).
+add_executable(tornaline-partview-bench ${CMAKE_SOURCE_DIR}/bench/partview/PartViewBench.cpp)
+target_link_libraries(tornaline-partview-bench PRIVATE tornaline_window)
+
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 if(DESKTOP_FILE_VALIDATE)
   add_test(NAME app.DesktopFile COMMAND ${DESKTOP_FILE_VALIDATE} ${CMAKE_SOURCE_DIR}/app/tornaline.desktop)

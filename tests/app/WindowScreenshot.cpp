@@ -1,6 +1,7 @@
 // Shows the window as a user finds it after converting a small fragment, with the preview of
-// its profile, and saves a picture of it for the README and the help:
-//   xvfb-run -a tornaline-window-screenshot docs/screenshot-window.png
+// its profile, and saves a picture of it for the README and the help; with a second name, a
+// picture of the window showing the part too:
+//   xvfb-run -a tornaline-window-screenshot docs/screenshot-window.png [docs/screenshot-part.png]
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -11,8 +12,10 @@
 #include <cstdio>
 
 #include "FormTestSupport.h"
+#include "app/PartView.h"
 #include "app/PreviewPanel.h"
 #include "app/Profile.h"
+#include <QTabWidget>
 
 namespace {
 
@@ -37,8 +40,8 @@ const QByteArray Pawn = "(Pawn: the profile runs along X, its radius is Y)\n"
 int main(int argc, char **argv) {
   using namespace tornaline;
   QApplication Application(argc, argv);
-  if (argc != 2) {
-    std::fputs("usage: tornaline-window-screenshot PICTURE.png\n", stderr);
+  if (argc != 2 && argc != 3) {
+    std::fputs("usage: tornaline-window-screenshot PICTURE.png [PART-PICTURE.png]\n", stderr);
     return 2;
   }
   // The settings of this window go nowhere that matters; the fragment lies in a folder of its own.
@@ -57,6 +60,10 @@ int main(int argc, char **argv) {
   int Status = 0;
   QTimer::singleShot(700, [&] {
     if (!Form.grab().save(QString::fromLocal8Bit(argv[1]))) Status = 1;
+    if (argc == 3) {
+      Form.PreviewTabs->setCurrentWidget(Form.PartView);
+      if (!Form.grab().save(QString::fromLocal8Bit(argv[2]))) Status = 1;
+    }
     QApplication::quit();
   });
   QApplication::exec();

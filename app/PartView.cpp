@@ -1,0 +1,293 @@
+#include "app/PartView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "app/ProfilePreview.h"
+
+namespace tornaline {
+
+namespace {
+
+// Room around the part for the start marker.
+constexpr double Margin = 16.0;
+// Degrees turned per pixel dragged.
+constexpr double DragDegrees = 0.5;
+// Pixels between pass lines round the widest part, at least.
+constexpr double MinLineGap = 6.0;
+
+const QColor InsideColour(0x8a, 0x6e, 0x48);   // the inner side, seen through an open turn
+const QColor StockColour(0x78, 0x9c, 0xc8, 40); // translucent
+
+struct TVector {
+  double X = 0.0, Y = 0.0, Z = 0.0;
+};
+
+double Dot(const TVector &A, const TVector &B) { return A.X * B.X + A.Y * B.Y + A.Z * B.Z; }
+
+TVector Unit(TVector V) {
+  const double Length = std::sqrt(Dot(V, V));
+  return {V.X / Length, V.Y / Length, V.Z / Length};
+}
+
+// From the light, up, left and in front; the highlight halfway between it and the viewer.
+const TVector Light = Unit({-0.3, 0.55, 0.8});
+const TVector Highlight = Unit({Light.X, Light.Y, Light.Z + 1.0});
+
+// Model to view: X to the right, the machine's Z up, Y away from the viewer, then the yaw about
+// the upright and the pitch about the horizontal. View Z points at the viewer.
+struct TRotation {
+  TVector Row[3];
+
+  TVector Of(const TPartVertex &V) const {
+    const TVector M{V.X, V.Y, V.Z};
+    return {Dot(Row[0], M), Dot(Row[1], M), Dot(Row[2], M)};
+  }
+};
+
+TRotation RotationOf(const TPartTurn &Turn) {
+  const double Yaw = Turn.Yaw * std::numbers::pi / 180.0, Pitch = Turn.Pitch * std::numbers::pi / 180.0;
+  const double CY = std::cos(Yaw), SY = std::sin(Yaw), CP = std::cos(Pitch), SP = std::sin(Pitch);
+  // Before turning: x = X, y = Z, z = -Y.
+  // Yaw:   x' = x cos + z sin, y' = y, z' = -x sin + z cos.
+  // Pitch: x'' = x', y'' = y' cos - z' sin, z'' = y' sin + z' cos.
+  TRotation R;
+  R.Row[0] = {CY, -SY, 0.0};
+  R.Row[1] = {SY * SP, CY * SP, CP};
+  R.Row[2] = {-SY * CP, -CY * CP, SP};
+  return R;
+}
+
+enum TShade : std::uint8_t { shOutside, shInside, shStock };
+constexpr int DiffuseLevels = 64, ShineLevels = 16;
+constexpr double ShineMost = 0.35;
+
+// A redraw sets tens of thousands of brushes: they come from a table made once.
+const QBrush &ShadeBrush(TShade Shade, const TVector &Normal) {
+  static const std::vector<QBrush> Brushes = [] {
+    std::vector<QBrush> Made;
+    for (const QColor &Base : {PreviewPartColour, InsideColour, StockColour})
+      for (int Diffuse = 0; Diffuse < DiffuseLevels; ++Diffuse)
+        for (int Shine = 0; Shine < ShineLevels; ++Shine) {
+          const double Lit = 0.45 + 0.55 * Diffuse / (DiffuseLevels - 1.0);
+          const double Glow = 255.0 * ShineMost * Shine / (ShineLevels - 1.0);
+          const auto Channel = [&](int Value) { return std::clamp(static_cast<int>(Value * Lit + Glow), 0, 255); };
+          Made.emplace_back(QColor(Channel(Base.red()), Channel(Base.green()), Channel(Base.blue()), Base.alpha()));
+        }
+    return Made;
+  }();
+  // Wrapped a little round the dark side, so faces turned from the light keep their form.
+  const double Diffuse = std::max(0.0, (Dot(Normal, Light) + 0.35) / 1.35);
+  const double Shine = std::pow(std::max(0.0, Dot(Normal, Highlight)), 24.0);
+  const int D = static_cast<int>(std::lround(std::min(Diffuse, 1.0) * (DiffuseLevels - 1)));
+  const int S = static_cast<int>(std::lround(std::min(Shine, 1.0) * (ShineLevels - 1)));
+  return Brushes[(static_cast<std::size_t>(Shade) * DiffuseLevels + D) * ShineLevels + S];
+}
+
+// A pass line as a band a pixel wide, filled like the faces: a pen between every two faces
+// would cost more than the faces themselves.
+void DrawLine(QPainter &Painter, const QPointF &From, const QPointF &To) {
+  static const QBrush LineBrush(QColor(PreviewFeedColour.red(), PreviewFeedColour.green(), PreviewFeedColour.blue(), 120));
+  QPointF Across(From.y() - To.y(), To.x() - From.x());
+  const double Length = std::hypot(Across.x(), Across.y());
+  Across = Length > 0.0 ? Across * (0.55 / Length) : QPointF(0.55, 0.0);
+  const QPointF Band[4] = {From - Across, To - Across, To + Across, From + Across};
+  Painter.setBrush(LineBrush);
+  Painter.drawConvexPolygon(Band, 4);
+}
+
+// "72 passes, a line at each", "720 passes, a line at every 10th".
+QString LinesText(std::size_t Passes, std::size_t PassesPerLine) {
+  const QString Count = Passes == 1 ? QStringLiteral("1 pass") : QStringLiteral("%1 passes").arg(Passes);
+  if (PassesPerLine <= 1) return Count + (Passes == 1 ? QStringLiteral(", its line") : QStringLiteral(", a line at each"));
+  const std::size_t Tens = PassesPerLine % 100;
+  const char *Suffix = Tens >= 11 && Tens <= 13 ? "th"
+                       : PassesPerLine % 10 == 1 ? "st"
+                       : PassesPerLine % 10 == 2 ? "nd"
+                       : PassesPerLine % 10 == 3 ? "rd"
+                                                 : "th";
+  return Count + QStringLiteral(", a line at every %1%2").arg(PassesPerLine).arg(QLatin1String(Suffix));
+}
+
+QString MissingText(const TPartInput &Shown, TPartMissing Missing) {
+  if (!Shown.Shape || Shown.Shape->Points.empty()) return QStringLiteral("No part to draw");
+  switch (Missing) {
+  case pmNone: break;
+  case pmNoCut: return QStringLiteral("No part to draw: no move of the fragment changes Y, so the passes cut nothing.");
+  case pmNoPass: return QStringLiteral("No part to draw: the total angle holds no pass.");
+  case pmTooManyPasses: return QStringLiteral("No part to draw: the angular step never brings A to the total angle.");
+  case pmNothingLeft:
+    return QStringLiteral("No part to draw: at every X the profile comes down to the axis (Z 0) or below it, so the "
+                          "passes leave nothing.");
+  }
+  return QString();
+}
+
+bool SameInput(const TPartInput &A, const TPartInput &B) {
+  return A.Shape == B.Shape && A.TotalAngle == B.TotalAngle && A.StepAngle == B.StepAngle;
+}
+
+} // namespace
+
+TPartInput PartInputOf(const TPreviewSource &Source, const TRunFields &Fields) {
+  const TJobSettings Settings = JobSettingsOf(Fields);
+  return {Source.Status == psRead ? Source.Shape : nullptr, Settings.TotalAngle, Settings.StepAngle};
+}
+
+TPartView::TPartView(QWidget *Parent) : QWidget(Parent) {
+  setObjectName(QStringLiteral("PartView"));
+  setFocusPolicy(Qt::NoFocus);
+  setAccessibleName(QStringLiteral("Part view"));
+  setToolTip(QStringLiteral("Drag to turn, wheel to zoom, double-click for the first view"));
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void TPartView::SetStockRadius(std::optional<double> Radius) {
+  if (Radius == StockRadius) return;
+  StockRadius = Radius;
+  Stale = true;
+  update();
+}
+
+void TPartView::Follow() {
+  const TPartInput Now = Input();
+  if (!Stale && SameInput(Now, Shown)) return;
+  Shown = Now;
+  Stale = false;
+  Built = Shown.Shape ? PartMesh(*Shown.Shape, {Shown.TotalAngle, Shown.StepAngle, StockRadius}) : TPartMesh();
+}
+
+void TPartView::SetTurn(const TPartTurn &Turn) {
+  Viewed = Turn;
+  update();
+}
+
+void TPartView::ResetTurn() { SetTurn({}); }
+
+void TPartView::paintEvent(QPaintEvent *) {
+  Follow();
+  QPainter Painter(this);
+  Painter.fillRect(rect(), palette().base());
+  if (Built.Missing == pmNone) DrawPart(Painter);
+  else {
+    Painter.setPen(palette().placeholderText().color());
+    Painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
+                     MissingText(Shown, Built.Missing));
+  }
+  Painter.setPen(palette().mid().color());
+  Painter.setBrush(Qt::NoBrush);
+  Painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TPartView::DrawPart(QPainter &Painter) {
+  const TRotation Rotation = RotationOf(Viewed);
+  // The part's bounding sphere fits the view at zoom 1.
+  const TPartVertex Centre{(Built.MinX + Built.MaxX) / 2.0, 0.0, 0.0};
+  const double Reach = std::max(std::hypot((Built.MaxX - Built.MinX) / 2.0, Built.MaxR), 1e-9);
+  const double Scale = Viewed.Zoom * std::max(std::min(width(), height()) / 2.0 - Margin, 1.0) / Reach;
+  const double MidX = width() / 2.0, MidY = height() / 2.0;
+  const auto Project = [&](const TPartVertex &Model, double &Z) {
+    const TVector V = Rotation.Of({Model.X - Centre.X, Model.Y - Centre.Y, Model.Z - Centre.Z});
+    Z = V.Z;
+    return QPointF(MidX + Scale * V.X, MidY - Scale * V.Y);
+  };
+
+  const std::size_t VertexCount = Built.Vertices.size();
+  Screen.resize(VertexCount);
+  Depth.resize(VertexCount);
+  for (std::size_t I = 0; I < VertexCount; ++I) Screen[I] = Project(Built.Vertices[I], Depth[I]);
+
+  // Far to near. A closed part hides the faces turned away; an open one shows its inner side.
+  Order.clear();
+  Rank.assign(Built.Faces.size(), -1);
+  for (std::size_t I = 0; I < Built.Faces.size(); ++I) {
+    const TPartFace &Face = Built.Faces[I];
+    if (Face.Kind != pfStock && Built.Closed && Rotation.Of(Face.Normal).Z <= 0.0) continue;
+    double Sum = 0.0;
+    for (const std::uint32_t Corner : Face.Corners) Sum += Depth[Corner];
+    Order.emplace_back(Sum, static_cast<std::uint32_t>(I));
+  }
+  std::sort(Order.begin(), Order.end(), [](const auto &A, const auto &B) { return A.first < B.first; });
+  for (std::size_t I = 0; I < Order.size(); ++I) Rank[Order[I].second] = static_cast<std::int32_t>(I);
+
+  // Lines closer on the screen than a few pixels would hide the surface: every n-th is drawn.
+  const double Gap = 2.0 * std::numbers::pi * Built.MaxR * Scale * (Built.Span / 360.0) / std::max<double>(Built.Lines, 1);
+  const auto Every = static_cast<std::int32_t>(std::clamp(std::ceil(MinLineGap / std::max(Gap, 1e-9)), 1.0, 1e6));
+  const std::size_t PassesPerLine = DrawnPassesPerLine = Built.PassesPerLine * static_cast<std::size_t>(Every);
+
+  // Whole pixels: neighbouring faces then meet without a seam.
+  Painter.setRenderHint(QPainter::Antialiasing, false);
+  Painter.setPen(Qt::NoPen);
+  QPointF Corners[4];
+  for (const auto &[Key, Index] : Order) {
+    const TPartFace &Face = Built.Faces[Index];
+    TVector Normal = Rotation.Of(Face.Normal);
+    TShade Shade = Face.Kind == pfStock ? shStock : shOutside;
+    if (Normal.Z < 0.0 && Face.Kind != pfStock) {
+      Normal = {-Normal.X, -Normal.Y, -Normal.Z};
+      Shade = shInside;
+    }
+    for (int C = 0; C < 4; ++C) Corners[C] = Screen[Face.Corners[C]];
+    Painter.setBrush(ShadeBrush(Shade, Normal));
+    Painter.drawConvexPolygon(Corners, Face.Corners[2] == Face.Corners[3] ? 3 : 4);
+    // A pass line between two faces is drawn with the nearer of them.
+    const std::int32_t Own = Rank[Index];
+    const bool First = Face.FirstLine >= 0 && Face.FirstLine % Every == 0 &&
+                       (Face.BeforeFirst < 0 || Rank[Face.BeforeFirst] < Own);
+    const bool Next = Face.NextLine >= 0 && Face.NextLine % Every == 0 &&
+                      (Face.AfterNext < 0 || Rank[Face.AfterNext] < Own);
+    if (First) DrawLine(Painter, Corners[0], Corners[1]);
+    if (Next) DrawLine(Painter, Corners[3], Corners[2]);
+  }
+
+  Painter.setRenderHint(QPainter::Antialiasing);
+  Painter.setPen(palette().text().color());
+  Painter.drawText(rect().adjusted(8, 4, -8, -6), Qt::AlignLeft | Qt::AlignBottom, LinesText(Built.Passes, PassesPerLine));
+
+  // The start of the first pass, hollow when it lies on the far side.
+  if (Built.HasStart) {
+    double Z = 0.0;
+    const QPointF Start = Project(Built.Start, Z);
+    const double Length = 0.08 * Reach;
+    const QPointF Ahead = Project({Built.Start.X + Built.Heading.X * Length, 0.0, Built.Start.Z + Built.Heading.Z * Length}, Z);
+    const bool Seen = Rotation.Of({0.0, 0.0, 1.0}).Z >= 0.0;
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(QPen(PreviewStartColour, 2.0));
+    Painter.setBrush(Seen ? QBrush(PreviewStartColour) : QBrush(Qt::NoBrush));
+    Painter.drawEllipse(Start, 4.5, 4.5);
+    QPointF Way = Ahead - Start;
+    const double Pixels = std::hypot(Way.x(), Way.y());
+    if (Pixels > 0.5) {
+      Way /= Pixels;
+      const QPointF Tip = Start + Way * 36.0, Side(-Way.y(), Way.x());
+      Painter.drawLine(Start, Tip - Way * 6.0);
+      Painter.setBrush(PreviewStartColour);
+      Painter.drawPolygon(QPolygonF{Tip, Tip - Way * 9.0 + Side * 4.5, Tip - Way * 9.0 - Side * 4.5});
+    }
+  }
+}
+
+void TPartView::mousePressEvent(QMouseEvent *Event) { DragFrom = Event->position(); }
+
+void TPartView::mouseMoveEvent(QMouseEvent *Event) {
+  if (!(Event->buttons() & Qt::LeftButton)) return;
+  const QPointF Moved = Event->position() - DragFrom;
+  DragFrom = Event->position();
+  Viewed.Yaw = std::remainder(Viewed.Yaw + DragDegrees * Moved.x(), 360.0);
+  Viewed.Pitch = std::clamp(Viewed.Pitch + DragDegrees * Moved.y(), -90.0, 90.0);
+  update();
+}
+
+void TPartView::mouseDoubleClickEvent(QMouseEvent *) { ResetTurn(); }
+
+void TPartView::wheelEvent(QWheelEvent *Event) {
+  // One notch of a wheel (120) zooms by a quarter of a doubling.
+  Viewed.Zoom = std::clamp(Viewed.Zoom * std::pow(2.0, Event->angleDelta().y() / 480.0), 0.25, 16.0);
+  update();
+}
+
+} // namespace tornaline
