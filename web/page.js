@@ -183,6 +183,7 @@ function Convert() {
   const fields = FieldsNow();
   const started = performance.now();
   const result = Engine.convert(fields);
+  const converted = performance.now();
   const statuses = result.statuses;
   $('status').textContent = statuses.length ? statuses[statuses.length - 1] : '';
   for (const box of result.messages) ShowMessage(box.caption, box.text);
@@ -195,7 +196,8 @@ function Convert() {
   // The window's standard error report: the application's title as its caption.
   if (result.outcome === 'failed') ShowMessage(ApplicationTitle, result.error);
   Page.lastResult = result;
-  Page.lastDownload = blob ? { name: fields.output, size: blob.size, blob, milliseconds: performance.now() - started }
+  Page.lastDownload = blob ? { name: fields.output, size: blob.size, blob, milliseconds: performance.now() - started,
+                             convertMilliseconds: converted - started }
                            : null;
   return result;
 }

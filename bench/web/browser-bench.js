@@ -1,5 +1,6 @@
 // Converts the fragment REPS times in the page and prints the milliseconds of each run, one a
-// line; fails when a download differs from the command line's output.
+// line: the whole (to the download's bytes in hand), then the engine's run alone. Fails when a
+// download differs from the command line's output.
 //   node browser-bench.js SITE FRAGMENT CLI_OUTPUT REPS
 'use strict';
 const fs = require('fs');
@@ -42,9 +43,10 @@ async function Main() {
     for (let run = 0; run <= Number(reps); ++run) {
       const took = await page.evaluate(() => {
         document.getElementById('convert').click();
-        return window.tornaline.lastDownload ? window.tornaline.lastDownload.milliseconds : -1;
+        const download = window.tornaline.lastDownload;
+        return download ? [download.milliseconds, download.convertMilliseconds] : [-1, -1];
       });
-      if (took < 0) throw new Error('the page wrote nothing');
+      if (took[0] < 0) throw new Error('the page wrote nothing');
       if (run === 0) {
         // The first run warms the engine; its bytes are checked once, by their digest.
         const digest = await page.evaluate(async () => {
@@ -55,7 +57,7 @@ async function Main() {
           throw new Error('the page wrote other bytes than the command line');
         continue;
       }
-      console.log(took.toFixed(1));
+      console.log(took[0].toFixed(1), took[1].toFixed(1));
     }
   } finally {
     await browser.close();

@@ -38,8 +38,9 @@ NODE_PATH=$root/tests/web/node_modules node "$here/browser-bench.js" "$site" "$w
   > "$work/page.times"
 
 cli_ms=$(median < "$work/cli.times" | awk '{ printf "%.1f", $1 / 1000 }')
-page_ms=$(median < "$work/page.times" | awk '{ printf "%.1f", $1 }')
+page_ms=$(cut -d' ' -f1 "$work/page.times" | median | awk '{ printf "%.1f", $1 }')
+engine_ms=$(cut -d' ' -f2 "$work/page.times" | median | awk '{ printf "%.1f", $1 }')
 echo "fragment:     $lines lines; output $size bytes (72 passes)"
 echo "command line: median $cli_ms ms over $reps runs"
-echo "browser:      median $page_ms ms over $reps runs (headless chromium, same bytes checked)"
+echo "browser:      median $page_ms ms over $reps runs (headless chromium, same bytes checked), of which the engine's run $engine_ms ms"
 awk -v a="$page_ms" -v b="$cli_ms" 'BEGIN { printf "ratio:        %.2f (browser / command line)\n", a / b }'

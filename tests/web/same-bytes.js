@@ -24,7 +24,9 @@ function FixturesIn(folder) {
 // The command line's arguments for the page's fields, from the same table the page is built from.
 function CliArguments(fields) {
   const args = [];
-  for (const field of [...TornalineFields, ...TornalineChoices]) args.push(field.option, fields[field.key]);
+  // An optional field left empty is an option not given.
+  for (const field of [...TornalineFields, ...TornalineChoices])
+    if (fields[field.key] !== '' || field.default !== '') args.push(field.option, fields[field.key]);
   return args;
 }
 
