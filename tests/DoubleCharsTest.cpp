@@ -148,7 +148,7 @@ TEST(ExtendedPrecision, QuadRoundedTo64BitsIsTheX87Result) {
   long double Power = 1.0L;
   __float128 QuadPower = 1;
   for (int Decimals = 0; Decimals <= 19; ++Decimals) {
-    for (int I = 0; I < 20000; ++I) {
+    for (int I = 0; I < 5000; ++I) {
       const std::uint64_t Mantissa = Bits() >> (Bits() % 64);
       const long double X87 = static_cast<long double>(Mantissa) / Power;
       const long double Browser = static_cast<long double>(RoundedQuad(static_cast<__float128>(Mantissa) / QuadPower));

@@ -8,6 +8,8 @@ const ApplicationTitle = 'Tornaline Development Program';
 const $ = (id) => document.getElementById(id);
 
 let Engine = null;
+// The engine loads while the page shows: a fragment picked before it is ready waits for it.
+let EngineLoading = null;
 let InputName = '';
 let PreviewTimer = 0;
 // What the last conversion handed over, for whoever drives the page (the browser test, the bench).
@@ -146,6 +148,7 @@ function ShowPreview() {
 async function TakeFragment(file) {
   if (!file) return;
   const bytes = new Uint8Array(await file.arrayBuffer());
+  if (!Engine) await EngineLoading;
   if (InputName) Engine.FS.unlink(InputName);
   InputName = file.name.replace(/^.*[\\/]/, '') || 'fragment.nc';
   Engine.FS.writeFile(InputName, bytes);
@@ -218,9 +221,12 @@ async function Start() {
   $('convert').addEventListener('click', Convert);
   window.addEventListener('resize', SchedulePreview);
   ShowPreview();
-  Engine = await TornalineEngine();
-  Engine.FS.mkdir(Folder);
-  Engine.FS.chdir(Folder);
+  EngineLoading = TornalineEngine().then((loaded) => {
+    loaded.FS.mkdir(Folder);
+    loaded.FS.chdir(Folder);
+    Engine = loaded;
+  });
+  await EngineLoading;
   Page.engine = Engine;
   Page.ready = true;
   ShowPreview();
