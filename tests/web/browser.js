@@ -1,7 +1,7 @@
 // The page in a real browser: Debian's chromium, headless, serving the built folder with
 // `python3 -m http.server` as a user would. It picks a fragment, converts it, and the download
 // must hold the command line's bytes; a refusal must show the engine's own text; the fields
-// must come back after a reload.
+// must come back after a reload; a dropped fragment with a problem gets the problem report.
 //   node browser.js TORNALINE_CLI SITE_FOLDER FRAGMENT [SCREENSHOT.png]
 'use strict';
 const fs = require('fs');
@@ -110,6 +110,20 @@ async function Main() {
     await page.waitForFunction(() => window.tornaline && window.tornaline.ready);
     Check(await page.$eval('#header', (input) => input.value) === 'F300' &&
           await page.$eval('#clearance', (input) => input.value) === '10', 'the fields are kept after a reload');
+
+    // A fragment dropped on the page, with a G18 the run reports: the report in the engine's words.
+    await page.evaluate(() => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File(['G0 X0 Y5\nG18\nG1 X10 Y6 F100\n'], 'dropped.nc'));
+      document.getElementById('drop').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+    });
+    await page.waitForFunction(() => document.getElementById('output').value === 'dropped Profile.nc');
+    await page.click('#convert');
+    await Downloaded(path.join(downloads, 'dropped Profile.nc'));
+    Check(await page.$eval('#message-text', (text) => text.textContent) ===
+          'The following Error was encountered:\n\tG18: XZ Plane definition found.\n', 'the problem report');
+    Check(await page.$eval('#status', (status) => status.textContent) === 'Unknown Codes encountered, please check file',
+          'the status line after a report');
     Check(errors.length === 0, 'no script errors: ' + errors.join('; '));
   } finally {
     await browser.close();
