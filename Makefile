@@ -4,12 +4,14 @@
 BUILD      ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DEPS  = cmake make g++ pkg-config libgtest-dev libgmock-dev libcli11-dev qt6-base-dev libgl-dev
-TEST_DEPS   = linuxcnc-uspace python3 desktop-file-utils xvfb xauth
+TEST_DEPS   = linuxcnc-uspace python3 desktop-file-utils xvfb xauth $(WEB_DEPS) chromium
+# The browser build: Debian's emscripten, whose optimizer needs acorn from Debian's node modules.
+WEB_DEPS    = emscripten node-acorn nodejs
 RUN_DEPS    = libqt6widgets6 qt6-qpa-plugins
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build deps test-deps clean
+.PHONY: run test build deps test-deps clean web web-test-deps
 
 # Installs only what dpkg does not already have; does nothing when all are there.
 define install_missing
@@ -31,8 +33,22 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: test-deps build
+test: test-deps web web-test-deps build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The engine in WebAssembly with its page, in $(WEB_BUILD)/site: serve that folder with any
+# static web server (python3 -m http.server) and open it.
+WEB_BUILD = build-web
+web:
+	$(call install_missing,$(WEB_DEPS))
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# What the browser test drives chromium with, from the npm registry, as locked.
+web-test-deps:
+	@command -v npm >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm
+	@cd tests/web && if ! cmp -s package-lock.json node_modules/.tornaline-lock; then \
+	  npm ci --no-audit --no-fund && cp package-lock.json node_modules/.tornaline-lock; fi
 
 EXAMPLE = docs/examples/vase.nc
 

@@ -6,6 +6,15 @@
 
 namespace tornaline {
 
+#ifdef __EMSCRIPTEN__
+// A browser's memory is one growing array: no pages to map, so every block comes from the heap.
+void *TakeLargeMemory(std::size_t Bytes) { return ::operator new(Bytes); }
+
+std::size_t LargeMemoryRoom(std::size_t Bytes) { return Bytes; }
+
+void GiveBackLargeMemory(void *Block, std::size_t) noexcept { ::operator delete(Block); }
+#else
+
 namespace {
 
 constexpr std::uintptr_t HugePage = std::uintptr_t(1) << 21;
@@ -63,5 +72,6 @@ void GiveBackLargeMemory(void *Block, std::size_t Bytes) noexcept {
   }
   ::munmap(Block, MappedLength(Bytes));
 }
+#endif
 
 } // namespace tornaline

@@ -13,18 +13,45 @@
 
 #include "base/RunError.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace tornaline {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// Gives a file in the browser's memory the size Bytes, less than it has, without the copy that
+// ftruncate makes of all the rest (its room beyond stays with it until it goes). 0 where the
+// file is not one the page holds in memory.
+EM_JS(int, CutMemoryFile, (int Fd, double Bytes), {
+  var Stream = FS.getStream(Fd);
+  if (!Stream || typeof Stream.node.usedBytes != 'number' || Bytes > Stream.node.usedBytes) return 0;
+  Stream.node.usedBytes = Bytes;
+  return 1;
+});
+#endif
+
 // Moves From to To unless To exists (a file, a folder or a dangling link alike).
 bool MoveWithoutReplacing(const std::string &From, const std::string &To) {
+#ifdef __EMSCRIPTEN__
+  // The browser's files are the page's own and its one thread makes them: none can appear
+  // between the look and the move.
+  struct stat Info {};
+  if (::lstat(To.c_str(), &Info) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(From.c_str(), To.c_str()) == 0;
+#else
   if (::renameat2(AT_FDCWD, From.c_str(), AT_FDCWD, To.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
   // File systems without the no-replace rename: link(2) refuses an existing name as well.
   if (::link(From.c_str(), To.c_str()) != 0) return false;
   ::unlink(From.c_str());
   return true;
+#endif
 }
 
 // The temporary file a signal handler removes, kept where a handler may read it: every value
@@ -138,8 +165,14 @@ void TOutputFile::Reserve(std::uint64_t Bytes) {
   if (Broken || Fd < 0 || Bytes <= Written) return;
   // The size stays what has been written; a refusal (no room, no support) changes nothing
   // and leaves the writes to find their room as usual.
+#ifdef __EMSCRIPTEN__
+  // A browser's file in memory grows by an eighth at a time, copying all it holds at each step:
+  // room for the whole output at once. The file's size grows with it; Commit cuts it back.
+  if (::posix_fallocate(Fd, static_cast<off_t>(Written), static_cast<off_t>(Bytes - Written)) == 0) Reserved = Bytes;
+#else
   if (::fallocate(Fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(Written), static_cast<off_t>(Bytes - Written)) == 0)
     Reserved = Bytes;
+#endif
 }
 
 bool TOutputFile::Write(std::string_view Data) {
@@ -171,7 +204,12 @@ void TOutputFile::Commit() {
   if (Fd < 0) Fail(EBADF);
   // Room set aside beyond the end is given back: cutting the file at its own size does it. The
   // file is whole either way, so a refusal here costs disk space only.
-  if (!Broken && Reserved > Written) (void)::ftruncate(Fd, static_cast<off_t>(Written));
+#ifdef __EMSCRIPTEN__
+  if (!Broken && Reserved > Written && !CutMemoryFile(Fd, static_cast<double>(Written)))
+#else
+  if (!Broken && Reserved > Written)
+#endif
+    (void)::ftruncate(Fd, static_cast<off_t>(Written));
   if (Fd >= 0) {
     Disown(false);
     if (::close(Fd) != 0) Fail(errno);

@@ -9,6 +9,21 @@
 
 namespace tornaline {
 
+// The largest output file written, and where that limit comes from, for the refusal of a larger job.
+struct TOutputLimit {
+  std::uint64_t Bytes;
+  const char *Reason;
+};
+#ifdef __EMSCRIPTEN__
+// A browser holds the file in memory, then a copy of it for the download: past 1 GiB a page
+// risks running out of memory halfway.
+constexpr TOutputLimit OutputFileLimit{1073741824ULL, "the 1 GB a browser page can write"};
+#else
+// One byte less than 4 GiB, the most one file can hold on the FAT32 USB sticks that carry
+// programs to most controllers.
+constexpr TOutputLimit OutputFileLimit{4294967295ULL, "the 4 GB one file can have on a USB stick"};
+#endif
+
 class TOutputFile {
 public:
   explicit TOutputFile(std::string Path);

@@ -1,11 +1,13 @@
 #include "base/TextNumbers.h"
 
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include "base/DoubleChars.h"
+#include "base/ExtendedPrecision.h"
 
 namespace tornaline {
 
@@ -20,11 +22,11 @@ bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 long double PowerOfTen(std::int64_t N) {
   if (N <= 27) {
     long double P = 1.0L;
-    for (std::int64_t I = 0; I < N; ++I) P *= 10.0L;
+    for (std::int64_t I = 0; I < N; ++I) P = Extended(P * 10.0L);
     return P;
   }
   if (N > 6000) return HUGE_VALL;
-  return powl(10.0L, static_cast<long double>(N));
+  return Extended(powl(10.0L, static_cast<long double>(N)));
 }
 
 // The decimal digits of a value: Value = 0.Digits x 10^Exponent.
@@ -35,10 +37,8 @@ struct TDecimalForm {
 
 // The 18-significant-digit form of |Value| (not zero, finite), rounded to the nearest.
 TDecimalForm EighteenDigits(double Value) {
-  // to_chars rounds exactly as printf's "%.17e" does, several times faster: every output
-  // number passes through here.
-  char Buffer[64];
-  *std::to_chars(Buffer, Buffer + sizeof Buffer - 1, std::fabs(Value), std::chars_format::scientific, 17).ptr = '\0';
+  char Buffer[ScientificTextRoom];
+  ScientificText(std::fabs(Value), Buffer);
   TDecimalForm Form;
   Form.Digits.reserve(18);
   const char *P = Buffer;
@@ -91,7 +91,7 @@ bool TryReadNumber(std::string_view Text, double &Value) {
   for (; I < N; ++I) {
     const char C = Text[I];
     if (IsDigit(C)) {
-      Mantissa = Mantissa * 10.0L + static_cast<long double>(C - '0');
+      Mantissa = Extended(Extended(Mantissa * 10.0L) + static_cast<long double>(C - '0'));
       SeenDigit = true;
       if (SeenPoint && FractionDigits < 100000000) ++FractionDigits;
     } else if (C == '.' && !SeenPoint) {
@@ -117,7 +117,7 @@ bool TryReadNumber(std::string_view Text, double &Value) {
   long double Result = 0.0L;
   if (Mantissa != 0.0L) {
     const std::int64_t Scale = Exponent - FractionDigits;
-    Result = Scale < 0 ? Mantissa / PowerOfTen(-Scale) : Mantissa * PowerOfTen(Scale);
+    Result = Extended(Scale < 0 ? Mantissa / PowerOfTen(-Scale) : Mantissa * PowerOfTen(Scale));
   }
   if (!std::isfinite(Result)) return false;
   const double Rounded = static_cast<double>(Result);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/DoubleChars.h"
 #include "base/TextNumbers.h"
 
 namespace tornaline {
@@ -69,7 +70,7 @@ private:
 inline double WrittenValue(double Value) {
   const std::string Text = FixedText(4, Value);
   double Written = Value; // kept when the text does not read back ("INF" and the like)
-  std::from_chars(Text.data(), Text.data() + Text.size(), Written);
+  ReadDoubleChars(Text.data(), Text.data() + Text.size(), Written);
   return Written;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/DoubleChars.h"
+
 namespace tornaline {
 
 namespace {
@@ -27,7 +29,7 @@ TLineWords ReadLineWords(std::string_view Line) {
   while (Pos < Line.size()) {
     const char Letter = Line[Pos++];
     double Value = 0.0;
-    const auto [End, Error] = std::from_chars(Line.data() + Pos, Line.data() + Line.size(), Value);
+    const auto [End, Error] = ReadDoubleChars(Line.data() + Pos, Line.data() + Line.size(), Value);
     Pos = static_cast<std::size_t>(End - Line.data());
     while (Pos < Line.size() && Line[Pos] == ' ') ++Pos;
     if (Error != std::errc()) continue;

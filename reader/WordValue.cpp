@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/ExtendedPrecision.h"
 #include "base/TextNumbers.h"
 
 namespace tornaline {
@@ -60,7 +61,7 @@ double WordValueOf(std::string_view Text) {
       // 5^k 2^k it lies at least 2^-53 / 5^k away, which for k <= 4 is farther. Same bits.
       Rounded = static_cast<double>(Mantissa) / PowersOfTenExact[FractionDigits];
     } else {
-      Rounded = static_cast<double>(static_cast<long double>(Mantissa) / PowersOfTen[FractionDigits]);
+      Rounded = static_cast<double>(Extended(static_cast<long double>(Mantissa) / PowersOfTen[FractionDigits]));
     }
   }
   return Negative ? -Rounded : Rounded;

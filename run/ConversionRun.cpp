@@ -216,7 +216,7 @@ std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, cons
   if (Bytes <= MaxOutputBytes) return std::nullopt;
   char Size[32];
   std::snprintf(Size, sizeof Size, "%.1f GB", static_cast<double>(Bytes) / 1e9);
-  return std::string("The output would hold ") + Size + ", more than\nthe 4 GB one file can have on a USB stick\n\n" +
+  return std::string("The output would hold ") + Size + ", more than\n" + OutputFileLimit.Reason + "\n\n" +
          "Conversion Aborted.";
 }
 

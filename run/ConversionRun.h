@@ -12,6 +12,7 @@
 #include "reader/GCodeDefinition.h"
 #include "base/ConversionOptions.h"
 #include "base/Findings.h"
+#include "base/OutputFile.h"
 #include "base/ProblemReport.h"
 #include "base/WindowOperations.h"
 
@@ -51,9 +52,8 @@ struct TRunResult {
   TFindings Findings;    // what the input check found while reading
 };
 
-// The largest output a run writes: one byte less than 4 GiB, the most one file can hold on the
-// FAT32 USB sticks that carry programs to most controllers.
-constexpr std::uint64_t MaxOutputBytes = 4294967295ULL;
+// The largest output a run writes: one byte less than 4 GiB (in a browser, 1 GiB).
+constexpr std::uint64_t MaxOutputBytes = OutputFileLimit.Bytes;
 
 // The first check that refuses the fields, with its message; nothing when all pass.
 std::optional<std::string> RefusalOf(const TRunFields &Fields);

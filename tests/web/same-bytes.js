@@ -1,0 +1,111 @@
+// The browser build converts every fixture as the command line does, byte for byte:
+//   node same-bytes.js TORNALINE_CLI SITE_FOLDER FIXTURE_FOLDER...
+// Each fixture with both readings, both controllers, a clearance plane most profiles reach and
+// one none does; the output file, the outcome and the engine's message must all be the same.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { spawnSync } = require('child_process');
+
+const [cli, site, ...folders] = process.argv.slice(2);
+const { TornalineFields, TornalineChoices } = require(path.resolve(site, 'fields.js'));
+
+function FixturesIn(folder) {
+  const found = [];
+  for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
+    const place = path.join(folder, entry.name);
+    if (entry.isDirectory()) found.push(...FixturesIn(place));
+    else if (/\.(nc|ngc|tap|gcode)$/i.test(entry.name)) found.push(place);
+  }
+  return found.sort();
+}
+
+// The command line's arguments for the page's fields, from the same table the page is built from.
+function CliArguments(fields) {
+  const args = [];
+  // An optional field left empty is an option not given.
+  for (const field of [...TornalineFields, ...TornalineChoices])
+    if (fields[field.key] !== '' || field.default !== '') args.push(field.option, fields[field.key]);
+  return args;
+}
+
+function Defaults() {
+  const fields = {};
+  for (const field of [...TornalineFields, ...TornalineChoices]) fields[field.key] = field.default;
+  return fields;
+}
+
+// A message cut to a line's length for the failure report.
+function Short(text) {
+  const quoted = JSON.stringify(text || '');
+  return quoted.length > 200 ? quoted.slice(0, 200) + `... (${text.length} characters)` : quoted;
+}
+
+// What tornaline-cli says on stderr for each outcome: the refusal, the report, the error.
+function Agrees(web, native) {
+  switch (web.outcome) {
+    case 'finished': return native.status === 0;
+    case 'problems': return native.status === 2 && native.stderr.startsWith(web.message);
+    case 'refused': return native.status === 1 && native.stderr === web.message + '\n';
+    case 'failed': return native.status === 1 && native.stderr === web.error + '\n';
+  }
+  return false;
+}
+
+async function Main() {
+  const engine = await require(path.resolve(site, 'engine.js'))({
+    // This emscripten fetches its module under a node that has fetch: handed over instead.
+    wasmBinary: fs.readFileSync(path.join(site, 'engine.wasm')),
+    print: () => {}, printErr: () => {},
+  });
+  engine.FS.mkdir('/fragments');
+  engine.FS.chdir('/fragments');
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tornaline-same-bytes-'));
+  let passed = 0, failed = 0;
+  const Fail = (what) => { ++failed; console.log('FAIL ' + what); };
+
+  const fixtures = folders.flatMap(FixturesIn);
+  for (const fixture of fixtures) {
+    const name = path.basename(fixture);
+    const output = name.replace(/\.[^.]*$/, '') + ' Profile.nc';
+    engine.FS.writeFile(name, fs.readFileSync(fixture));
+    for (const reading of ['exact', 'cam'])
+      for (const dialect of ['linuxcnc', 'grbl'])
+        for (const clearance of ['10', '100000']) {
+          const fields = { ...Defaults(), header: 'F300', reading, dialect, clearance };
+          const what = `${path.relative(process.cwd(), fixture)} ${reading} ${dialect} clearance ${clearance}`;
+          const nativeOutput = path.join(scratch, output);
+          fs.rmSync(nativeOutput, { force: true });
+          const native = spawnSync(cli, [...CliArguments(fields), fixture, nativeOutput], { encoding: 'latin1', maxBuffer: 1 << 30 });
+          const web = engine.convert({ ...fields, input: name, output });
+          const webBytes = engine.FS.analyzePath(output).exists ? Buffer.from(engine.FS.readFile(output)) : null;
+          if (webBytes) engine.FS.unlink(output);
+          const nativeBytes = fs.existsSync(nativeOutput) ? fs.readFileSync(nativeOutput) : null;
+          if (!webBytes !== !nativeBytes) Fail(`${what}: written by ${webBytes ? 'the page' : 'the command line'} only`);
+          else if (webBytes && !webBytes.equals(nativeBytes)) Fail(`${what}: the outputs differ`);
+          else if (!Agrees(web, native))
+            Fail(`${what}: page ${web.outcome} ${Short(web.message || web.error)}, command line ` +
+                 `${native.status} ${Short(native.stderr)}`);
+          else ++passed;
+        }
+    engine.FS.unlink(name);
+  }
+
+  // Past 1 GB the page refuses, before it writes anything, as the command line refuses 4 GB.
+  const lines = ['G0 X0 Y5'];
+  for (let i = 1; i <= 2000; ++i) lines.push(`G1 X${i / 10} Y${5 + (i % 7) / 10} F300`);
+  engine.FS.writeFile('long.nc', lines.join('\n') + '\n');
+  const big = engine.convert({ ...Defaults(), input: 'long.nc', output: 'long Profile.nc', stepAngle: '0.01' });
+  if (big.outcome === 'refused' && /^The output would hold \d+\.\d GB, more than\nthe 1 GB a browser page can write\n\nConversion Aborted\.$/.test(big.message) &&
+      !engine.FS.analyzePath('long Profile.nc').exists)
+    ++passed;
+  else Fail(`over 1 GB: ${big.outcome} ${JSON.stringify(big.message)}`);
+
+  fs.rmSync(scratch, { recursive: true, force: true });
+  console.log(`${fixtures.length} fixtures`);
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exitCode = failed === 0 && passed > 0 ? 0 : 1;
+}
+
+Main().catch((error) => { console.error(error); process.exitCode = 1; });

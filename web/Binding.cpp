@@ -1,0 +1,199 @@
+// The page's way into the engine: the run and the preview read of the command line and the
+// window, with a window of its own that keeps what a run shows for the page to display.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cmath>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/PreviewGeometry.h"
+#include "base/Findings.h"
+#include "base/RunError.h"
+#include "base/WindowOperations.h"
+#include "generator/JobSummary.h"
+#include "run/ConversionRun.h"
+#include "run/InputPreview.h"
+
+namespace tornaline {
+
+namespace {
+
+using emscripten::val;
+
+// The fields the page hands over, by the key the page and its stored settings know them by.
+// A new text field of TRunFields takes one line here and one in fields.js.
+struct TTextField {
+  const char *Key;
+  std::string TRunFields::*Member;
+};
+const TTextField TextFields[] = {
+    {"input", &TRunFields::InputPath},
+    {"output", &TRunFields::OutputPath},
+    {"totalAngle", &TRunFields::TotalAngleText},
+    {"stepAngle", &TRunFields::StepAngleText},
+    {"clearance", &TRunFields::ClearanceText},
+    {"header", &TRunFields::Header},
+    {"footer", &TRunFields::Footer},
+};
+
+// The choices, by the words of the command line's options.
+struct TChoiceField {
+  const char *Key;
+  void (*Set)(TRunFields &Fields, const std::string &Word);
+};
+const TChoiceField ChoiceFields[] = {
+    {"reading", [](TRunFields &Fields, const std::string &Word) { Fields.Reading = Word == "cam" ? rdCam : rdExact; }},
+    {"dialect",
+     [](TRunFields &Fields, const std::string &Word) { Fields.Dialect = Word == "grbl" ? dlGrbl : dlLinuxCnc; }},
+};
+
+TRunFields FieldsOf(const val &Given) {
+  TRunFields Fields;
+  for (const TTextField &Field : TextFields)
+    if (Given.hasOwnProperty(Field.Key)) Fields.*Field.Member = Given[Field.Key].as<std::string>();
+  for (const TChoiceField &Field : ChoiceFields)
+    if (Given.hasOwnProperty(Field.Key)) Field.Set(Fields, Given[Field.Key].as<std::string>());
+  return Fields;
+}
+
+// What a run shows, kept in order for the page: status texts, message boxes, the problem report.
+class TPageWindow : public TWindowOperations {
+public:
+  void ShowMessageBox(const std::string &Text, const std::string &Caption) override {
+    val Box = val::object();
+    Box.set("text", Text);
+    Box.set("caption", Caption);
+    Messages.call<void>("push", Box);
+  }
+  void SetStatus(const std::string &Text) override { Statuses.call<void>("push", Text); }
+  void RefreshWindow() override {}
+  void RefreshStatus() override {}
+  void SetInputsEnabled(bool) override {} // the page is still while the run goes on
+  void ShowProblemReport(const std::string &Text, const std::string &Details) override {
+    Report = Text;
+    ReportDetails = Details;
+  }
+
+  val Statuses = val::array();
+  val Messages = val::array();
+  std::string Report;
+  std::string ReportDetails;
+};
+
+const char *OutcomeWord(TRunOutcome Outcome) {
+  switch (Outcome) {
+  case roRefused: return "refused";
+  case roFinished: return "finished";
+  case roFinishedWithProblems: return "problems";
+  }
+  return "failed";
+}
+
+// Runs one conversion of the files in the page's file system: the outcome, the status texts in
+// order, the message boxes, the problem report with the findings behind it, and the error text
+// of a run that failed (as the window's standard error report shows it).
+val Convert(val Given) {
+  const TRunFields Fields = FieldsOf(Given);
+  TPageWindow Window;
+  val Result = val::object();
+  try {
+    const TRunResult Run = ProfileRun(Fields, Window);
+    Result.set("outcome", OutcomeWord(Run.Outcome));
+    Result.set("message", Run.Message);
+  } catch (const std::exception &Error) {
+    Result.set("outcome", "failed");
+    Result.set("error", StandardErrorText(Error.what()));
+  }
+  Result.set("statuses", Window.Statuses);
+  Result.set("messages", Window.Messages);
+  Result.set("report", Window.Report);
+  Result.set("details", Window.ReportDetails);
+  return Result;
+}
+
+val Numbers(const std::vector<double> &Values) {
+  val Array = val::global("Float64Array").new_(Values.size());
+  Array.call<void>("set", val(emscripten::typed_memory_view(Values.size(), Values.data())));
+  return Array;
+}
+
+// The refusal's first paragraph on one line: nothing is aborted here, the run would refuse.
+std::string RefusalLine(const std::string &Refusal) {
+  std::string Line = Refusal.substr(0, Refusal.find("\n\n"));
+  for (char &C : Line)
+    if (C == '\n') C = ' ';
+  return Line;
+}
+
+// Reads the input as the window's preview does: the line under the drawing (the summary, or
+// what a run would refuse), the findings, and the profile fitted into a Width by Height canvas
+// with Margin pixels clear: its strokes in canvas pixels, the start and the turned part's radii.
+val Preview(val Given, double Width, double Height, double Margin) {
+  const TRunFields Fields = FieldsOf(Given);
+  val Result = val::object();
+  TInputPreview Input;
+  try {
+    Input = PreviewInput(Fields);
+  } catch (const std::exception &Error) {
+    Result.set("line", std::string(Error.what()));
+    return Result;
+  }
+  Result.set("line", Input.Refusal ? RefusalLine(*Input.Refusal) : SummaryText(Input.Summary));
+  Result.set("findingsTally", FindingsTally(Input.Findings));
+  Result.set("findingsText", FindingsText(Input.Findings));
+  Result.set("findingsCount", static_cast<double>(Input.Findings.size()));
+
+  const TPreviewShape Shape = PreviewShape(Input.Program);
+  const TViewMapping View = FitView(Shape.Box, Width, Height, Margin);
+  std::vector<double> Points;
+  Points.reserve(2 * Shape.Points.size());
+  for (const TPreviewPoint &Point : Shape.Points) {
+    Points.push_back(ScreenX(View, Point.X));
+    Points.push_back(ScreenY(View, Point.Z));
+  }
+  val Strokes = val::array();
+  for (const TPreviewStroke &Stroke : Shape.Strokes) {
+    val Each = val::object();
+    Each.set("begin", static_cast<double>(Stroke.Begin));
+    Each.set("end", static_cast<double>(Stroke.End));
+    Each.set("rapid", Stroke.Kind == skRapid);
+    Strokes.call<void>("push", Each);
+  }
+  Result.set("points", Numbers(Points));
+  Result.set("strokes", Strokes);
+  Result.set("axisY", ScreenY(View, 0.0));
+  Result.set("scale", View.Scale);
+  if (Shape.HasStart) {
+    val Start = val::object();
+    Start.set("x", ScreenX(View, Shape.Start.X));
+    Start.set("y", ScreenY(View, Shape.Start.Z));
+    Start.set("wayX", Shape.Heading.X);
+    Start.set("wayY", -Shape.Heading.Z);
+    Result.set("start", Start);
+  }
+  // The part's outline in canvas pixels: NaN where no stroke crosses a column.
+  const std::vector<double> Radii = PartRadii(Shape, View, static_cast<int>(Width));
+  std::vector<double> Tops(Radii.size()), Bottoms(Radii.size());
+  for (std::size_t Column = 0; Column < Radii.size(); ++Column) {
+    Tops[Column] = std::isnan(Radii[Column]) ? Radii[Column] : ScreenY(View, Radii[Column]);
+    Bottoms[Column] = std::isnan(Radii[Column]) ? Radii[Column] : ScreenY(View, -Radii[Column]);
+  }
+  Result.set("partTops", Numbers(Tops));
+  Result.set("partBottoms", Numbers(Bottoms));
+  Result.set("scaleBar", ScaleBarLength(View, Width / 4.0));
+  return Result;
+}
+
+std::string DefaultOutputNameOf(std::string InputPath) { return DefaultOutputName(InputPath); }
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(tornaline) {
+  emscripten::function("convert", &Convert);
+  emscripten::function("preview", &Preview);
+  emscripten::function("defaultOutputName", &DefaultOutputNameOf);
+}
+
+} // namespace tornaline

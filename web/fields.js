@@ -1,0 +1,33 @@
+// The fields and choices of the page, in the order they show. Each has the key the engine
+// (Binding.cpp) and the stored settings know it by, its label, its default, the command line's
+// option that sets the same thing, and a hint. A new one takes a line here and one in Binding.cpp.
+'use strict';
+
+const TornalineFields = [
+  { group: 'Profile information', key: 'totalAngle', label: 'Total angle (degrees)', default: '360',
+    option: '--total-angle', hint: 'Total angle to be profiled (degrees)' },
+  { group: 'Profile information', key: 'stepAngle', label: 'Angular Step (Degrees)', default: '5',
+    option: '--step-angle', hint: 'Maximum angle subtended by a segment around the arc centre (degrees)' },
+  { group: 'General Information', key: 'clearance', label: 'Z value of Clearance Plane (mm)', default: '10.0',
+    option: '--clearance', hint: 'Z of the clearance plane, above the highest point of the profile' },
+  { group: 'General Information', key: 'header', label: 'G Code Header', default: '', option: '--header',
+    hint: 'One G-code line near the top of the output (for example F300)', wide: true },
+  { group: 'General Information', key: 'footer', label: 'G Code Footer', default: 'M2', option: '--footer',
+    hint: 'One G-code line at the end of the output', wide: true },
+];
+
+// Choices: a check box (on and off words) or a list of (word, label) pairs.
+const TornalineChoices = [
+  { key: 'reading', label: 'Read as CAM output (modal moves, R arcs, relative I J, ; comments)', default: 'exact',
+    option: '--reading', check: { on: 'cam', off: 'exact' },
+    hint: 'For fragments written by a CAM program: a line of axis words goes on with the last G0 to G3, words may ' +
+      'run together (G1X2Y3), I and J are relative to the arc\'s start until the file says G90.1, R arcs are ' +
+      'worked out, ";" starts a comment, and % and $ lines are passed over. Leave it off for the exact reading.' },
+  { key: 'dialect', label: 'Controller', default: 'linuxcnc', option: '--dialect',
+    words: [['linuxcnc', 'LinuxCNC / Mach'], ['grbl', 'grbl family (grblHAL, FluidNC)']],
+    hint: 'LinuxCNC / Mach: absolute arc centres (G90.1), path modes, scaling and offsets written back. grbl ' +
+      'family: arc centres relative to the arc\'s start (G91.1); lines grbl refuses (G61, G64, G50 to G52, G92, ' +
+      'M48, M49, lone P and R) are left out and listed as findings.' },
+];
+
+if (typeof module !== 'undefined') module.exports = { TornalineFields, TornalineChoices };
