@@ -139,9 +139,12 @@ void RaiseArc(const TGCodeDefinition &Item, double Level, TParsedProgram &Raised
   const double Sine = (Level - Arc.CY) / Arc.Radius;
   if (Sine > -1.0 && Sine < 1.0) {
     const double Angle = std::asin(Sine);
+    // A crossing within a millionth of a millimetre of an end is that end: the rounding of asin and atan2, which
+    // differs between C libraries, must not decide whether a piece too short to write exists.
+    constexpr double Touch = 1e-6; // mm
     for (const double Ray : {Angle, std::numbers::pi - Angle}) {
       const double Along = Arc.Along(Ray);
-      if (Along > 0.0 && Along < Arc.Sweep) Crossings[Count++] = Along;
+      if (Along * Arc.Radius > Touch && (Arc.Sweep - Along) * Arc.Radius > Touch) Crossings[Count++] = Along;
     }
     if (Count == 2 && Crossings[1] < Crossings[0]) std::swap(Crossings[0], Crossings[1]);
   }

@@ -36,6 +36,9 @@ const TTextField TextFields[] = {
     {"clearance", &TRunFields::ClearanceText},
     {"header", &TRunFields::Header},
     {"footer", &TRunFields::Footer},
+    {"stockDiameter", &TRunFields::StockDiameterText},
+    {"roughingDepth", &TRunFields::RoughingDepthText},
+    {"stepover", &TRunFields::StepoverText},
 };
 
 // The choices, by the words of the command line's options.
@@ -46,7 +49,12 @@ struct TChoiceField {
 const TChoiceField ChoiceFields[] = {
     {"reading", [](TRunFields &Fields, const std::string &Word) { Fields.Reading = Word == "cam" ? rdCam : rdExact; }},
     {"dialect",
-     [](TRunFields &Fields, const std::string &Word) { Fields.Dialect = Word == "grbl" ? dlGrbl : dlLinuxCnc; }},
+     [](TRunFields &Fields, const std::string &Word) {
+       Fields.Dialect = Word == "grbl" ? dlGrbl : Word == "grbl-y" ? dlGrblY : dlLinuxCnc;
+     }},
+    {"rotaryAxis", [](TRunFields &Fields, const std::string &Word) { Fields.Rotary.Letter = Word == "B" ? rlB : rlA; }},
+    {"reverseRotary", [](TRunFields &Fields, const std::string &Word) { Fields.Rotary.Reversed = Word == "yes"; }},
+    {"unwind", [](TRunFields &Fields, const std::string &Word) { Fields.Rotary.Unwind = Word == "yes"; }},
 };
 
 TRunFields FieldsOf(const val &Given) {

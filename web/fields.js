@@ -1,6 +1,6 @@
 // The fields and choices of the page, in the order they show. Each has the key the engine
 // (Binding.cpp) and the stored settings know it by, its label, its default, the command line's
-// option that sets the same thing, and a hint. A new one takes a line here and one in Binding.cpp.
+// option that sets the same thing (a flag: given only when on), and a hint. A new one takes a line here and one in Binding.cpp.
 'use strict';
 
 const TornalineFields = [
@@ -14,6 +14,14 @@ const TornalineFields = [
     hint: 'One G-code line near the top of the output (for example F300)', wide: true },
   { group: 'General Information', key: 'footer', label: 'G Code Footer', default: 'M2', option: '--footer',
     hint: 'One G-code line at the end of the output', wide: true },
+  { group: 'Stock (optional)', key: 'stockDiameter', label: 'Stock diameter (mm)', default: '',
+    option: '--stock-diameter',
+    hint: 'Diameter of the blank: Z 0 is then the rotary axis and Y the part\'s radius; a profile outside it is refused' },
+  { group: 'Stock (optional)', key: 'roughingDepth', label: 'Roughing depth per layer (mm)', default: '',
+    option: '--roughing-depth', hint: 'Cuts the stock away in layers this deep before the profile; empty or 0 for none' },
+  { group: 'Stock (optional)', key: 'stepover', label: 'Stepover at the surface (mm)', default: '',
+    option: '--stepover',
+    hint: 'Distance between passes at the stock surface, in place of the angular step: 360 x stepover / (pi x diameter)' },
 ];
 
 // Choices: a check box (on and off words) or a list of (word, label) pairs.
@@ -24,10 +32,18 @@ const TornalineChoices = [
       'run together (G1X2Y3), I and J are relative to the arc\'s start until the file says G90.1, R arcs are ' +
       'worked out, ";" starts a comment, and % and $ lines are passed over. Leave it off for the exact reading.' },
   { key: 'dialect', label: 'Controller', default: 'linuxcnc', option: '--dialect',
-    words: [['linuxcnc', 'LinuxCNC / Mach'], ['grbl', 'grbl family (grblHAL, FluidNC)']],
+    words: [['linuxcnc', 'LinuxCNC / Mach'], ['grbl', 'grbl family (grblHAL, FluidNC)'],
+      ['grbl-y', 'grbl 1.1, rotary on the Y port']],
     hint: 'LinuxCNC / Mach: absolute arc centres (G90.1), path modes, scaling and offsets written back. grbl ' +
       'family: arc centres relative to the arc\'s start (G91.1); lines grbl refuses (G61, G64, G50 to G52, G92, ' +
-      'M48, M49, lone P and R) are left out and listed as findings.' },
+      'M48, M49, lone P and R) are left out and listed as findings. grbl 1.1 on the Y port: the grbl family\'s ' +
+      'output with every angle written as a Y word in degrees.' },
+  { key: 'rotaryAxis', label: 'Rotary axis', default: 'A', option: '--rotary-axis', words: [['A', 'A'], ['B', 'B']],
+    hint: 'The rotary axis\'s letter (grbl 1.1 on the Y port always writes Y)' },
+  { key: 'reverseRotary', label: 'Reversed', default: 'no', option: '--reverse-rotary', flag: true,
+    check: { on: 'yes', off: 'no' }, hint: 'Every angle written negated, for a rotary that turns the other way' },
+  { key: 'unwind', label: 'Unwind at the end', default: 'no', option: '--unwind', flag: true,
+    check: { on: 'yes', off: 'no' }, hint: 'Back to angle 0 at the clearance plane after the last pass' },
 ];
 
 if (typeof module !== 'undefined') module.exports = { TornalineFields, TornalineChoices };

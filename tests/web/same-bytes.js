@@ -24,9 +24,15 @@ function FixturesIn(folder) {
 // The command line's arguments for the page's fields, from the same table the page is built from.
 function CliArguments(fields) {
   const args = [];
-  // An optional field left empty is an option not given.
-  for (const field of [...TornalineFields, ...TornalineChoices])
+  // An optional field left empty is an option not given, and so is a choice left as it was: the
+  // command line refuses a rotary letter beside grbl 1.1 on Y, where the page only greys it.
+  for (const field of TornalineFields)
     if (fields[field.key] !== '' || field.default !== '') args.push(field.option, fields[field.key]);
+  for (const choice of TornalineChoices) {
+    if (fields[choice.key] === choice.default) continue;
+    if (choice.flag) args.push(choice.option);
+    else args.push(choice.option, fields[choice.key]);
+  }
   return args;
 }
 
@@ -70,11 +76,19 @@ async function Main() {
     const name = path.basename(fixture);
     const output = name.replace(/\.[^.]*$/, '') + ' Profile.nc';
     engine.FS.writeFile(name, fs.readFileSync(fixture));
-    for (const reading of ['exact', 'cam'])
+    // The rotary choices and the stock each once, far from the profile; the two readings and the
+    // first two controllers at both clearances.
+    const runs = [];
+    for (const reading of ['exact', 'cam']) {
       for (const dialect of ['linuxcnc', 'grbl'])
-        for (const clearance of ['10', '100000']) {
-          const fields = { ...Defaults(), header: 'F300', reading, dialect, clearance };
-          const what = `${path.relative(process.cwd(), fixture)} ${reading} ${dialect} clearance ${clearance}`;
+        for (const clearance of ['10', '100000']) runs.push({ reading, dialect, clearance });
+      runs.push({ reading, dialect: 'grbl-y', clearance: '100000', unwind: 'yes' });
+      runs.push({ reading, rotaryAxis: 'B', reverseRotary: 'yes', clearance: '100000' });
+      runs.push({ reading, clearance: '100000', stockDiameter: '100', roughingDepth: '7', stepover: '21.8' });
+    }
+    for (const run of runs) {
+          const fields = { ...Defaults(), header: 'F300', ...run };
+          const what = `${path.relative(process.cwd(), fixture)} ${JSON.stringify(run)}`;
           const nativeOutput = path.join(scratch, output);
           fs.rmSync(nativeOutput, { force: true });
           const native = spawnSync(cli, [...CliArguments(fields), fixture, nativeOutput], { encoding: 'latin1', maxBuffer: 1 << 30 });
