@@ -53,6 +53,8 @@ int main(int argc, char **argv) {
   Form.Edit2->setText(Scratch.filePath(QStringLiteral("pawn Profile.nc")));
   Form.Edit5->setText(QStringLiteral("20")); // above the pawn's base, of radius 16
   Form.Header->setText(QStringLiteral("F300"));
+  Form.Stock.Edit6->setText(QStringLiteral("36")); // a blank a little wider than the base
+  Form.Stock.Edit7->setText(QStringLiteral("4"));
   Form.Preview->Follow();
   Form.show();
   // Converted, as a user sees the window afterwards: "Finished" and Show in Folder.

@@ -91,7 +91,7 @@ async function Main() {
     Check(await page.$eval('#status', (status) => status.textContent) === 'Finished', 'the status line says Finished');
     if (screenshot) {
       await page.evaluate(() => document.querySelectorAll('dialog[open]').forEach((dialog) => dialog.close()));
-      await page.screenshot({ path: screenshot });
+      await page.screenshot({ path: screenshot, fullPage: true });
     }
 
     // A clearance plane inside the part: the engine's refusal, word for word, and no download.
