@@ -1,6 +1,8 @@
 #include "app/FormWindowOperations.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,7 +25,12 @@ void TFormWindowOperations::ShowProblemReport(const std::string &Text, const std
 
 void TFormWindowOperations::SetStatus(const std::string &Text) { Form.Label3->setText(QString::fromUtf8(Text)); }
 
-void TFormWindowOperations::RefreshWindow() { Form.repaint(); }
+void TFormWindowOperations::RefreshWindow() {
+  // The run holds the event loop: what changed since the last paint (the status line, the
+  // locked or unlocked inputs) is painted now. Only that: the whole window, the preview's tab
+  // frame among it, costs milliseconds a stage for nothing that changed.
+  QCoreApplication::sendPostedEvents(Form.window(), QEvent::UpdateRequest);
+}
 
 void TFormWindowOperations::RefreshStatus() { Form.Label3->repaint(); }
 

@@ -59,6 +59,27 @@ private:
   TProfileForm &Form;
 };
 
+// The enabled state of a widget each time it is painted, each change once.
+class TEnabledPaints : public QObject {
+public:
+  explicit TEnabledPaints(QWidget &Widget) : Widget(Widget) { Widget.installEventFilter(this); }
+  ~TEnabledPaints() override { Widget.removeEventFilter(this); }
+
+  QStringList Seen; // "on", "off", ...
+
+protected:
+  bool eventFilter(QObject *, QEvent *Event) override {
+    if (Event->type() == QEvent::Paint) {
+      const QString Entry = Widget.isEnabled() ? QStringLiteral("on") : QStringLiteral("off");
+      if (Seen.isEmpty() || Seen.back() != Entry) Seen << Entry;
+    }
+    return false;
+  }
+
+private:
+  QWidget &Widget;
+};
+
 // Below the clearance plane the window starts with (Z 10).
 QByteArray Fragment(int MotionLines) {
   QByteArray Text = "G0 X0 Y8\nG1 X1 Y5 F250\n";
@@ -225,15 +246,15 @@ private slots:
     QTest::addColumn<int>("MotionLines");
     QTest::addColumn<QStringList>("Painted");
     QTest::newRow("three lines") << 3
-                                 << QStringList{"|off", "Opening File|off", "Running through the file|off",
+                                 << QStringList{"Opening File|off", "Running through the file|off",
                                                 "Line 0 of 3|off", "Saving File|off", "Clearing Memory|off",
-                                                "Finished|off", "Finished|on"};
+                                                "Finished|off"};
     // Every thousandth line shows on the status line alone.
     QTest::newRow("2500 lines") << 2500
-                                << QStringList{"|off", "Opening File|off", "Running through the file|off",
+                                << QStringList{"Opening File|off", "Running through the file|off",
                                                "Line 0 of 2500|off", "Line 1000 of 2500|off",
                                                "Line 2000 of 2500|off", "Saving File|off",
-                                               "Clearing Memory|off", "Finished|off", "Finished|on"};
+                                               "Clearing Memory|off", "Finished|off"};
   }
 
   void RunShowsEachStageWithTheInputsLocked() {
@@ -246,10 +267,13 @@ private slots:
     QApplication::processEvents();
 
     TStatusPaints Paints(*Form);
+    TEnabledPaints Field(*Form->Edit3);
     QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
 
-    // Painted while the click was handled: the run repaints by itself, not through the event loop.
+    // Painted while the click was handled: the run repaints by itself, not through the event loop;
+    // the inputs show locked before the first stage and unlocked once the run is over.
     QCOMPARE(Paints.Seen, Painted);
+    QCOMPARE(Field.Seen, QStringList({"off", "on"}));
     QVERIFY(Dialogs->Messages.empty());
     QVERIFY(AllInputsEnabled(*Form));
     const QByteArray Output = ReadWhole(InScratch("vase Profile.nc"));
