@@ -6,26 +6,14 @@
 #include <numbers>
 
 #include "app/PartMesh.h"
+#include "MotionItems.h"
 
 using namespace tornaline;
+using tornaline::test::Motion;
 
 Q_DECLARE_METATYPE(tornaline::TParsedProgram)
 
 namespace {
-
-TGCodeDefinition Motion(double Number, double StartX, double StartY, double EndX, double EndY, double CentreX = 0,
-                        double CentreY = 0) {
-  TGCodeDefinition Item;
-  Item.Text = "G";
-  Item.Number = Number;
-  Item.StartX = StartX;
-  Item.StartY = StartY;
-  Item.EndX = EndX;
-  Item.EndY = EndY;
-  Item.CentreX = CentreX;
-  Item.CentreY = CentreY;
-  return Item;
-}
 
 // Feed moves through the points, in order.
 TParsedProgram Cuts(std::initializer_list<std::pair<double, double>> Points) {

@@ -4,27 +4,15 @@
 #include <cmath>
 
 #include "app/PreviewGeometry.h"
+#include "MotionItems.h"
 
 using namespace tornaline;
+using tornaline::test::Motion;
 
 Q_DECLARE_METATYPE(tornaline::TPreviewBox)
 Q_DECLARE_METATYPE(tornaline::TParsedProgram)
 
 namespace {
-
-TGCodeDefinition Motion(double Number, double StartX, double StartY, double EndX, double EndY, double CentreX = 0,
-                        double CentreY = 0) {
-  TGCodeDefinition Item;
-  Item.Text = "G";
-  Item.Number = Number;
-  Item.StartX = StartX;
-  Item.StartY = StartY;
-  Item.EndX = EndX;
-  Item.EndY = EndY;
-  Item.CentreX = CentreX;
-  Item.CentreY = CentreY;
-  return Item;
-}
 
 TGCodeDefinition Setting(const char *Letter, double Number) {
   TGCodeDefinition Item;
