@@ -12,23 +12,13 @@
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"
 #include "base/InputLines.h"
+#include "support/ReadText.h"
 #include "support/TestSupport.h"
 
 using namespace tornaline;
 using namespace tornaline::test;
 
 namespace {
-
-TParsedProgram ReadText(const std::string &Text, TReading Reading) {
-  TInputLines Lines;
-  Lines.SetText(Text);
-  TParsedProgram Program;
-  TProblemList Problems;
-  TReaderState State;
-  TRecordingWindow Window;
-  ReadProgram(Lines, Program, Problems, State, Window, Reading);
-  return Program;
-}
 
 // The highest point a feed move, an arc or a plunge of the written passes reaches on the
 // machine: the forward pass from the start point on the clearance plane, then the reverse one.

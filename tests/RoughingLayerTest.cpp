@@ -16,23 +16,13 @@
 #include "run/ConversionRun.h"
 #include "base/InputLines.h"
 #include "base/Truncation.h"
+#include "support/ReadText.h"
 #include "support/TestSupport.h"
 
 using namespace tornaline;
 using namespace tornaline::test;
 
 namespace {
-
-TParsedProgram ReadText(const std::string &Text, TReading Reading = rdExact) {
-  TInputLines Lines;
-  Lines.SetText(Text);
-  TParsedProgram Program;
-  TProblemList Problems;
-  TReaderState State;
-  TRecordingWindow Window;
-  ReadProgram(Lines, Program, Problems, State, Window, Reading);
-  return Program;
-}
 
 bool IsMotion(const TGCodeDefinition &Item) {
   return ItemLetter(Item) == 'G' && TruncateToInt(Item.Number) >= 0 && TruncateToInt(Item.Number) <= 3;

@@ -1,0 +1,24 @@
+#pragma once
+// A fragment's text read into items as a run reads it, its problems set aside: for the tests
+// of what is made of the items.
+#include <string>
+
+#include "base/InputLines.h"
+#include "reader/LineScanner.h"
+#include "reader/ReaderState.h"
+#include "support/TestSupport.h"
+
+namespace tornaline::test {
+
+inline TParsedProgram ReadText(const std::string &Text, tornaline::TReading Reading = rdExact) {
+  TInputLines Lines;
+  Lines.SetText(Text);
+  TParsedProgram Program;
+  TProblemList Problems;
+  TReaderState State;
+  TRecordingWindow Window;
+  ReadProgram(Lines, Program, Problems, State, Window, Reading);
+  return Program;
+}
+
+} // namespace tornaline::test
