@@ -153,7 +153,7 @@ void TPreviewPanel::ShowSource() {
   Banner->setVisible(!Hint.isEmpty());
   if (Read && !Source.Shape->Points.empty()) {
     const TPassCheck &Check = Source.Input.Summary.Check;
-    Drawing->SetClearance(JobSettingsOf(Fields()).ZAxisClearance, Check.Passes && !Check.ClearsProfile);
+    Drawing->SetClearance(JobSettingsOfFields(Fields()).ZAxisClearance, Check.Passes && !Check.ClearsProfile);
   } else {
     Drawing->SetClearance(std::nullopt, false);
   }

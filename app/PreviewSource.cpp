@@ -29,7 +29,7 @@ bool IsJobFinding(const TFinding &Finding) {
 // The same figures and job findings as a reading with these fields would give.
 void FollowJobFields(TPreviewSource &Source, const TRunFields &Fields) {
   TInputPreview &Input = Source.Input;
-  const TJobSettings Settings = JobSettingsOf(Fields);
+  const TJobSettings Settings = JobSettingsOfFields(Fields);
   Input.Summary = SummariseJob(Input.Program, Settings);
   Input.Refusal = PreviewRefusal(Fields, Input);
   Input.Findings = Source.LineFindings;
@@ -37,10 +37,6 @@ void FollowJobFields(TPreviewSource &Source, const TRunFields &Fields) {
 }
 
 } // namespace
-
-TJobSettings JobSettingsOf(const TRunFields &Fields) {
-  return JobSettingsOfFields(Fields);
-}
 
 bool FollowFields(TPreviewSource &Source, const TRunFields &Fields) {
   if (Fields.InputPath.empty()) {

@@ -40,7 +40,4 @@ struct TPreviewSource {
 // Brings Source up to date with Fields; true when the file was read again.
 bool FollowFields(TPreviewSource &Source, const TRunFields &Fields);
 
-// The values a run takes from the fields (an empty clearance field counts as 0).
-TJobSettings JobSettingsOf(const TRunFields &Fields);
-
 } // namespace tornaline
