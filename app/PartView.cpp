@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "app/ProfilePreview.h"
+#include "generator/JobSummary.h"
 
 namespace tornaline {
 
@@ -100,9 +101,11 @@ void DrawLine(QPainter &Painter, const QPointF &From, const QPointF &To) {
   Painter.drawConvexPolygon(Band, 4);
 }
 
-// "72 passes, a line at each", "720 passes, a line at every 10th".
-QString LinesText(std::size_t Passes, std::size_t PassesPerLine) {
-  const QString Count = Passes == 1 ? QStringLiteral("1 pass") : QStringLiteral("%1 passes").arg(Passes);
+} // namespace
+
+QString PassLinesText(std::size_t Passes, std::size_t PassesPerLine) {
+  const QString Count =
+      Passes == 1 ? QStringLiteral("1 pass") : QString::fromStdString(GroupedText(Passes)) + QStringLiteral(" passes");
   if (PassesPerLine <= 1) return Count + (Passes == 1 ? QStringLiteral(", its line") : QStringLiteral(", a line at each"));
   const std::size_t Tens = PassesPerLine % 100;
   const char *Suffix = Tens >= 11 && Tens <= 13 ? "th"
@@ -110,8 +113,11 @@ QString LinesText(std::size_t Passes, std::size_t PassesPerLine) {
                        : PassesPerLine % 10 == 2 ? "nd"
                        : PassesPerLine % 10 == 3 ? "rd"
                                                  : "th";
-  return Count + QStringLiteral(", a line at every %1%2").arg(PassesPerLine).arg(QLatin1String(Suffix));
+  return Count + QStringLiteral(", a line at every ") + QString::fromStdString(GroupedText(PassesPerLine)) +
+         QLatin1String(Suffix);
 }
+
+namespace {
 
 QString MissingText(const TPartInput &Shown, TPartMissing Missing) {
   if (!Shown.Shape || Shown.Shape->Points.empty()) return QStringLiteral("No part to draw");
@@ -246,7 +252,7 @@ void TPartView::DrawPart(QPainter &Painter) {
 
   Painter.setRenderHint(QPainter::Antialiasing);
   Painter.setPen(palette().text().color());
-  Painter.drawText(rect().adjusted(8, 4, -8, -6), Qt::AlignLeft | Qt::AlignBottom, LinesText(Built.Passes, PassesPerLine));
+  Painter.drawText(rect().adjusted(8, 4, -8, -6), Qt::AlignLeft | Qt::AlignBottom, PassLinesText(Built.Passes, PassesPerLine));
 
   // The start of the first pass, hollow when it lies on the far side.
   if (Built.HasStart) {

@@ -24,6 +24,9 @@ struct TPartInput {
 // The preview's reading with the angles of Fields.
 TPartInput PartInputOf(const TPreviewSource &Source, const TRunFields &Fields);
 
+// The line under the part: "72 passes, a line at each", "1,440 passes, a line at every 20th".
+QString PassLinesText(std::size_t Passes, std::size_t PassesPerLine);
+
 // How the part is seen.
 struct TPartTurn {
   double Yaw = -30.0;  // degrees about the screen's upright

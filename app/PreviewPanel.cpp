@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "app/ProfilePreview.h"
+#include "app/WrappedLabel.h"
+#include "generator/JobSummary.h"
 #include "base/ReadingWarnings.h"
 
 namespace tornaline {
@@ -56,7 +58,7 @@ QString CamReadingHint(const TFindings &Findings, TReading Reading) {
   QStringList Parts;
   const auto Add = [&](TFindingKind Kind, const char *One, const char *Many) {
     if (const std::size_t Count = CountOf(Findings, Kind))
-      Parts << QString::number(Count) + u' ' + QString::fromUtf8(Count == 1 ? One : Many);
+      Parts << QString::fromStdString(GroupedText(Count)) + u' ' + QString::fromUtf8(Count == 1 ? One : Many);
   };
   Add(fkAxisWordsPassedOver, "axis word no G0 to G3 takes", "axis words no G0 to G3 takes");
   Add(fkArcRadius, "arc given by R", "arcs given by R");
@@ -73,14 +75,12 @@ TPreviewPanel::TPreviewPanel(std::function<TRunFields()> Fields, QWidget *Parent
     : QWidget(Parent), Fields(std::move(Fields)) {
   setObjectName(QStringLiteral("PreviewPanel"));
   Drawing = new TProfilePreview(this);
-  SummaryLabel = new QLabel(this);
+  SummaryLabel = new TWrappedLabel(QString(), this);
   SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
-  SummaryLabel->setWordWrap(true);
   SummaryLabel->setTextFormat(Qt::PlainText);
   SummaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  FindingsLabel = new QLabel(this);
+  FindingsLabel = new TWrappedLabel(QString(), this);
   FindingsLabel->setObjectName(QStringLiteral("FindingsLabel"));
-  FindingsLabel->setWordWrap(true);
   FindingsLabel->setTextFormat(Qt::PlainText);
   FindingsButton = new QPushButton(QStringLiteral("Findings..."), this);
   FindingsButton->setObjectName(QStringLiteral("FindingsButton"));
@@ -93,9 +93,8 @@ TPreviewPanel::TPreviewPanel(std::function<TRunFields()> Fields, QWidget *Parent
   BannerColours.setColor(QPalette::Window, QColor(0xff, 0xf3, 0xc4));
   BannerColours.setColor(QPalette::WindowText, QColor(0x3a, 0x2c, 0x00));
   Banner->setPalette(BannerColours);
-  BannerLabel = new QLabel(Banner);
+  BannerLabel = new TWrappedLabel(QString(), Banner);
   BannerLabel->setObjectName(QStringLiteral("BannerLabel"));
-  BannerLabel->setWordWrap(true);
   BannerLabel->setTextFormat(Qt::PlainText);
   BannerButton = new QPushButton(QStringLiteral("Read as CAM output"), Banner);
   BannerButton->setObjectName(QStringLiteral("BannerButton"));

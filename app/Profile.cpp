@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -35,6 +36,7 @@
 #include "app/PreviewPanel.h"
 #include "app/SettingsFile.h"
 #include "app/UserDialogs.h"
+#include "app/WrappedLabel.h"
 #include "run/ConversionRun.h"
 
 namespace tornaline {
@@ -76,9 +78,8 @@ QLabel *NewUnderlinedLabel(const char *Name, const QString &Caption, QWidget *Pa
 }
 
 QLabel *NewWrappedLabel(const char *Name, const QString &Caption, QWidget *Parent) {
-  QLabel *Label = NewLabel(Name, Caption, Parent);
+  QLabel *Label = Named(new TWrappedLabel(Caption, Parent), Name);
   Label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label->setWordWrap(true);
   return Label;
 }
 
@@ -96,10 +97,22 @@ std::string FieldText(const QLineEdit *Edit) { return Edit->text().toStdString()
 
 } // namespace
 
+QSize FirstWindowSize(const QSize &Hint, const QSize &Available) {
+  // The preview gains what the fields do not need; a screen too small for the fields still gets them all.
+  return {qMax(Hint.width(), Available.width() * 3 / 4), qMax(Hint.height(), Available.height() * 4 / 5)};
+}
+
+QString NoFolderViewerText(const QString &Folder) {
+  return QStringLiteral("No program could open the folder of the file written:\n") + Folder;
+}
+
 TProfileForm::TProfileForm(const TProgramPlaces &Places, QWidget *Parent) : QWidget(Parent), Places(Places) {
   setObjectName(QStringLiteral("ProfileForm"));
   setWindowTitle(ApplicationTitle);
   CreateComponents();
+  CreateChoices();
+  CreateAids();
+  SetUpInputHandling();
   LayOutComponents();
   ConnectHandlers();
   RunReportingErrors(this, [this] { FormCreate(); });
@@ -138,6 +151,31 @@ void TProfileForm::CreateComponents() {
   Label9 = NewLabel("Label9", QStringLiteral("Z value of Clearance Plane (mm)"), this);
   Label8 = NewLabel("Label8", QStringLiteral("G Code Header"), this);
   Label10 = NewLabel("Label10", QStringLiteral("G Code Footer"), this);
+  Label3 = NewLabel("Label3", QString(), this);
+  // The run repaints the status line without a relayout, so it keeps one line's height and the
+  // window's width whatever its text.
+  Label3->setFixedHeight(Label3->fontMetrics().height());
+
+  Label1->setBuddy(Edit1);
+  Label2->setBuddy(Edit2);
+  Label4->setBuddy(Edit3);
+  Label5->setBuddy(Edit4);
+  Label9->setBuddy(Edit5);
+  Label8->setBuddy(Header);
+  Label10->setBuddy(Footer);
+
+  OpenDialog1 = new TFileDialog(QStringLiteral("OpenDialog1"),
+                                {fdkOpen, QStringLiteral("G Code Fragment to Profile"),
+                                 QStringList{FragmentFilter} + GCodeFilters,
+                                 QStringLiteral("nc"), QString()},
+                                this);
+  SaveDialog1 = new TFileDialog(QStringLiteral("SaveDialog1"),
+                                {fdkSave, QStringLiteral("G Code Output Filename"), GCodeFilters,
+                                 QStringLiteral("nc"), QString()},
+                                this);
+}
+
+void TProfileForm::CreateChoices() {
   CheckBox1 = Named(new QCheckBox(QStringLiteral("Read as CAM output (modal moves, R arcs, relative I J, ; comments)"),
                                  this),
                    "CheckBox1");
@@ -165,30 +203,10 @@ void TProfileForm::CreateComponents() {
   CheckBox3->setToolTip(QStringLiteral(
       "After the last pass, at the clearance plane, the rotary axis turns back to angle 0 before the footer."));
   Label11 = NewLabel("Label11", QStringLiteral("Controller"), this);
-  Label3 = NewLabel("Label3", QString(), this);
-  // The run repaints the status line without a relayout, so it keeps one line's height and the
-  // window's width whatever its text.
-  Label3->setFixedHeight(Label3->fontMetrics().height());
-
-  Label1->setBuddy(Edit1);
-  Label2->setBuddy(Edit2);
-  Label4->setBuddy(Edit3);
-  Label5->setBuddy(Edit4);
-  Label9->setBuddy(Edit5);
-  Label8->setBuddy(Header);
-  Label10->setBuddy(Footer);
   Label11->setBuddy(ComboBox1);
+}
 
-  OpenDialog1 = new TFileDialog(QStringLiteral("OpenDialog1"),
-                                {fdkOpen, QStringLiteral("G Code Fragment to Profile"),
-                                 QStringList{FragmentFilter} + GCodeFilters,
-                                 QStringLiteral("nc"), QString()},
-                                this);
-  SaveDialog1 = new TFileDialog(QStringLiteral("SaveDialog1"),
-                                {fdkSave, QStringLiteral("G Code Output Filename"), GCodeFilters,
-                                 QStringLiteral("nc"), QString()},
-                                this);
-
+void TProfileForm::CreateAids() {
   Stock = NewStockGroup(this);
   Preview = new TPreviewPanel([this] { return CurrentFields(); }, this);
   PartView = new TPartView(this);
@@ -208,7 +226,9 @@ void TProfileForm::CreateComponents() {
   ShowOutputButton = NewButton("ShowOutputButton", QStringLiteral("Show in &Folder"), this);
   ShowOutputButton->setToolTip(QStringLiteral("Opens the folder of the file just written"));
   ShowOutputButton->hide();
+}
 
+void TProfileForm::SetUpInputHandling() {
   // A file dropped on either name field is a fragment picked, not text typed.
   Edit1->setAcceptDrops(false);
   Edit2->setAcceptDrops(false);
@@ -260,6 +280,8 @@ void TProfileForm::LayOutComponents() {
   Numbers->addLayout(Rotary, 6, 2, 1, 2);
   Numbers->setColumnStretch(1, 1);
   Numbers->setColumnStretch(3, 1);
+  // The two angle captions break into two lines at most.
+  Numbers->setColumnMinimumWidth(0, Label4->fontMetrics().horizontalAdvance(QStringLiteral("Total angle")));
   Numbers->setColumnMinimumWidth(2, Label5->fontMetrics().horizontalAdvance(QStringLiteral("Angular Step")));
 
   auto *Buttons = new QHBoxLayout;
@@ -291,9 +313,11 @@ void TProfileForm::LayOutComponents() {
   Window->addSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
   Window->addWidget(PreviewTabs, 1);
 
-  resize(qMax(900, sizeHint().width()), qMax(440, sizeHint().height()));
-  if (const QScreen *Screen = screen())
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), Screen->availableGeometry()));
+  const QScreen *Screen = screen();
+  if (!Screen) return resize(sizeHint());
+  const QRect Available = Screen->availableGeometry();
+  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, FirstWindowSize(sizeHint(), Available.size()),
+                                  Available));
 }
 
 void TProfileForm::ConnectHandlers() {
@@ -309,6 +333,7 @@ void TProfileForm::ConnectHandlers() {
   auto *HelpKey = new QShortcut(QKeySequence::HelpContents, this);
   connect(HelpKey, &QShortcut::activated, this, [this] { RunReportingErrors(this, [this] { HelpButtonClick(); }); });
   connect(Edit1, &QLineEdit::textEdited, this, &TProfileForm::InputEdited);
+  connect(Edit1, &QLineEdit::textChanged, this, &TProfileForm::InputChanged);
   connect(Preview, &TPreviewPanel::CamReadingAsked, this, [this] {
     CheckBox1->setChecked(true);
     Preview->Follow();
@@ -390,7 +415,7 @@ void TProfileForm::OriginalGCodeButtonClick() {
   const QString Folder = InitialFolder(FolderPart(*Chosen));
   Edit1->setText(*Chosen);
   OpenDialog1->Setup.InitialDir = Folder;
-  Edit2->setText(DefaultOutputPath(*Chosen));
+  SetProposedOutput();
   SaveDialog1->Setup.InitialDir = Folder;
   RememberInput(*Chosen);
 }
@@ -399,11 +424,10 @@ void TProfileForm::PickInput(const QString &Path, bool ReplaceOutput) {
   const QString Folder = InitialFolder(FolderPart(Path));
   Edit1->setText(Path);
   OpenDialog1->Setup.InitialDir = Folder;
+  // Setting the input has proposed its output name already where the field allowed it.
   if (ReplaceOutput) {
-    Edit2->setText(DefaultOutputPath(Path));
+    SetProposedOutput();
     SaveDialog1->Setup.InitialDir = Folder;
-  } else {
-    ProposeOutput();
   }
   RememberInput(Path);
 }
@@ -412,6 +436,11 @@ void TProfileForm::InputEdited() {
   // A path pasted from a file manager may come as a file URL.
   const QString Text = Edit1->text();
   if (Text.startsWith(QStringLiteral("file:///"))) Edit1->setText(QUrl(Text.trimmed()).toLocalFile());
+}
+
+void TProfileForm::InputChanged() {
+  // The last run's outcome was about the file before.
+  Label3->clear();
   ProposeOutput();
 }
 
@@ -419,6 +448,10 @@ void TProfileForm::ProposeOutput() {
   // Only an empty field, or one still holding the window's own proposal, is filled: a name the
   // user gave stays.
   if (!Edit2->text().isEmpty() && Edit2->text() != ProposedOutput) return;
+  SetProposedOutput();
+}
+
+void TProfileForm::SetProposedOutput() {
   ProposedOutput = Edit1->text().isEmpty() ? QString() : DefaultOutputPath(Edit1->text());
   Edit2->setText(ProposedOutput);
 }
@@ -478,7 +511,15 @@ void TProfileForm::ProfileButtonClick() {
   ShowOutputButton->hide();
   if (FileExists(Fields.InputPath)) RememberInput(Edit1->text());
   TFormWindowOperations Window(*this);
-  const TRunResult Result = ProfileRun(Fields, Window);
+  TRunResult Result;
+  try {
+    Result = ProfileRun(Fields, Window);
+  } catch (...) {
+    // The run stops where the failure came and leaves nothing written: the status line says so
+    // while the error is shown, instead of the stage that was under way.
+    Label3->setText(FailedRunStatus);
+    throw;
+  }
   if (Result.Outcome != roRefused) {
     WrittenOutput = Edit2->text();
     ShowOutputButton->show();
@@ -486,12 +527,15 @@ void TProfileForm::ProfileButtonClick() {
 }
 
 void TProfileForm::ShowOutputButtonClick() {
-  const QFileInfo Output(WrittenOutput);
-  UserDialogs().OpenDocument(QUrl::fromLocalFile(Output.absolutePath()), [] {});
+  const QString Folder = QFileInfo(WrittenOutput).absolutePath();
+  UserDialogs().OpenDocument(QUrl::fromLocalFile(Folder), [Form = QPointer<TProfileForm>(this), Folder] {
+    if (Form)
+      UserDialogs().ShowStopMessage(Form, NoFolderViewerText(QDir::toNativeSeparators(Folder)), ApplicationTitle,
+                                    QString());
+  });
 }
 
 void TProfileForm::HelpButtonClick() {
-  // A missing document is no error: the button then does nothing.
   // Without the document, or without a program that shows it, the help opens inside.
   const QString Path = HelpDocumentPath(Places.ProgramFolder);
   if (!QFileInfo(Path).isFile()) return ShowHelpInside();

@@ -22,6 +22,17 @@ class QTabWidget;
 
 namespace tornaline {
 
+// The status line after a run that failed (the output could not be created, the input read ...).
+inline const QString FailedRunStatus = QStringLiteral("Conversion Aborted");
+
+// The window's size when it opens: three quarters of the screen's width and four fifths of its
+// height (Available: the part of the screen windows may take), never less than Hint, what the
+// layout asks for.
+QSize FirstWindowSize(const QSize &Hint, const QSize &Available);
+
+// The message when no program on the desktop opens the folder of the file written.
+QString NoFolderViewerText(const QString &Folder);
+
 class TFileDialog;
 class THelpWindow;
 class TPartView;
@@ -91,22 +102,35 @@ protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+  // The fields, buttons, labels and file dialogs of the window as it always was.
   void CreateComponents();
+  // The reading, the controller and the rotary axis.
+  void CreateChoices();
+  // What the window gained beside the fields: the stock, the preview and part tabs, the last
+  // fragments, Show in Folder.
+  void CreateAids();
+  // Drops, the keys no field takes, the tab order.
+  void SetUpInputHandling();
   void LayOutComponents();
   void ConnectHandlers();
   // The step angle the stepover gives, beside the stock fields.
   void ShowStepover();
   // The seven fields, the choices and the stock's three fields as a run takes them.
   TRunFields CurrentFields() const;
-  // The input field was typed into or pasted to: the output name is proposed.
+  // The input field was typed into or pasted to: a file URL becomes its path.
   void InputEdited();
+  // The input changed, however: the status line clears, the output name is proposed.
+  void InputChanged();
+  // The output name for the input, into an empty field or one holding the last proposal.
   void ProposeOutput();
+  // The output name for the input, whatever the field held.
+  void SetProposedOutput();
   void RememberInput(const QString &Path);
   void FillRecentMenu();
 
   TProgramPlaces Places;
   QStringList Recent;       // newest first
-  QString ProposedOutput;   // what the window last put into an empty output field
+  QString ProposedOutput;   // the output name the window last put in
   QString WrittenOutput;    // the file the last run wrote
   QPointer<THelpWindow> Help;
 };

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/WrappedLabel.h"
 #include "run/ConversionRun.h"
 
 namespace tornaline {
@@ -47,9 +48,8 @@ TStockGroup NewStockGroup(QWidget *Parent) {
   Group.Label12 = NewStockLabel("Label12", QStringLiteral("Stock diameter (mm)"), Group.Edit6, Group.Box);
   Group.Label13 = NewStockLabel("Label13", QStringLiteral("Roughing depth per layer (mm)"), Group.Edit7, Group.Box);
   Group.Label14 = NewStockLabel("Label14", QStringLiteral("Stepover at the surface (mm)"), Group.Edit8, Group.Box);
-  Group.StepoverLabel = new QLabel(Group.Box);
+  Group.StepoverLabel = new TWrappedLabel(QString(), Group.Box);
   Group.StepoverLabel->setObjectName(QStringLiteral("StepoverLabel"));
-  Group.StepoverLabel->setWordWrap(true);
 
   auto *Layout = new QGridLayout(Group.Box);
   Layout->addWidget(Group.Label12, 0, 0);

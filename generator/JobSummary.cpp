@@ -9,6 +9,7 @@
 #include "generator/HeaderFeed.h"
 #include "generator/OutputLayout.h"
 #include "generator/PassAngles.h"
+#include "generator/RotaryAxis.h"
 #include "generator/ToolTravel.h"
 #include "base/OutputLines.h"
 
@@ -169,6 +170,7 @@ void AddPasses(const TParsedProgram &Program, const TProfilePasses &ProfilePasse
 
 TJobSummary SummariseJob(const TParsedProgram &Program, const TJobSettings &Settings) {
   TJobSummary Summary;
+  Summary.RotaryLetter = RotaryLetter(Settings.Dialect, Settings.Rotary);
   const TProfilePasses Passes = FormatPasses(Program, Settings.TotalAngle, Settings.StepAngle,
                                              Settings.ZAxisClearance, Settings.Dialect, Settings.Stock);
   if (!Passes.StartItem) {

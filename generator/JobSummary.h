@@ -35,8 +35,9 @@ struct TJobSummary {
   std::size_t ReversePasses = 0;
   std::size_t Layers = 0;          // roughing layers, each of as many passes as the finishing
   std::size_t RoughingPasses = 0;  // their passes, in all
-  double FirstAngle = 0.0;         // A of the first and last pass
+  double FirstAngle = 0.0;         // the rotary's angle at the first and last pass
   double LastAngle = 0.0;
+  char RotaryLetter = 'A';         // the letter the passes turn the rotary with: A, B or Y
   std::uint64_t OutputLines = 0;   // the whole output file, comment header included
   std::uint64_t OutputBytes = 0;
   double MinX = 0.0, MaxX = 0.0;   // the profile's extent in output X and Z (arcs included)
@@ -52,6 +53,9 @@ TJobSummary SummariseJob(const TParsedProgram &Program, const TJobSettings &Sett
 // "72 passes, A 0 to 355, 7.2 million lines, 209 MB, about 3 h 40 min", then the profile's
 // extent and start point.
 std::string SummaryText(const TJobSummary &Summary);
+
+// "12,437": digits in groups of three, as the summary writes a count; the window's counts too.
+std::string GroupedText(std::uint64_t Value);
 
 // The output's first feed move is the plunge of the first pass: without an F word in the
 // header no feed is in force there, and controllers refuse it. Nothing when the header sets a

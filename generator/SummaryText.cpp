@@ -9,9 +9,6 @@
 
 namespace tornaline {
 
-namespace {
-
-// "12,437": digits in groups of three.
 std::string GroupedText(std::uint64_t Value) {
   const std::string Digits = std::to_string(Value);
   std::string Text;
@@ -21,6 +18,8 @@ std::string GroupedText(std::uint64_t Value) {
   }
   return Text;
 }
+
+namespace {
 
 // A length or an angle in as few digits as it needs: "355", "0.2", "-2.5".
 std::string ShortNumber(double Value) {
@@ -82,7 +81,9 @@ std::string PassesText(const TJobSummary &Summary) {
     Text += " (" + std::to_string(Summary.Layers) +
             (Summary.Layers == 1 ? " roughing layer of " : " roughing layers of ") + std::to_string(Passes) +
             ", then " + std::to_string(Passes) + " finishing)";
-  Text += ", A ";
+  Text += ", ";
+  Text += Summary.RotaryLetter;
+  Text += ' ';
   Text += ShortNumber(Summary.FirstAngle);
   if (Passes > 1) Text += " to " + ShortNumber(Summary.LastAngle);
   return Text;

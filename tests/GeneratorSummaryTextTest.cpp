@@ -89,6 +89,31 @@ const TParsedProgram TwoLineProfile = {
     {.StartX = 0, .StartY = 10, .PriorFeed = 100, .EndX = 20, .EndY = 5, .Feed = 250, .Text = "G", .Number = 1},
 };
 
+struct TLetterCase {
+  TDialect Dialect;
+  TRotaryLetter Letter;
+  const char *Expected; // the passes as the summary names them
+};
+
+// The summary names the axis the passes turn, the one the output writes: a machinist with the
+// rotary on B or on grbl's Y port checks the program by it.
+TEST(SummaryText, NamesTheRotaryLetterWritten) {
+  const TLetterCase Cases[] = {
+      {dlLinuxCnc, rlA, "2 passes, A 0 to 5, "},
+      {dlLinuxCnc, rlB, "2 passes, B 0 to 5, "},
+      {dlGrbl, rlB, "2 passes, B 0 to 5, "},
+      {dlGrblY, rlA, "2 passes, Y 0 to 5, "},
+      {dlGrblY, rlB, "2 passes, Y 0 to 5, "}, // stock grbl turns the rotary with Y whatever the letter
+  };
+  for (const TLetterCase &Case : Cases) {
+    SCOPED_TRACE(Case.Expected);
+    TJobSettings Settings{10, 5, 20, "F100", "M2", Case.Dialect};
+    Settings.Rotary.Letter = Case.Letter;
+    const std::string Text = SummaryText(SummariseJob(TwoLineProfile, Settings));
+    EXPECT_EQ(Text.substr(0, std::string(Case.Expected).size()), Case.Expected);
+  }
+}
+
 TEST(OutputFeedFinding, OnlyWhenTheHeaderSetsNoFeed) {
   const TFeedCase Cases[] = {
       {"", true},

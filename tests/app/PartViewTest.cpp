@@ -114,6 +114,25 @@ private slots:
     QCOMPARE(View().grab().toImage(), Before);
   }
 
+  void PassLinesTextGroupsItsFigures_data() {
+    QTest::addColumn<qulonglong>("Passes");
+    QTest::addColumn<qulonglong>("PassesPerLine");
+    QTest::addColumn<QString>("Text");
+    QTest::newRow("one") << 1ULL << 1ULL << "1 pass, its line";
+    QTest::newRow("each") << 72ULL << 1ULL << "72 passes, a line at each";
+    QTest::newRow("every 10th") << 720ULL << 10ULL << "720 passes, a line at every 10th";
+    QTest::newRow("thousands") << 1440ULL << 20ULL << "1,440 passes, a line at every 20th";
+    QTest::newRow("the most a run writes") << 1000000ULL << 1000ULL << "1,000,000 passes, a line at every 1,000th";
+    QTest::newRow("12th, not 12nd") << 3600ULL << 12ULL << "3,600 passes, a line at every 12th";
+  }
+
+  void PassLinesTextGroupsItsFigures() {
+    QFETCH(qulonglong, Passes);
+    QFETCH(qulonglong, PassesPerLine);
+    QFETCH(QString, Text);
+    QCOMPARE(PassLinesText(Passes, PassesPerLine), Text);
+  }
+
   void LinesThinOutWhereTheyWouldCrowd() {
     Form->Edit4->setText("0.5"); // 720 passes: the part itself has a line at every 10th
     QTRY_COMPARE(View().Mesh().PassesPerLine, std::size_t(10));

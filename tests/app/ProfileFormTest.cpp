@@ -16,6 +16,7 @@
 
 #include "FormTestSupport.h"
 #include "app/FileDialog.h"
+#include "app/HelpWindow.h"
 #include "app/PreviewPanel.h"
 #include "app/Profile.h"
 
@@ -362,6 +363,36 @@ private slots:
       QCOMPARE(Form->findChild<QWidget *>(Name)->isEnabled(), Name != "ComboBox2" || Controller != 2);
   }
 
+  // The preview's summary names the axis the passes turn, the one the file then written turns.
+  void SummaryNamesTheRotaryLetterWritten_data() {
+    QTest::addColumn<int>("Controller");
+    QTest::addColumn<int>("Letter");
+    QTest::addColumn<QString>("Turned"); // as the summary and the second pass name it
+    QTest::newRow("LinuxCNC, A") << 0 << 0 << "A";
+    QTest::newRow("LinuxCNC, B") << 0 << 1 << "B";
+    QTest::newRow("grbl family, B") << 1 << 1 << "B";
+    QTest::newRow("grbl 1.1 on Y") << 2 << 1 << "Y";
+  }
+
+  void SummaryNamesTheRotaryLetterWritten() {
+    QFETCH(int, Controller);
+    QFETCH(int, Letter);
+    QFETCH(QString, Turned);
+    WriteWhole(InScratch("in.nc"), Fragment(3));
+    Form->Edit1->setText(InScratch("in.nc"));
+    Form->Edit2->setText(InScratch("out.nc"));
+    Form->Edit3->setText("10");
+    Form->Header->setText("F100");
+    Form->ComboBox1->setCurrentIndex(Controller);
+    Form->ComboBox2->setCurrentIndex(Letter);
+    Form->Preview->Follow();
+    QVERIFY2(Form->Preview->SummaryLabel->text().startsWith("2 passes, " + Turned + " 0 to 5, "),
+             qPrintable(Form->Preview->SummaryLabel->text()));
+    QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
+    QVERIFY(ReadWhole(InScratch("out.nc")).contains("(Reverse Pass at angle 5.0000 )\r\nG0 " + Turned.toLatin1() +
+                                                    "5.0000\r\n"));
+  }
+
   void PreviewFollowsTheChoices() {
     WriteWhole(InScratch("cam.nc"), "G0X0Y0\nG1X10Y0F200\nG2X20Y10I0J10\n");
     Form->Edit1->setText(InScratch("cam.nc"));
@@ -466,12 +497,22 @@ private slots:
     const QString Unreachable = InScratch("no such folder/out.nc");
     Form->Edit1->setText(InScratch("in.nc"));
     Form->Edit2->setText(Unreachable);
+    QString StatusWhileShown;
+    const auto Record = UserDialogs().ShowStopMessage;
+    UserDialogs().ShowStopMessage = [&](QWidget *Owner, const QString &Text, const QString &Caption,
+                                        const QString &Details) {
+      StatusWhileShown = Form->Label3->text();
+      Record(Owner, Text, Caption, Details);
+    };
     QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
 
     QCOMPARE(Dialogs->Messages.size(), std::size_t(1));
     QCOMPARE(Dialogs->Messages[0].Caption, QStringLiteral("Tornaline Development Program"));
     QCOMPARE(Dialogs->Messages[0].Text, "Cannot create file " + Unreachable + "\nNo such file or directory.");
-    QCOMPARE(Form->Label3->text(), QStringLiteral("Saving File"));
+    // The run ended there: the status line says so, not the stage it failed in.
+    QCOMPARE(StatusWhileShown, QStringLiteral("Conversion Aborted"));
+    QCOMPARE(Form->Label3->text(), QStringLiteral("Conversion Aborted"));
+    QVERIFY(!Form->ShowOutputButton->isVisible());
     QVERIFY(AllInputsEnabled(*Form));
 
     // The window carries on: the next run starts afresh.
@@ -596,8 +637,8 @@ private slots:
 
   void HelpOpensTheDocumentBesideTheProgram_data() {
     QTest::addColumn<bool>("Present");
-    QTest::newRow("present") << true;
-    QTest::newRow("missing: nothing happens") << false;
+    QTest::newRow("present: handed to the desktop") << true;
+    QTest::newRow("missing: the help inside the program") << false;
   }
 
   void HelpOpensTheDocumentBesideTheProgram() {
@@ -606,6 +647,7 @@ private slots:
     if (Present) WriteWhole(Help, "%PDF-1.4\n");
     QTest::mouseClick(Form->HelpButton, Qt::LeftButton);
     QCOMPARE(Dialogs->Opened, Present ? std::vector<QUrl>{QUrl::fromLocalFile(Help)} : std::vector<QUrl>{});
+    QCOMPARE(Form->HelpWindow() && Form->HelpWindow()->isVisible(), !Present);
     QVERIFY(Dialogs->Messages.empty());
   }
 

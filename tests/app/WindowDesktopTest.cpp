@@ -130,6 +130,62 @@ private slots:
     QCOMPARE(Form->Edit2->text(), Expected);
   }
 
+  // However a fragment comes (typed, browsed, dropped, from the last files), the output name
+  // the window proposed follows the next one, and the status line of the last run clears.
+  void OutputNameFollowsEachInput_data() {
+    QTest::addColumn<QString>("First");  // how the converted fragment came
+    QTest::addColumn<QString>("Own");    // a name the user typed for the output then, if any
+    QTest::addColumn<QString>("Second"); // how the next fragment comes
+    QTest::addColumn<QString>("Expected");
+    QTest::newRow("browsed, then typed") << "browse" << "" << "typed" << "bowl Profile.nc";
+    QTest::newRow("from the last files, then typed") << "recent" << "" << "typed" << "bowl Profile.nc";
+    QTest::newRow("dropped, then typed") << "drop" << "" << "typed" << "bowl Profile.nc";
+    QTest::newRow("typed, then typed") << "typed" << "" << "typed" << "bowl Profile.nc";
+    QTest::newRow("browsed, then dropped") << "browse" << "" << "drop" << "bowl Profile.nc";
+    QTest::newRow("typed, then browsed") << "typed" << "" << "browse" << "bowl Profile.nc";
+    QTest::newRow("own name, then typed: it stays") << "browse" << "mine.nc" << "typed" << "mine.nc";
+    QTest::newRow("own name, then dropped: it stays") << "browse" << "mine.nc" << "drop" << "mine.nc";
+    QTest::newRow("own name, then browsed: Browse names it") << "browse" << "mine.nc" << "browse" << "bowl Profile.nc";
+  }
+
+  void OutputNameFollowsEachInput() {
+    QFETCH(QString, First);
+    QFETCH(QString, Own);
+    QFETCH(QString, Second);
+    QFETCH(QString, Expected);
+    WriteWhole(InScratch("bowl.nc"), Profile);
+    const auto Choose = [this](const QString &How, const QString &Path) {
+      if (How == "browse") {
+        Dialogs->Answers = {Path};
+        QTest::mouseClick(Form->OriginalGCodeButton, Qt::LeftButton);
+      } else if (How == "recent") {
+        Form->PickInput(Path, true);
+      } else if (How == "drop") {
+        Drop(*Form, {QUrl::fromLocalFile(Path)});
+      } else {
+        Form->Edit1->selectAll();
+        Form->Edit1->insert(Path); // as typed or pasted: textEdited fires
+      }
+      QCOMPARE(Form->Edit1->text(), Path);
+    };
+    Choose(First, InScratch("vase.nc"));
+    if (!Own.isEmpty()) {
+      Form->Edit2->selectAll();
+      Form->Edit2->insert(InScratch(Own));
+    }
+    Form->Edit5->setText("20");
+    QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
+    QCOMPARE(Form->Label3->text(), QStringLiteral("Finished"));
+
+    Choose(Second, InScratch("bowl.nc"));
+    QCOMPARE(Form->Edit2->text(), InScratch(Expected));
+    QCOMPARE(Form->Label3->text(), QString());
+    if (!Own.isEmpty() && Expected == Own) return; // the user's file exists: the run would rightly refuse
+    QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
+    QCOMPARE(Form->Label3->text(), QStringLiteral("Finished"));
+    QVERIFY(Dialogs->Messages.empty());
+  }
+
   void DroppedFileIsPicked_data() {
     QTest::addColumn<QString>("Output");
     QTest::addColumn<QString>("Expected");
@@ -180,13 +236,17 @@ private slots:
   void FinishedOutputIsShownInItsFolder_data() {
     QTest::addColumn<QString>("Output");
     QTest::addColumn<bool>("Offered");
-    QTest::newRow("written") << "vase Profile.nc" << true;
-    QTest::newRow("refused: the output exists") << "vase.nc.bak" << false;
+    QTest::addColumn<bool>("Viewer"); // a program on the desktop takes the folder
+    QTest::newRow("written") << "vase Profile.nc" << true << true;
+    QTest::newRow("written, nothing opens folders: said so") << "vase Profile.nc" << true << false;
+    QTest::newRow("refused: the output exists") << "vase.nc.bak" << false << true;
   }
 
   void FinishedOutputIsShownInItsFolder() {
     QFETCH(QString, Output);
     QFETCH(bool, Offered);
+    QFETCH(bool, Viewer);
+    Dialogs->ViewerHere = Viewer;
     WriteWhole(InScratch("vase.nc.bak"), "keep");
     Form->Edit1->setText(InScratch("vase.nc"));
     Form->Edit2->setText(InScratch(Output));
@@ -197,6 +257,12 @@ private slots:
     if (!Offered) return;
     QTest::mouseClick(Form->ShowOutputButton, Qt::LeftButton);
     QCOMPARE(Dialogs->Opened, std::vector<QUrl>{QUrl::fromLocalFile(Scratch.path())});
+    QCOMPARE(Dialogs->Messages.size(), std::size_t(Viewer ? 0 : 1));
+    if (Viewer) return;
+    QCOMPARE(Dialogs->Messages[0].Text,
+             "No program could open the folder of the file written:\n" + QDir::toNativeSeparators(Scratch.path()));
+    QCOMPARE(Dialogs->Messages[0].Caption, QStringLiteral("Tornaline Development Program"));
+    QCOMPARE(Dialogs->Messages[0].Owner, Form.get());
   }
 
   void HelpOpensInsideWithoutAViewer_data() {
@@ -317,6 +383,11 @@ private slots:
                               << "This looks like CAM output, which the exact reading does not follow: it met 2 axis "
                                  "words no G0 to G3 takes.";
     QTest::newRow("read as CAM output already") << CamOutput << true << "";
+    QByteArray Many = "G0 X0 Y10\nG1 X10 Y5 F250\n";
+    for (int Line = 0; Line < 1234; ++Line) Many += "X" + QByteArray::number(11 + Line % 20) + "\n";
+    QTest::newRow("thousands, grouped") << Many << false
+                                        << "This looks like CAM output, which the exact reading does not follow: it "
+                                           "met 1,234 axis words no G0 to G3 takes.";
   }
 
   void CamReadingHint() {

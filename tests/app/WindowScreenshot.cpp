@@ -56,6 +56,8 @@ int main(int argc, char **argv) {
   Form.Stock.Edit6->setText(QStringLiteral("36")); // a blank a little wider than the base
   Form.Stock.Edit7->setText(QStringLiteral("4"));
   Form.Preview->Follow();
+  // The size the layout asks for, not the share of whatever screen the picture is taken on.
+  Form.resize(Form.sizeHint());
   Form.show();
   // Converted, as a user sees the window afterwards: "Finished" and Show in Folder.
   Form.ProfileButton->click();
