@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "app/ProfilePreview.h"
-#include "base/ReadingWarnings.h"
 
 namespace tornaline {
 
@@ -138,7 +137,8 @@ void TPreviewPanel::Follow() {
   const TRunFields Now = this->Fields();
   if (FollowFields(Source, Now)) Drawing->SetShape(Source.Shape);
   else if (Source.Status != psRead) Drawing->SetShape(nullptr);
-  Drawing->SetStock(Source.Status == psRead ? PreviewStock(Source.Input.Program, StockOf(Now)) : TPreviewStock{});
+  Drawing->SetStock(Source.Status == psRead ? PreviewStock(Source.Input.Program, JobOfFields(Now).Settings.Stock)
+                                             : TPreviewStock{});
   ShowSource();
   WatchInput();
 }
@@ -153,7 +153,7 @@ void TPreviewPanel::ShowSource() {
   Banner->setVisible(!Hint.isEmpty());
   if (Read && !Source.Shape->Points.empty()) {
     const TPassCheck &Check = Source.Input.Summary.Check;
-    Drawing->SetClearance(JobSettingsOfFields(Fields()).ZAxisClearance, Check.Passes && !Check.ClearsProfile);
+    Drawing->SetClearance(JobOfFields(Fields()).Settings.ZAxisClearance, Check.Passes && !Check.ClearsProfile);
   } else {
     Drawing->SetClearance(std::nullopt, false);
   }

@@ -220,7 +220,7 @@ TEST(RotaryAxis, SummaryCountsTheFileARunWrites) {
       {"interpreter/inch.nc", dlLinuxCnc, {rlB, true, true}},
       {"interpreter/leading-arc.nc", dlGrbl, {rlB, false, true}},
       {"cam/r-arcs-modal.nc", dlGrblY, {rlA, false, true}, rdCam},
-      {"interpreter/incremental.nc", dlLinuxCnc, {rlA, false, true}, rdExact, "0"}, // no pass: nothing to unwind
+      {"interpreter/incremental.nc", dlLinuxCnc, {rlA, false, true}, rdExact, "5"}, // one pass: unwound from A 0
   };
   for (const TSizeCase &Case : Cases) {
     SCOPED_TRACE(Case.Fixture);
@@ -240,8 +240,7 @@ TEST(RotaryAxis, SummaryCountsTheFileARunWrites) {
     TProblemList Problems;
     TReaderState State;
     ReadProgram(Lines, Program, Problems, State, Window, Case.Reading);
-    const TJobSummary Summary = SummariseJob(
-        Program, {TextToValue(Case.TotalAngle, 0.0), 7.5, 60, "F100", "M2", Case.Dialect, Case.Rotary});
+    const TJobSummary Summary = SummariseJob(Program, JobOfFields(Fields).Settings);
     EXPECT_EQ(Summary.OutputBytes, Written.size());
     EXPECT_EQ(Summary.OutputLines, static_cast<std::uint64_t>(std::count(Written.begin(), Written.end(), '\n')));
     EXPECT_EQ(Written.find("(Unwind") != std::string::npos, Case.Rotary.Unwind && Summary.ForwardPasses > 0);
