@@ -1,17 +1,21 @@
-# The two commands of the README: `make run` and `make test`.
+# The commands of the README: `make run`, `make test` and `make package`.
 # Each installs the Debian packages it is missing, configures and builds.
 
 BUILD      ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DEPS  = cmake make g++ pkg-config libgtest-dev libgmock-dev libcli11-dev qt6-base-dev libgl-dev
-TEST_DEPS   = linuxcnc-uspace python3 desktop-file-utils xvfb xauth $(WEB_DEPS) chromium
+# The .deb: help2man writes tornaline-cli.1 from --help; CPack finds the programs' libraries
+# with file and dpkg-dev's dpkg-shlibdeps.
+PACKAGE_DEPS = help2man file dpkg-dev
+TEST_DEPS   = linuxcnc-uspace python3 desktop-file-utils xvfb xauth $(WEB_DEPS) chromium \
+              $(PACKAGE_DEPS) lintian appstream
 # The browser build: Debian's emscripten, whose optimizer needs acorn from Debian's node modules.
 WEB_DEPS    = emscripten node-acorn nodejs
 RUN_DEPS    = libqt6widgets6 qt6-qpa-plugins
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build deps test-deps clean web web-test-deps
+.PHONY: run test build deps test-deps clean web web-test-deps package package-deps
 
 # Installs only what dpkg does not already have; does nothing when all are there.
 define install_missing
@@ -35,6 +39,14 @@ build: deps
 
 test: test-deps web web-test-deps build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+package-deps: deps
+	$(call install_missing,$(PACKAGE_DEPS))
+
+# The Debian package, $(BUILD)/tornaline_<version>_<architecture>.deb; install it with
+# `sudo apt install ./$(BUILD)/tornaline_*.deb`.
+package: package-deps build
+	cd $(BUILD) && cpack -G DEB
 
 # The engine in WebAssembly with its page, in $(WEB_BUILD)/site: serve that folder with any
 # static web server (python3 -m http.server) and open it.

@@ -13,7 +13,9 @@ struct TProgramPlaces {
 // The places of the running program (needs the application object).
 TProgramPlaces ProgramPlaces();
 
-// "Tornaline Help.pdf" in the program's folder.
+// "Tornaline Help.pdf" beside the program (a build, a copy unpacked anywhere) or else in the
+// share folder of the install the program sits in (a package: /usr/bin and /usr/share); the
+// path beside the program when neither holds it.
 QString HelpDocumentPath(const QString &ProgramFolder);
 
 } // namespace tornaline
