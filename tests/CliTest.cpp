@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "support/TestSupport.h"
@@ -25,6 +28,28 @@ TEST(Cli, WritesTheDefaultOutputNameBesideTheInput) {
   EXPECT_EQ(Lines[4], "(The clearance plane at either end of the profile = 10.0000)");
   EXPECT_EQ(Lines[5], "(  Arc Angle = 360\xB0   Step Angle = 5\xB0 )");
   EXPECT_EQ(Lines.back(), "M2"); // the footer field's default
+}
+
+// The README's example, as it is written there, from a folder that holds the example fragment
+// where the repository does: it converts.
+TEST(Cli, TheReadmeExampleConvertsAsWritten) {
+  const std::string Readme = test::ReadFile(std::string(TORNALINE_FIXTURES) + "/../../README.md");
+  const std::size_t Start = Readme.find("\ntornaline-cli --total-angle");
+  ASSERT_NE(Start, std::string::npos);
+  std::istringstream Line(Readme.substr(Start + 1, Readme.find('\n', Start + 1) - Start - 1));
+  std::vector<std::string> Arguments;
+  for (std::string Word; Line >> Word;) Arguments.push_back(Word);
+  Arguments.erase(Arguments.begin()); // the program's name
+  test::TScratchFolder Folder;
+  std::filesystem::create_directories(Folder.Path("docs/examples"));
+  test::WriteFile(Folder.Path("docs/examples/vase.nc"),
+                  test::ReadFile(std::string(TORNALINE_FIXTURES) + "/../../docs/examples/vase.nc"));
+  const std::string Root = Folder.Root();
+  const auto Result = RunCli(Arguments, [&Root] {
+    if (::chdir(Root.c_str()) != 0) ::_exit(127);
+  });
+  EXPECT_EQ(Result.ExitStatus, 0) << Result.Stderr;
+  EXPECT_TRUE(test::FileExistsForTest(Folder.Path("docs/examples/vase Profile.nc")));
 }
 
 TEST(Cli, PassesTheFieldTextsThroughTheSameChecks) {

@@ -26,8 +26,11 @@ function CliArguments(fields) {
   const args = [];
   // An optional field left empty is an option not given, and so is a choice left as it was: the
   // command line refuses a rotary letter beside grbl 1.1 on Y, where the page only greys it.
-  for (const field of TornalineFields)
+  for (const field of TornalineFields) {
+    // The page keeps the angular step beside a stepover, which the command line refuses.
+    if (field.key === 'stepAngle' && fields.stepover) continue;
     if (fields[field.key] !== '' || field.default !== '') args.push(field.option, fields[field.key]);
+  }
   for (const choice of TornalineChoices) {
     if (fields[choice.key] === choice.default) continue;
     if (choice.flag) args.push(choice.option);
