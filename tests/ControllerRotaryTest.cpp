@@ -14,11 +14,9 @@
 
 #include "generator/JobSummary.h"
 #include "generator/RotaryAxis.h"
-#include "reader/LineScanner.h"
-#include "reader/ReaderState.h"
 #include "run/ConversionRun.h"
-#include "base/InputLines.h"
 #include "base/TextNumbers.h"
+#include "support/ReadText.h"
 #include "support/TestSupport.h"
 
 using namespace tornaline;
@@ -234,13 +232,8 @@ TEST(RotaryAxis, SummaryCountsTheFileARunWrites) {
     ASSERT_NE(ProfileRun(Fields, Window).Outcome, roRefused);
     const std::string Written = ReadFile(Fields.OutputPath);
 
-    TInputLines Lines;
-    LoadLines(Fields.InputPath, Lines);
-    TParsedProgram Program;
-    TProblemList Problems;
-    TReaderState State;
-    ReadProgram(Lines, Program, Problems, State, Window, Case.Reading);
-    const TJobSummary Summary = SummariseJob(Program, JobOfFields(Fields).Settings);
+    const TJobSummary Summary =
+        SummariseJob(ReadText(ReadFile(Fields.InputPath), Case.Reading), JobOfFields(Fields).Settings);
     EXPECT_EQ(Summary.OutputBytes, Written.size());
     EXPECT_EQ(Summary.OutputLines, static_cast<std::uint64_t>(std::count(Written.begin(), Written.end(), '\n')));
     EXPECT_EQ(Written.find("(Unwind") != std::string::npos, Case.Rotary.Unwind && Summary.ForwardPasses > 0);

@@ -7,10 +7,8 @@
 #include <string>
 
 #include "generator/JobSummary.h"
-#include "reader/LineScanner.h"
-#include "reader/ReaderState.h"
 #include "run/ConversionRun.h"
-#include "base/InputLines.h"
+#include "support/ReadText.h"
 #include "support/TestSupport.h"
 
 using namespace tornaline;
@@ -114,16 +112,9 @@ TEST(JobSummary, OutputSizeIsThatOfTheFileARunWrites) {
     Fields.OutputPath = Folder.Path("out.nc");
     WriteFile(Fields.InputPath, FixtureText(Case.Input));
     TRecordingWindow Window;
-    ProfileRun(Fields, Window);
+    ASSERT_NE(ProfileRun(Fields, Window).Outcome, roRefused);
     const std::string Written = ReadFile(Fields.OutputPath);
-
-    TInputLines Lines;
-    LoadLines(Fields.InputPath, Lines);
-    TParsedProgram Program;
-    TProblemList Problems;
-    TReaderState State;
-    ReadProgram(Lines, Program, Problems, State, Window);
-    const TJobSummary Summary = SummariseJob(Program, JobOfFields(Fields).Settings);
+    const TJobSummary Summary = SummariseJob(ReadText(ReadFile(Fields.InputPath)), JobOfFields(Fields).Settings);
     EXPECT_EQ(Summary.OutputBytes, Written.size());
     EXPECT_EQ(Summary.OutputLines, static_cast<std::uint64_t>(std::count(Written.begin(), Written.end(), '\n')));
   }
