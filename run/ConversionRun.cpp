@@ -201,17 +201,17 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
 
     // The passes are formatted, and checked, before the output file exists.
     const TProfilePasses Passes =
-        FormatPasses(*Program, TotalAngle, StepAngle, ZAxisClearance, Fields.Dialect, Settings.Stock);
+        FormatPasses(*Program, TotalAngle, StepAngle, ZAxisClearance, Settings.Dialect, Settings.Stock);
     const std::uint64_t OutputBytes = OutputBytesToCheck(*Program, Passes, Settings);
-    const TPassCheck Check = CheckPasses(*Program, Passes, TotalAngle, StepAngle, ZAxisClearance, Fields.Dialect);
+    const TPassCheck Check = CheckPasses(*Program, Passes, TotalAngle, StepAngle, ZAxisClearance, Settings.Dialect);
     if (const auto Refusal = RunRefusal(Job, std::nullopt, OutputBytes, Check)) return Refuse(Window, *Refusal);
 
     // The output streams into a temporary file beside the real one as it is generated.
     TOutputFile OutputFile(Fields.OutputPath);
     if (OutputFile.Create()) {
       OutputLines->StreamTo(OutputFile);
-      GenerateProfile(*Program, Passes, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
-                      Fields.Footer, Fields.Dialect, Fields.Rotary);
+      GenerateProfile(*Program, Passes, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Settings.Header,
+                      Settings.Footer, Settings.Dialect, Settings.Rotary);
     }
 
     // What concerns the job as a whole follows the findings of the lines.

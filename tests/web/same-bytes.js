@@ -119,6 +119,14 @@ async function Main() {
     ++passed;
   else Fail(`over 1 GB: ${big.outcome} ${JSON.stringify(big.message)}`);
 
+  // A total angle of 0 or less: the page names its own Reversed box, where the command line
+  // names --reverse-rotary.
+  const backwards = engine.convert({ ...Defaults(), input: 'long.nc', output: 'long Profile.nc', totalAngle: '-360' });
+  if (backwards.outcome === 'refused' && backwards.message ===
+      'The angle to be profiled must be above 0\n(tick Reversed to turn the other way)\n\nConversion Aborted.')
+    ++passed;
+  else Fail(`a total below 0: ${backwards.outcome} ${JSON.stringify(backwards.message)}`);
+
   fs.rmSync(scratch, { recursive: true, force: true });
   console.log(`${fixtures.length} fixtures`);
   console.log(`${passed} passed, ${failed} failed`);
