@@ -140,7 +140,7 @@ bool SameInput(const TPartInput &A, const TPartInput &B) {
 } // namespace
 
 TPartInput PartInputOf(const TPreviewSource &Source, const TRunFields &Fields) {
-  const TJobSettings Settings = JobSettingsOfFields(Fields);
+  const TJobSettings Settings = JobOfFields(Fields).Settings;
   return {Source.Status == psRead ? Source.Shape : nullptr, Settings.TotalAngle, Settings.StepAngle};
 }
 

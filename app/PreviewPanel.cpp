@@ -16,7 +16,6 @@
 #include "app/ProfilePreview.h"
 #include "app/WrappedLabel.h"
 #include "generator/JobSummary.h"
-#include "base/ReadingWarnings.h"
 
 namespace tornaline {
 
@@ -137,7 +136,8 @@ void TPreviewPanel::Follow() {
   const TRunFields Now = this->Fields();
   if (FollowFields(Source, Now)) Drawing->SetShape(Source.Shape);
   else if (Source.Status != psRead) Drawing->SetShape(nullptr);
-  Drawing->SetStock(Source.Status == psRead ? PreviewStock(Source.Input.Program, StockOf(Now)) : TPreviewStock{});
+  Drawing->SetStock(Source.Status == psRead ? PreviewStock(Source.Input.Program, JobOfFields(Now).Settings.Stock)
+                                             : TPreviewStock{});
   ShowSource();
   WatchInput();
 }
@@ -152,7 +152,7 @@ void TPreviewPanel::ShowSource() {
   Banner->setVisible(!Hint.isEmpty());
   if (Read && !Source.Shape->Points.empty()) {
     const TPassCheck &Check = Source.Input.Summary.Check;
-    Drawing->SetClearance(JobSettingsOfFields(Fields()).ZAxisClearance, Check.Passes && !Check.ClearsProfile);
+    Drawing->SetClearance(JobOfFields(Fields()).Settings.ZAxisClearance, Check.Passes && !Check.ClearsProfile);
   } else {
     Drawing->SetClearance(std::nullopt, false);
   }

@@ -29,7 +29,7 @@ bool IsJobFinding(const TFinding &Finding) {
 // The same figures and job findings as a reading with these fields would give.
 void FollowJobFields(TPreviewSource &Source, const TRunFields &Fields) {
   TInputPreview &Input = Source.Input;
-  const TJobSettings Settings = JobSettingsOfFields(Fields);
+  const TJobSettings Settings = JobOfFields(Fields).Settings;
   Input.Summary = SummariseJob(Input.Program, Settings);
   Input.Refusal = PreviewRefusal(Fields, Input);
   Input.Findings = Source.LineFindings;

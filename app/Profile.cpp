@@ -353,7 +353,7 @@ void TProfileForm::ConnectHandlers() {
   }
   // The part view draws the stock the run would take, or none while its field gives none.
   connect(Stock.Edit6, &QLineEdit::textChanged, this, [this] {
-    const TStock Given = StockOf(CurrentFields());
+    const TStock Given = JobOfFields(CurrentFields()).Settings.Stock;
     PartView->SetStockRadius(Given.Given() ? std::optional<double>(Given.Radius()) : std::nullopt);
   });
   // The part view reads the preview when it draws: it draws again once the preview has caught up.
@@ -379,6 +379,7 @@ TRunFields TProfileForm::CurrentFields() const {
   Fields.StockDiameterText = FieldText(Stock.Edit6);
   Fields.RoughingDepthText = FieldText(Stock.Edit7);
   Fields.StepoverText = FieldText(Stock.Edit8);
+  Fields.ReversedChoice = "tick Reversed";
   return Fields;
 }
 

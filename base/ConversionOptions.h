@@ -1,5 +1,5 @@
 #pragma once
-// The choices beside the seven fields: how the input is read, which controllers the output is
+// The choices beside the field texts: how the input is read, which controllers the output is
 // written for, and how the rotary axis is written. The defaults keep the exact reading and the
 // LinuxCNC/Mach output with the rotary as A.
 #include <cstdint>

@@ -126,6 +126,21 @@ bool TryReadNumber(std::string_view Text, double &Value) {
   return true;
 }
 
+bool IsPlainDecimal(std::string_view Text) {
+  std::size_t I = 0;
+  const std::size_t N = Text.size();
+  while (I < N && Text[I] == ' ') ++I;
+  if (I < N && (Text[I] == '+' || Text[I] == '-')) ++I;
+  bool SeenDigit = false, SeenPoint = false;
+  for (; I < N; ++I) {
+    if (IsDigit(Text[I])) SeenDigit = true;
+    else if (Text[I] == '.' && !SeenPoint) SeenPoint = true;
+    else break;
+  }
+  while (I < N && Text[I] == ' ') ++I;
+  return SeenDigit && I == N;
+}
+
 double TextToValue(std::string_view Text, double Default) {
   if (Text.empty()) return Default;
   double Value;
@@ -260,6 +275,10 @@ std::string FixedTextByDigits(int Decimals, double Value) {
     for (int D = 1; D <= Decimals; ++D) Text.push_back(DigitAt(Form, static_cast<long long>(E) + D - 1));
   }
   return Text;
+}
+
+bool IsFixedForm(double Value) {
+  return std::isfinite(Value) && FixedText(4, Value).find('E') == std::string::npos;
 }
 
 std::string GeneralText(double Value) {

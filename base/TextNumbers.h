@@ -17,6 +17,11 @@ double TextToValue(std::string_view Text, double Default);
 // does not read or its magnitude is beyond a double.
 bool TryReadNumber(std::string_view Text, double &Value);
 
+// The strict form a number field must take: blanks, an optional sign, digits with at most one
+// point among them (at least one digit), blanks; no exponent, unit or comma. Its value is
+// TryReadNumber's.
+bool IsPlainDecimal(std::string_view Text);
+
 // The text before the first Delimiter after leading Delimiters; empty when no Delimiter
 // follows the token ("G1 X5 " gives "G1", "G1" gives "").
 std::string FirstToken(std::string_view Text, char Delimiter);
@@ -41,6 +46,10 @@ std::size_t WriteFourDecimals(double Value, char *Out);
 // FixedText worked out from the 18-digit string alone, the way every value can take; FixedText
 // takes a shortcut in integers where that gives the same text.
 std::string FixedTextByDigits(int Decimals, double Value);
+
+// True when FixedText(4, Value) is a plain fixed-point text: a finite value below 10 to the 15th
+// once rounded. Larger ones are written in the exponent form ("1E15"), which G code cannot read.
+bool IsFixedForm(double Value);
 
 // General text with up to 15 significant digits ("360", "90.1", "1E-5", "1.23456789012346E18").
 std::string GeneralText(double Value);

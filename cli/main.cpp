@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -23,7 +24,7 @@
 #include "run/ConversionRun.h"
 #include "base/Findings.h"
 #include "base/OutputFile.h"
-#include "base/ReadingWarnings.h"
+#include "cli/ReadingWarnings.h"
 #include "run/InputPreview.h"
 #include "base/RunError.h"
 #include "base/WindowOperations.h"
@@ -65,7 +66,7 @@ private:
 
 // Reads the input as a run would and prints what it found, without writing anything.
 int CheckInput(const TRunFields &Fields) {
-  if (const auto Refusal = NumberFieldRefusal(Fields)) {
+  if (const auto Refusal = JobOfFields(Fields).Refusal) {
     std::cerr << *Refusal << '\n';
     return 1;
   }
@@ -96,12 +97,53 @@ int CheckInput(const TRunFields &Fields) {
   }
 }
 
-} // namespace
+// Converts as the window's Profile button does, and says how it went.
+int Convert(TRunFields Fields, bool Verbose) {
+  // The findings are printed with --verbose; the warnings drawn from them always, and but for
+  // the NUL stop (found by the load) they concern the exact reading alone.
+  Fields.CheckInput = Verbose || Fields.Reading == rdExact;
+  // Past a file size limit a write should fail like a full disk, not kill the process
+  // before it can clean up and say why.
+  std::signal(SIGXFSZ, SIG_IGN);
+  RemoveTemporaryOutputOnEndingSignals();
 
-int main(int argc, char **argv) {
+  TTerminalWindow Window(Verbose, ::isatty(STDERR_FILENO) == 1);
+  try {
+    const TRunResult Result = ProfileRun(Fields, Window);
+    Window.ClearProgress();
+    switch (Result.Outcome) {
+    case roRefused:
+      std::cerr << Result.Message << '\n';
+      return 1;
+    case roFinishedWithProblems:
+      std::cerr << Result.Message;
+      if (Verbose) std::cerr << FindingsText(Result.Findings);
+      std::cerr << WarningLines(Result.Findings, Fields.Reading);
+      return 2;
+    case roFinished:
+      if (Verbose) std::cerr << FindingsText(Result.Findings);
+      std::cerr << WarningLines(Result.Findings, Fields.Reading);
+      return 0;
+    }
+  } catch (const std::exception &Error) {
+    Window.ClearProgress();
+    std::cerr << StandardErrorText(Error.what()) << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+// What the arguments ask for: the fields and choices of a run, and how to go about it.
+struct TCommand {
   TRunFields Fields{"", "", "360", "5", "10.0", "", "M2"};
   bool Verbose = false;
   bool Check = false;
+};
+
+// Parses the arguments into Command; an exit status when there is nothing to run (a usage
+// error is 1, --help and --version 0), nothing otherwise.
+std::optional<int> ParseArguments(int argc, char **argv, TCommand &Command) {
+  TRunFields &Fields = Command.Fields;
   std::string Reading = "exact";
   std::string Dialect = "linuxcnc";
   std::string RotaryAxis = "A";
@@ -111,7 +153,8 @@ int main(int argc, char **argv) {
                "tornaline-cli"};
   App.set_version_flag("--version", std::string("tornaline-cli ") + TORNALINE_VERSION);
   App.add_option("--total-angle", Fields.TotalAngleText, "Total angle to be profiled, degrees")->capture_default_str();
-  App.add_option("--step-angle", Fields.StepAngleText, "Angle between passes, degrees")->capture_default_str();
+  auto *StepAngleOption =
+      App.add_option("--step-angle", Fields.StepAngleText, "Angle between passes, degrees")->capture_default_str();
   App.add_option("--clearance", Fields.ClearanceText, "Z of the clearance plane, mm")->capture_default_str();
   App.add_option("--header", Fields.Header, "One G-code line near the top of the output (for example F300)");
   App.add_option("--footer", Fields.Footer, "One G-code line at the end of the output")->capture_default_str();
@@ -148,11 +191,13 @@ int main(int argc, char **argv) {
   App.add_option("--roughing-depth", Fields.RoughingDepthText,
                  "Depth of each roughing layer, mm (0: none), cut from the stock down to the profile before the "
                  "finishing passes; needs --stock-diameter");
+  // The stepover sets the step angle: both given, one of them would be dropped without a word.
   App.add_option("--stepover", Fields.StepoverText,
                  "Distance between passes at the stock surface, mm, in place of --step-angle "
-                 "(step angle = 360 * stepover / (pi * diameter)); needs --stock-diameter");
-  App.add_flag("--verbose", Verbose, "Print the status texts, and what the input check found, on stderr");
-  auto *CheckFlag = App.add_flag("--check", Check,
+                 "(step angle = 360 * stepover / (pi * diameter)); needs --stock-diameter")
+      ->excludes(StepAngleOption);
+  App.add_flag("--verbose", Command.Verbose, "Print the status texts, and what the input check found, on stderr");
+  auto *CheckFlag = App.add_flag("--check", Command.Check,
                                  "Read INPUT only and write no file: print what the reader passed over or read in a "
                                  "way you may not expect, then a summary of the job");
   App.add_option("INPUT", Fields.InputPath, "The G-code fragment that traces the profile")->required();
@@ -174,45 +219,16 @@ int main(int argc, char **argv) {
               << "Run with --help for more information.\n";
     return 1;
   }
-
-  if (Check) return CheckInput(Fields);
-
+  Fields.ReversedChoice = "use --reverse-rotary";
   // Only a missing OUTPUT gets the default name: one given empty is refused as the window's empty field is.
-  if (OutputOption->count() == 0) Fields.OutputPath = DefaultOutputName(Fields.InputPath);
-  // The findings are printed with --verbose; the warnings drawn from them always, and but for
-  // the NUL stop (found by the load) they concern the exact reading alone.
-  Fields.CheckInput = Verbose || Fields.Reading == rdExact;
-  // Past a file size limit a write should fail like a full disk, not kill the process
-  // before it can clean up and say why.
-  std::signal(SIGXFSZ, SIG_IGN);
-  RemoveTemporaryOutputOnEndingSignals();
+  if (!Command.Check && OutputOption->count() == 0) Fields.OutputPath = DefaultOutputName(Fields.InputPath);
+  return std::nullopt;
+}
 
-  TTerminalWindow Window(Verbose, ::isatty(STDERR_FILENO) == 1);
-  try {
-    const TRunResult Result = ProfileRun(Fields, Window);
-    Window.ClearProgress();
-    switch (Result.Outcome) {
-    case roRefused:
-      std::cerr << Result.Message << '\n';
-      return 1;
-    case roFinishedWithProblems:
-      std::cerr << Result.Message;
-      if (Verbose) std::cerr << FindingsText(Result.Findings);
-      std::cerr << WarningLines(Result.Findings, Fields.Reading);
-      return 2;
-    case roFinished:
-      if (Verbose) std::cerr << FindingsText(Result.Findings);
-      std::cerr << WarningLines(Result.Findings, Fields.Reading);
-      return 0;
-    }
-  } catch (const TRunError &Error) {
-    Window.ClearProgress();
-    std::cerr << StandardErrorText(Error.what()) << '\n';
-    return 1;
-  } catch (const std::exception &Error) {
-    Window.ClearProgress();
-    std::cerr << StandardErrorText(Error.what()) << '\n';
-    return 1;
-  }
-  return 0;
+} // namespace
+
+int main(int argc, char **argv) {
+  TCommand Command;
+  if (const auto Status = ParseArguments(argc, argv, Command)) return *Status;
+  return Command.Check ? CheckInput(Command.Fields) : Convert(Command.Fields, Command.Verbose);
 }

@@ -10,18 +10,11 @@
 
 #include "base/ConversionOptions.h"
 #include "base/OutputLines.h"
+#include "generator/JobSettings.h"
 #include "generator/PassLine.h"
 #include "reader/GCodeDefinition.h"
 
 namespace tornaline {
-
-// The stock as the user gives it; a diameter of 0 is no stock, and nothing here applies.
-struct TStock {
-  double Diameter = 0.0;   // mm
-  double LayerDepth = 0.0; // mm; 0: no roughing layers
-  bool Given() const { return Diameter > 0.0; }
-  double Radius() const { return Diameter / 2.0; }
-};
 
 enum TStockFault : std::uint8_t {
   sfNone,

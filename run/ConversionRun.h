@@ -1,6 +1,7 @@
 #pragma once
-// One conversion, from the seven field texts to the output file: the checks before the run,
-// the locked window, the comment header, reading, generating, saving, the problem report.
+// One conversion, from the field texts to the output file: the checks before the run, the
+// locked window, the comment header, reading, generating, saving, the problem report; and the
+// one road of its refusals, which the preview and the command line's --check take as well.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,29 +16,9 @@
 #include "base/OutputFile.h"
 #include "base/ProblemReport.h"
 #include "base/WindowOperations.h"
+#include "run/JobFields.h"
 
 namespace tornaline {
-
-// The seven field texts, as typed.
-struct TRunFields {
-  std::string InputPath;
-  std::string OutputPath;
-  std::string TotalAngleText; // degrees
-  std::string StepAngleText;  // degrees
-  std::string ClearanceText;  // Z of the clearance plane, mm
-  std::string Header;         // one line near the top of the output
-  std::string Footer;         // one line at its end
-  TReading Reading = rdExact;
-  TDialect Dialect = dlLinuxCnc;
-  TRotaryAxis Rotary = {}; // the rotary axis's letter, sense of turning and unwinding
-  // Gather the input check's findings while reading (a problem report shows them, and the
-  // command line's warnings count them). Off, the reading gathers nothing.
-  bool CheckInput = true;
-  // The stock, optional: empty texts give none, and the output of today.
-  std::string StockDiameterText = {}; // mm; the output's Z 0 is then the rotary axis, the fragment's Y the radius
-  std::string RoughingDepthText = {}; // mm a layer, 0 for none; needs a stock
-  std::string StepoverText = {};      // mm at the stock surface, in place of the angular step; needs a stock
-};
 
 enum TRunOutcome : std::uint8_t {
   roRefused,              // a check failed; nothing was read or written
@@ -55,43 +36,14 @@ struct TRunResult {
 // The largest output a run writes: one byte less than 4 GiB (in a browser, 1 GiB).
 constexpr std::uint64_t MaxOutputBytes = OutputFileLimit.Bytes;
 
-// The first check that refuses the fields, with its message; nothing when all pass.
-std::optional<std::string> RefusalOf(const TRunFields &Fields);
-
-// The refusal of a header that turns the rotary wired to the Y port; nothing for the other
-// controllers, or a header without a Y word.
-std::optional<std::string> HeaderRotaryRefusal(const TRunFields &Fields);
-
-// The checks of the number fields alone (total, the stock's three, step, the step's sign, the
-// number of passes, the clearance plane against the stock).
-std::optional<std::string> NumberFieldRefusal(const TRunFields &Fields);
-
-// The stock the fields give (none when its diameter is not given).
-TStock StockOf(const TRunFields &Fields);
-
-// The angle between passes: from the stepover at the stock surface when one is given
-// (360 * s / (pi * D)), else from the angular step field.
-double StepAngleOf(const TRunFields &Fields);
-
-// The values a run takes from the fields (an empty clearance field counts as 0).
-TJobSettings JobSettingsOfFields(const TRunFields &Fields);
-
-// What the stepover makes of the step angle, for the user to see before a run: "stepover
-// 2 mm on a 40 mm stock: a step angle of 5.7296 degrees"; nothing without a stepover or
-// with fields a run refuses.
-std::optional<std::string> StepoverNote(const TRunFields &Fields);
-
-// The bytes a job writes at most, from its pass blocks.
-std::uint64_t OutputSizeBound(const TProfilePasses &Passes, const TJobSettings &Settings);
-
-// A refusal when the job would write more than MaxOutputBytes.
-std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, const TProfilePasses &Passes,
-                                             const TJobSettings &Settings);
-
-// The refusal of passes that hold a value that is no number, of a profile that leaves the stock,
-// of roughing layers beyond the passes a run writes, or of passes whose clearance plane is not
-// above everything they cut; nothing when the check finds none, or no pass is written.
-std::optional<std::string> PassRefusal(const TPassCheck &Check);
+// The refusal a run makes of a job, in the run's order: that of the fields (Job.Refusal), else
+// that of the reading (a TRunRefusal's text), else an output of more than MaxOutputBytes, else
+// one of the passes: a value that is no number, a profile that leaves the stock, roughing layers
+// beyond the passes a run writes, a clearance plane not above everything they cut. The run asks
+// it before it writes; the preview, --check and the page ask it of what they read. The paths are
+// the run's own (two names, an input that is a plain file, an output that does not exist).
+std::optional<std::string> RunRefusal(const TFieldJob &Job, const std::optional<std::string> &ReadingRefusal,
+                                      std::uint64_t OutputBytes, const TPassCheck &Check);
 
 // Runs one conversion. A refusal shows its message and returns, also one the reading finds
 // (TRunRefusal). A file or memory failure raises TRunError after the window has been

@@ -6,16 +6,11 @@
 #include "reader/ReaderState.h"
 #include "base/InputLines.h"
 #include "base/RunError.h"
-#include "base/TextNumbers.h"
 
 namespace tornaline {
 
 std::optional<std::string> PreviewRefusal(const TRunFields &Fields, const TInputPreview &Preview) {
-  // In the order a run meets them: the fields, the reading, the passes.
-  if (auto Refusal = NumberFieldRefusal(Fields)) return Refusal;
-  if (auto Refusal = HeaderRotaryRefusal(Fields)) return Refusal;
-  if (Preview.ReadingRefusal) return Preview.ReadingRefusal;
-  return PassRefusal(Preview.Summary.Check);
+  return RunRefusal(JobOfFields(Fields), Preview.ReadingRefusal, Preview.Summary.OutputBytes, Preview.Summary.Check);
 }
 
 TInputPreview PreviewInput(const TRunFields &Fields) {
@@ -38,9 +33,10 @@ TInputPreview PreviewInput(const TRunFields &Fields) {
     Preview.ReadingRefusal = Refusal.what();
   }
   if (Lines.NulLine() > 0) Preview.Findings.push_back(NulByteFinding(Lines.NulLine(), Lines.UnreadBytes()));
-  const TJobSettings Settings = JobSettingsOfFields(Fields);
+  const TFieldJob Job = JobOfFields(Fields);
+  const TJobSettings &Settings = Job.Settings;
   Preview.Summary = SummariseJob(Preview.Program, Settings);
-  Preview.Refusal = PreviewRefusal(Fields, Preview);
+  Preview.Refusal = RunRefusal(Job, Preview.ReadingRefusal, Preview.Summary.OutputBytes, Preview.Summary.Check);
   // Findings about the job as a whole come after those of the lines.
   for (TFinding &Finding : JobFindings(Preview.Program, Settings)) Preview.Findings.push_back(std::move(Finding));
   return Preview;

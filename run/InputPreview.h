@@ -14,7 +14,7 @@
 namespace tornaline {
 
 struct TInputPreview {
-  std::optional<std::string> Refusal; // what a run would refuse, with its message: a number field, the reading, the passes
+  std::optional<std::string> Refusal; // what a run would refuse, with its message: a field, the reading, the size, the passes
   std::optional<std::string> ReadingRefusal; // what the reading refuses (TRunRefusal), whatever the fields
   TParsedProgram Program;
   TProblemList Problems;
@@ -30,8 +30,8 @@ struct TInputPreview {
 // ReadingRefusal.
 TInputPreview PreviewInput(const TRunFields &Fields);
 
-// The refusal a run with Fields would give the program Preview read with them: that of the
-// number fields, else that of the reading, else that of the passes (PassRefusal).
+// The refusal a run with Fields would give the program Preview read with them (RunRefusal):
+// that of the fields, else that of the reading, the output's size or the passes.
 std::optional<std::string> PreviewRefusal(const TRunFields &Fields, const TInputPreview &Preview);
 
 } // namespace tornaline

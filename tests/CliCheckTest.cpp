@@ -61,6 +61,13 @@ TEST(CliCheck, RefusesLikeARunWithExitOne) {
       {{"--check", "--step-angle", "0", "IN"},
        "Please enter a value for\nthe angle subtended by a segment around an arc\n\nConversion Aborted.\n"},
       {{"--check", "--total-angle", "", "IN"}, "Please enter a value for\nthe angle to be profiled\n\nConversion Aborted.\n"},
+      {{"--check", "--step-angle", "2,5", "IN"},
+       "The angular step must be a number such as 2.5,\nnot \"2,5\"\n\nConversion Aborted.\n"},
+      {{"--check", "--total-angle", "0", "IN"},
+       "The angle to be profiled must be above 0\n(use --reverse-rotary to turn the other way)\n\n"
+       "Conversion Aborted.\n"},
+      {{"--check", "--header", "F300\nM3", "IN"},
+       "The G code header and the footer must each be one line\n\nConversion Aborted.\n"},
       {{"--check", "MISSING"}, "The input file does not exist.\n\nPlease check\n"},
       {{"--check", "FOLDER"}, "The input file does not exist.\n\nPlease check\n"},
   };
@@ -88,7 +95,12 @@ TEST(CliCheck, RefusesPassesLikeARunAfterTheFindings) {
     const char *Stdout;
     const char *Stderr;
   };
+  // Four hundred moves along X: 900,000 passes of them at a step of 0.0004 degrees.
+  std::string FourHundred = "G0 X0 Y10\nG1 X0.1 Y5 F250\n";
+  for (int Move = 2; Move < 400; ++Move) FourHundred += "G1 X" + std::to_string(Move) + " Y5\n";
   const TRow Rows[] = {
+      {FourHundred, {"--step-angle", "0.0004", "--header", "F300", "--clearance", "20"}, "No findings\n",
+       "The output would hold 5.0 GB, more than\nthe 4 GB one file can have on a USB stick\n\nConversion Aborted.\n"},
       {Clean, {"--header", "F300"}, "No findings\n",
        "The clearance plane (Z 10.0000) is not above the highest point\nof the profile (Z 10.0000): the A axis would "
        "turn inside the part\n\nConversion Aborted.\n"},

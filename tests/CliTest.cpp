@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "support/TestSupport.h"
@@ -27,11 +30,33 @@ TEST(Cli, WritesTheDefaultOutputNameBesideTheInput) {
   EXPECT_EQ(Lines.back(), "M2"); // the footer field's default
 }
 
+// The README's example, as it is written there, from a folder that holds the example fragment
+// where the repository does: it converts.
+TEST(Cli, TheReadmeExampleConvertsAsWritten) {
+  const std::string Readme = test::ReadFile(std::string(TORNALINE_FIXTURES) + "/../../README.md");
+  const std::size_t Start = Readme.find("\ntornaline-cli --total-angle");
+  ASSERT_NE(Start, std::string::npos);
+  std::istringstream Line(Readme.substr(Start + 1, Readme.find('\n', Start + 1) - Start - 1));
+  std::vector<std::string> Arguments;
+  for (std::string Word; Line >> Word;) Arguments.push_back(Word);
+  Arguments.erase(Arguments.begin()); // the program's name
+  test::TScratchFolder Folder;
+  std::filesystem::create_directories(Folder.Path("docs/examples"));
+  test::WriteFile(Folder.Path("docs/examples/vase.nc"),
+                  test::ReadFile(std::string(TORNALINE_FIXTURES) + "/../../docs/examples/vase.nc"));
+  const std::string Root = Folder.Root();
+  const auto Result = RunCli(Arguments, [&Root] {
+    if (::chdir(Root.c_str()) != 0) ::_exit(127);
+  });
+  EXPECT_EQ(Result.ExitStatus, 0) << Result.Stderr;
+  EXPECT_TRUE(test::FileExistsForTest(Folder.Path("docs/examples/vase Profile.nc")));
+}
+
 TEST(Cli, PassesTheFieldTextsThroughTheSameChecks) {
   test::TScratchFolder Folder;
   // Below the clearance plane an empty field gives (Z 0).
   test::WriteFile(Folder.Path("in.nc"), "G0 X0 Y-2\r\nG1 X20 Y-5 F250\r\nG1 X40 Y-5\r\n");
-  const auto Result = RunCli({"--total-angle", "90", "--step-angle", "2.5 deg", "--clearance", "", "--header",
+  const auto Result = RunCli({"--total-angle", "90", "--step-angle", " 2.5 ", "--clearance", "", "--header",
                               "F300", "--footer", "M30", Folder.Path("in.nc"), Folder.Path("out.nc")});
   EXPECT_EQ(Result.ExitStatus, 0) << Result.Stderr;
   const auto Lines = test::CrLfLines(test::ReadFile(Folder.Path("out.nc")));
@@ -52,6 +77,14 @@ TEST(Cli, RefusalsExitOneWithTheMessageAndNoFile) {
       {{"--total-angle", "", "IN", "OUT"}, "Please enter a value for\nthe angle to be profiled\n\nConversion Aborted.\n"},
       {{"--step-angle", "-5", "IN", "OUT"},
        "The angular step must be positive\nwhen the angle to be profiled is positive\n\nConversion Aborted.\n"},
+      {{"--step-angle", "2,5", "IN", "OUT"},
+       "The angular step must be a number such as 2.5,\nnot \"2,5\"\n\nConversion Aborted.\n"},
+      {{"--clearance", "20 mm", "IN", "OUT"},
+       "The Z of the clearance plane must be a number such as 10,\nnot \"20 mm\"\n\nConversion Aborted.\n"},
+      // The command line's own way to turn the other way.
+      {{"--total-angle", "-360", "IN", "OUT"},
+       "The angle to be profiled must be above 0\n(use --reverse-rotary to turn the other way)\n\n"
+       "Conversion Aborted.\n"},
       {{"IN", "IN"}, "Both file names the same\n\nConversion Aborted.\n"},
       {{"MISSING", "OUT"}, "The input file does not exist.\n\nPlease check\n"},
   };
@@ -116,6 +149,8 @@ TEST(Cli, UsageErrorsExitOneWithTheParsersMessage) {
       {{"--dialect", "grbl-y", "--rotary-axis", "b", "IN"},
        "--rotary-axis B does not apply to --dialect grbl-y, which turns the rotary with Y words"},
       {{"--check", "IN", "out.nc"}, "--check excludes OUTPUT"},
+      // The stepover sets the step angle: one of the two would go unused without a word.
+      {{"--stock-diameter", "40", "--stepover", "3", "--step-angle", "7", "IN"}, "--step-angle excludes --stepover"},
       {{"--total-angle"}, "--total-angle: 1 required TEXT missing"},
       {{"IN", "a.nc", "b.nc"}, "The following argument was not expected: b.nc"},
   };

@@ -14,11 +14,9 @@
 
 #include "generator/JobSummary.h"
 #include "generator/RotaryAxis.h"
-#include "reader/LineScanner.h"
-#include "reader/ReaderState.h"
 #include "run/ConversionRun.h"
-#include "base/InputLines.h"
 #include "base/TextNumbers.h"
+#include "support/ReadText.h"
 #include "support/TestSupport.h"
 
 using namespace tornaline;
@@ -220,7 +218,7 @@ TEST(RotaryAxis, SummaryCountsTheFileARunWrites) {
       {"interpreter/inch.nc", dlLinuxCnc, {rlB, true, true}},
       {"interpreter/leading-arc.nc", dlGrbl, {rlB, false, true}},
       {"cam/r-arcs-modal.nc", dlGrblY, {rlA, false, true}, rdCam},
-      {"interpreter/incremental.nc", dlLinuxCnc, {rlA, false, true}, rdExact, "0"}, // no pass: nothing to unwind
+      {"interpreter/incremental.nc", dlLinuxCnc, {rlA, false, true}, rdExact, "5"}, // one pass: unwound from A 0
   };
   for (const TSizeCase &Case : Cases) {
     SCOPED_TRACE(Case.Fixture);
@@ -234,14 +232,8 @@ TEST(RotaryAxis, SummaryCountsTheFileARunWrites) {
     ASSERT_NE(ProfileRun(Fields, Window).Outcome, roRefused);
     const std::string Written = ReadFile(Fields.OutputPath);
 
-    TInputLines Lines;
-    LoadLines(Fields.InputPath, Lines);
-    TParsedProgram Program;
-    TProblemList Problems;
-    TReaderState State;
-    ReadProgram(Lines, Program, Problems, State, Window, Case.Reading);
-    const TJobSummary Summary = SummariseJob(
-        Program, {TextToValue(Case.TotalAngle, 0.0), 7.5, 60, "F100", "M2", Case.Dialect, Case.Rotary});
+    const TJobSummary Summary =
+        SummariseJob(ReadText(ReadFile(Fields.InputPath), Case.Reading), JobOfFields(Fields).Settings);
     EXPECT_EQ(Summary.OutputBytes, Written.size());
     EXPECT_EQ(Summary.OutputLines, static_cast<std::uint64_t>(std::count(Written.begin(), Written.end(), '\n')));
     EXPECT_EQ(Written.find("(Unwind") != std::string::npos, Case.Rotary.Unwind && Summary.ForwardPasses > 0);

@@ -45,7 +45,7 @@ std::string MakeFifo(TRunSetup &Setup) {
 struct TRefusalCase {
   const char *Why;
   std::function<void(TRunSetup &)> Change;
-  const char *Message;
+  std::string Message;
 };
 
 TEST(ProfileRun, RefusesBadFieldsBeforeTouchingAnything) {
@@ -61,6 +61,17 @@ TEST(ProfileRun, RefusesBadFieldsBeforeTouchingAnything) {
       "An existing converted file will get overwritten.\n\nPlease delete file or change converted file name";
   const char *const NotPlain = "The input file is not a plain file\n\nPlease check";
   const char *const OneLine = "The G code header and the footer must each be one line\n\nConversion Aborted.";
+  const char *const NotAbove0 =
+      "The angle to be profiled must be above 0\n(reverse the rotary to turn the other way)\n\nConversion Aborted.";
+  const auto NotANumber = [](const char *Field, const char *Example, const char *Text) {
+    return std::string("The ") + Field + " must be a number such as " + Example + ",\nnot \"" + Text +
+           "\"\n\nConversion Aborted.";
+  };
+  const auto TooLarge = [](const char *Field, const char *Text) {
+    return std::string("The ") + Field + " is too large to be written in G code:\n\"" + Text +
+           "\"\n\nConversion Aborted.";
+  };
+  const std::string TinyStep = "0." + std::string(299, '0') + "1"; // 1e-300 written out
   const TRefusalCase Cases[] = {
       {"empty input", [](TRunSetup &S) { S.Fields.InputPath = ""; }, Names},
       {"empty output", [](TRunSetup &S) { S.Fields.OutputPath = ""; }, Names},
@@ -69,11 +80,54 @@ TEST(ProfileRun, RefusesBadFieldsBeforeTouchingAnything) {
       {"empty step", [](TRunSetup &S) { S.Fields.StepAngleText = ""; }, Step},
       {"step 0", [](TRunSetup &S) { S.Fields.StepAngleText = "0"; }, Step},
       {"step 0.0", [](TRunSetup &S) { S.Fields.StepAngleText = "0.0"; }, Step},
-      {"step abc", [](TRunSetup &S) { S.Fields.StepAngleText = "abc"; }, Step},
-      {"step of blanks", [](TRunSetup &S) { S.Fields.StepAngleText = "   "; }, Step},
+      // A field holds a plain decimal number, blanks around it allowed, or it is refused by name.
+      {"total abc", [](TRunSetup &S) { S.Fields.TotalAngleText = "abc"; }, NotANumber("angle to be profiled", "360", "abc")},
+      {"total 36O", [](TRunSetup &S) { S.Fields.TotalAngleText = "36O"; }, NotANumber("angle to be profiled", "360", "36O")},
+      {"total of blanks", [](TRunSetup &S) { S.Fields.TotalAngleText = "   "; },
+       NotANumber("angle to be profiled", "360", "   ")},
+      {"total 0", [](TRunSetup &S) { S.Fields.TotalAngleText = "0"; }, NotAbove0},
+      {"total -0", [](TRunSetup &S) { S.Fields.TotalAngleText = "-0"; }, NotAbove0},
+      {"total -360", [](TRunSetup &S) { S.Fields.TotalAngleText = "-360"; }, NotAbove0},
+      {"total -360, step -5", [](TRunSetup &S) { S.Fields.TotalAngleText = "-360"; S.Fields.StepAngleText = "-5"; },
+       NotAbove0},
+      {"total 1e15", [](TRunSetup &S) { S.Fields.TotalAngleText = "1000000000000000"; },
+       TooLarge("angle to be profiled", "1000000000000000")},
+      {"step abc", [](TRunSetup &S) { S.Fields.StepAngleText = "abc"; }, NotANumber("angular step", "2.5", "abc")},
+      {"step of blanks", [](TRunSetup &S) { S.Fields.StepAngleText = "   "; }, NotANumber("angular step", "2.5", "   ")},
+      {"step 2,5", [](TRunSetup &S) { S.Fields.StepAngleText = "2,5"; }, NotANumber("angular step", "2.5", "2,5")},
+      {"step 5 deg", [](TRunSetup &S) { S.Fields.StepAngleText = "5 deg"; }, NotANumber("angular step", "2.5", "5 deg")},
+      {"step 1e2", [](TRunSetup &S) { S.Fields.StepAngleText = "1e2"; }, NotANumber("angular step", "2.5", "1e2")},
+      {"step with a tab", [](TRunSetup &S) { S.Fields.StepAngleText = "\t5"; }, NotANumber("angular step", "2.5", "\t5")},
+      {"step 2.5.1", [](TRunSetup &S) { S.Fields.StepAngleText = "2.5.1"; }, NotANumber("angular step", "2.5", "2.5.1")},
+      {"step of a point", [](TRunSetup &S) { S.Fields.StepAngleText = "."; }, NotANumber("angular step", "2.5", ".")},
+      {"step of a sign", [](TRunSetup &S) { S.Fields.StepAngleText = "-"; }, NotANumber("angular step", "2.5", "-")},
+      {"clearance 20,5", [](TRunSetup &S) { S.Fields.ClearanceText = "20,5"; },
+       NotANumber("Z of the clearance plane", "10", "20,5")},
+      {"clearance 20 mm", [](TRunSetup &S) { S.Fields.ClearanceText = "20 mm"; },
+       NotANumber("Z of the clearance plane", "10", "20 mm")},
+      {"clearance 1e300", [](TRunSetup &S) { S.Fields.ClearanceText = "1e300"; },
+       NotANumber("Z of the clearance plane", "10", "1e300")},
+      // No field value that G code would take in the exponent form: 10^15 and more once rounded.
+      {"clearance 10^15", [](TRunSetup &S) { S.Fields.ClearanceText = "1000000000000000"; },
+       TooLarge("Z of the clearance plane", "1000000000000000")},
+      {"clearance -10^15", [](TRunSetup &S) { S.Fields.ClearanceText = " -1000000000000000 "; },
+       TooLarge("Z of the clearance plane", " -1000000000000000 ")},
+      {"clearance rounded up to 10^15", [](TRunSetup &S) { S.Fields.ClearanceText = "999999999999999.5"; },
+       TooLarge("Z of the clearance plane", "999999999999999.5")},
+      {"clearance beyond a double", [](TRunSetup &S) { S.Fields.ClearanceText = "1" + std::string(400, '0'); },
+       TooLarge("Z of the clearance plane", ("1" + std::string(400, '0')).c_str())},
+      // The order of the checks: the total, the step, the clearance.
+      {"total and step refused", [](TRunSetup &S) { S.Fields.TotalAngleText = "x"; S.Fields.StepAngleText = "y"; },
+       NotANumber("angle to be profiled", "360", "x")},
+      {"step and clearance refused", [](TRunSetup &S) { S.Fields.StepAngleText = "y"; S.Fields.ClearanceText = "z"; },
+       NotANumber("angular step", "2.5", "y")},
+      {"empty total before a bad step", [](TRunSetup &S) { S.Fields.TotalAngleText = ""; S.Fields.StepAngleText = "y"; },
+       Total},
+      {"a bad clearance before an existing output", [](TRunSetup &S) { S.Fields.ClearanceText = "z"; test::WriteFile(S.Fields.OutputPath, "keep"); },
+       NotANumber("Z of the clearance plane", "10", "z")},
       {"negative step, positive total", [](TRunSetup &S) { S.Fields.StepAngleText = "-5"; }, Sign},
       {"step too small", [](TRunSetup &S) { S.Fields.StepAngleText = "0.0003"; }, TooMany},
-      {"step lost in rounding", [](TRunSetup &S) { S.Fields.StepAngleText = "1e-300"; }, TooMany},
+      {"step lost in rounding", [TinyStep](TRunSetup &S) { S.Fields.StepAngleText = TinyStep; }, TooMany},
       {"input missing", [](TRunSetup &S) { S.Fields.InputPath = S.Folder.Path("none.nc"); }, Missing},
       {"input is a folder", [](TRunSetup &S) { S.Fields.InputPath = S.Folder.Root(); }, Missing},
       {"input missing and output exists",
@@ -102,7 +156,7 @@ TEST(ProfileRun, RefusesBadFieldsBeforeTouchingAnything) {
     test::TRecordingWindow Window;
     const TRunResult Result = ProfileRun(Setup.Fields, Window);
     EXPECT_EQ(Result.Outcome, roRefused) << C.Why;
-    EXPECT_EQ(Window.Calls, (std::vector<std::string>{std::string("box:Warning:") + C.Message,
+    EXPECT_EQ(Window.Calls, (std::vector<std::string>{"box:Warning:" + C.Message,
                                                      "status:Conversion Aborted"}))
         << C.Why;
     if (!OutputBefore) {
@@ -134,19 +188,20 @@ TEST(ProfileRun, ARefusalMetWhileReadingUnlocksAndWritesNothing) {
   }
 }
 
-TEST(ProfileRun, AcceptsLenientNumberFields) {
+// Plain decimals, blanks around them, a sign, a point at either end; an empty clearance is Z 0.
+TEST(ProfileRun, ReadsPlainNumberFields) {
   struct TCase {
     const char *Total, *Step, *Clearance, *Line5, *Line6;
   };
   const TCase Cases[] = {
       {"360", "5", "10.0", "(The clearance plane at either end of the profile = 10.0000)",
        "(  Arc Angle = 360\xB0   Step Angle = 5\xB0 )"},
-      {"abc", "5 deg", "", "(The clearance plane at either end of the profile = 0.0000)",
-       "(  Arc Angle = 360\xB0   Step Angle = 5\xB0 )"},
-      {"   ", "2.5", "-3", "(The clearance plane at either end of the profile = -3.0000)",
-       "(  Arc Angle = 360\xB0   Step Angle = 2.5\xB0 )"},
-      {"-90", "-10", "1,5", "(The clearance plane at either end of the profile = 15.0000)",
-       "(  Arc Angle = -90\xB0   Step Angle = -10\xB0 )"},
+      {" 90 ", "+2.5", "", "(The clearance plane at either end of the profile = 0.0000)",
+       "(  Arc Angle = 90\xB0   Step Angle = 2.5\xB0 )"},
+      {"360.", ".5", "  -3", "(The clearance plane at either end of the profile = -3.0000)",
+       "(  Arc Angle = 360\xB0   Step Angle = 0.5\xB0 )"},
+      {"0.001", "0.0001", "999999999999999", "(The clearance plane at either end of the profile = 999999999999999.0000)",
+       "(  Arc Angle = 0.001\xB0   Step Angle = 0.0001\xB0 )"},
   };
   for (const auto &C : Cases) {
     TRunSetup Setup;
@@ -349,7 +404,6 @@ TEST(ProfileRun, RefusesPassesThatWouldCutWronglyBeforeTheFileExists) {
       {"an offset lowers the cut", Lowered, "360", "15.0001", dlGrbl, ""},
       {"one pass: no reverse", ReverseHigher, "5", "15", dlLinuxCnc, ""},
       {"the reverse pass cuts higher", ReverseHigher, "10", "15", dlLinuxCnc, ClearanceRefusal("15.0000", "18.0000")},
-      {"no pass: nothing is cut", Plain, "0", "0", dlLinuxCnc, ""},
       {"no motion in Y: nothing is cut", "G0 X0 Y10\nG1 X20 F250\n", "360", "0", dlLinuxCnc, ""},
       {"inches beyond a double", "G20\nG0 X0 Y0.5\nG1 X1 Y0.4 F10\nG1 X1e307 Y0.3\n", "360", "30", dlLinuxCnc,
        NonNumberRefusal(4)},
@@ -360,8 +414,6 @@ TEST(ProfileRun, RefusesPassesThatWouldCutWronglyBeforeTheFileExists) {
       {"the reverse pass holds it", BackwardsOnly, "10", "30", dlLinuxCnc, NonNumberRefusal(3)},
       {"grbl adds an offset beyond a double", "G0 X0 Y1\nG1 X1 Y2 F10\nG52 X1e308\nG1 X1.7e308 Y3\n", "360", "30",
        dlGrbl, NonNumberRefusal(4)},
-      {"the rise left by an offset", "G0 X0 Y1\nG1 X1 Y2 F10\nG52 Y-1.7e308\n", "360", "1.7e308", dlLinuxCnc,
-       NonNumberRefusal(3)},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.Why);

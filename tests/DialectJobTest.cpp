@@ -47,7 +47,7 @@ TEST(GrblJob, OutputSizeIsThatOfTheFileARunWrites) {
       {"golden/every-dialect-line.nc", {20, 10, 30, "F100", "M2", dlGrbl}},
       {"interpreter/arcs-both-ways.nc", {360, 5, 20, "F300", "M2", dlGrbl}},
       {"interpreter/offsets-in-y.nc", {12, 5, 60, "G21 F100", "", dlGrbl}},
-      {"interpreter/spindle-coolant-dwell-offsets.nc", {0, 5, -3.5, "F300", "M30", dlGrbl}},
+      {"interpreter/spindle-coolant-dwell-offsets.nc", {0.5, 5, 60, "F300", "M30", dlGrbl}}, // one pass
       {"cam/r-arcs-modal.nc", {360, 7.5, 20, "F100", "M2", dlGrbl}, rdCam},
       {"cam/inch-relative-ij.nc", {90, 5, 25.4, "F100", "M30", dlGrbl}, rdCam},
   };
@@ -61,10 +61,10 @@ TEST(GrblJob, OutputSizeIsThatOfTheFileARunWrites) {
     Fields.Dialect = dlGrbl;
     Fields.Reading = Case.Reading;
     TRecordingWindow Window;
-    ProfileRun(Fields, Window);
+    ASSERT_NE(ProfileRun(Fields, Window).Outcome, roRefused);
     const std::string Written = ReadFile(Fields.OutputPath);
     ASSERT_NE(Written.find("G91.1"), std::string::npos);
-    const TJobSummary Summary = SummariseJob(ReadText(Fixture(Case.Fixture), Case.Reading), S);
+    const TJobSummary Summary = SummariseJob(ReadText(Fixture(Case.Fixture), Case.Reading), JobOfFields(Fields).Settings);
     EXPECT_EQ(Summary.OutputBytes, Written.size());
     EXPECT_EQ(Summary.OutputLines, static_cast<std::uint64_t>(std::count(Written.begin(), Written.end(), '\n')));
   }

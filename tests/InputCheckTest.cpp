@@ -3,7 +3,9 @@
 // changes no item), and the findings about the job as a whole.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <set>
 
 #include "ReaderTestSupport.h"
 #include "run/ConversionRun.h"
@@ -294,37 +296,91 @@ TEST(InputPreview, ARefusalOfTheReadingTakesThePlaceOfTheProfile) {
   EXPECT_FALSE(PreviewInput(Fields).ReadingRefusal.has_value());
 }
 
-// What the preview says a run would refuse is what the run refuses, word for word; and when
-// the preview finds nothing to refuse, the run writes.
-TEST(InputPreview, GivesTheRefusalOfTheRunAfterReading) {
+// Every refusal a run makes once its paths pass, one row each: the preview gives the same text,
+// word for word, and where it finds nothing to refuse the run writes.
+TEST(InputPreview, GivesEveryRefusalOfTheRun) {
   struct TRow {
+    const char *Why;
     std::string Input;
-    const char *Total, *Clearance;
-    TDialect Dialect;
+    std::function<void(TRunFields &)> Change;
     bool Refused;
   };
   const std::string Plain = "G0 X0 Y10\nG1 X20 Y5 F250\nG1 X40 Y5\n";
   const std::string Lifted = "G0 X0 Y5\nG1 X10 Y8 F100\nG52 Y20\nG1 X20 Y5\n";
-  const TRow Rows[] = {
-      {Plain, "360", "10", dlLinuxCnc, true},
-      {Plain, "360", "10.5", dlLinuxCnc, false},
-      {Plain, "0", "0", dlLinuxCnc, false},
-      {Lifted, "360", "26", dlGrbl, true},
-      {Lifted, "360", "28.5", dlGrbl, false},
-      {"G20\nG0 X0 Y0.5\nG1 X1 Y0.4 F10\nG1 X1e307 Y0.3\n", "360", "30", dlLinuxCnc, true},
+  const std::string Radii = "G0 X0 Y10\nG1 X20 Y5 F250\nG1 X40 Y8\n"; // inside a stock of 40
+  const std::string LongComment = "G0 X0 Y10\nG1 X20 Y5 F250\n(" + std::string(200000, 'a') + ")\n";
+  const auto Stock = [](const char *Diameter, const char *Depth, const char *Stepover) {
+    return [=](TRunFields &F) {
+      F.StockDiameterText = Diameter;
+      F.RoughingDepthText = Depth;
+      F.StepoverText = Stepover;
+      F.ClearanceText = "30";
+    };
   };
+  const TRow Rows[] = {
+      {"written", Plain, [](TRunFields &) {}, false},
+      {"written with a stock", Radii, Stock("40", "3", "2"), false},
+      // The fields.
+      {"empty total", Plain, [](TRunFields &F) { F.TotalAngleText = ""; }, true},
+      {"total not a number", Plain, [](TRunFields &F) { F.TotalAngleText = "36O"; }, true},
+      {"total too large", Plain, [](TRunFields &F) { F.TotalAngleText = "1000000000000000"; }, true},
+      {"total 0", Plain, [](TRunFields &F) { F.TotalAngleText = "0"; }, true},
+      {"stock not a number", Radii, Stock("40 mm", "", ""), true},
+      {"stock 0", Radii, Stock("0", "", ""), true},
+      {"depth not a number", Radii, Stock("40", "x", ""), true},
+      {"depth below 0", Radii, Stock("40", "-1", ""), true},
+      {"layers without a stock", Radii, Stock("", "3", ""), true},
+      {"stepover not a number", Radii, Stock("40", "", "2,5"), true},
+      {"stepover 0", Radii, Stock("40", "", "0"), true},
+      {"stepover without a stock", Radii, Stock("", "", "2"), true},
+      {"empty step", Plain, [](TRunFields &F) { F.StepAngleText = ""; }, true},
+      {"step not a number", Plain, [](TRunFields &F) { F.StepAngleText = "2,5"; }, true},
+      {"clearance not a number", Plain, [](TRunFields &F) { F.ClearanceText = "20,5"; }, true},
+      {"clearance too large", Plain, [](TRunFields &F) { F.ClearanceText = "1000000000000000"; }, true},
+      {"step below 0", Plain, [](TRunFields &F) { F.StepAngleText = "-5"; }, true},
+      {"too many passes", Plain, [](TRunFields &F) { F.StepAngleText = "0.0003"; }, true},
+      {"clearance inside the stock", Radii, [Stock](TRunFields &F) {
+         Stock("40", "", "")(F);
+         F.ClearanceText = "20";
+       }, true},
+      {"header of two lines", Plain, [](TRunFields &F) { F.Header = "F300\nG0 A90"; }, true},
+      {"header turning the rotary on the Y port", Plain,
+       [](TRunFields &F) {
+         F.Dialect = dlGrblY;
+         F.Header = "F300 G0 Y90";
+       },
+       true},
+      // The reading.
+      {"parameters in the CAM reading", Plain + "G1 X#1\n", [](TRunFields &F) { F.Reading = rdCam; }, true},
+      // The output's size.
+      {"more than one file can hold", LongComment, [](TRunFields &F) { F.StepAngleText = "0.01"; }, true},
+      // The passes.
+      {"a number beyond a double", "G20\nG0 X0 Y0.5\nG1 X1 Y0.4 F10\nG1 X1e307 Y0.3\n",
+       [](TRunFields &F) { F.ClearanceText = "30"; }, true},
+      {"below the rotary axis", "G0 X0 Y10\nG1 X20 Y-1 F250\n", Stock("40", "", ""), true},
+      {"outside the stock", "G0 X0 Y10\nG1 X20 Y25 F250\n", Stock("40", "", ""), true},
+      {"scaled with a stock", "G0 X0 Y10\nG51 Y2\nG1 X10 Y8 F100\n", Stock("40", "", ""), true},
+      {"layers beyond a million passes", Radii, Stock("40", "0.0001", ""), true},
+      {"the clearance plane on the profile", Plain, [](TRunFields &F) { F.ClearanceText = "10"; }, true},
+      {"an offset lifts the cut", Lifted, [](TRunFields &F) { F.ClearanceText = "26"; F.Dialect = dlGrbl; }, true},
+      {"above the offset cut", Lifted, [](TRunFields &F) { F.ClearanceText = "28.5"; F.Dialect = dlGrbl; }, false},
+  };
+  std::set<std::string> Refusals;
   for (const auto &Row : Rows) {
-    SCOPED_TRACE(Row.Input + " at clearance " + Row.Clearance);
+    SCOPED_TRACE(Row.Why);
     TScratchFolder Folder;
     WriteFile(Folder.Path("part.nc"), Row.Input);
-    TRunFields Fields{Folder.Path("part.nc"), Folder.Path("out.nc"), Row.Total, "5", Row.Clearance, "F300", "M2"};
-    Fields.Dialect = Row.Dialect;
+    TRunFields Fields{Folder.Path("part.nc"), Folder.Path("out.nc"), "360", "5", "10.5", "F300", "M2"};
+    Row.Change(Fields);
     const TInputPreview Preview = PreviewInput(Fields);
     TRecordingWindow Window;
     const TRunResult Run = ProfileRun(Fields, Window);
-    EXPECT_EQ(Preview.Refusal.has_value(), Row.Refused);
-    EXPECT_EQ(Run.Outcome == roRefused, Row.Refused);
+    EXPECT_EQ(Run.Outcome == roRefused, Row.Refused) << Run.Message;
     EXPECT_EQ(Preview.Refusal.value_or(""), Row.Refused ? Run.Message : "");
+    // Each row a refusal of its own.
+    if (Row.Refused) {
+      EXPECT_TRUE(Refusals.insert(Run.Message).second) << Run.Message;
+    }
   }
 }
 

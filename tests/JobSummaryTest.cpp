@@ -7,11 +7,8 @@
 #include <string>
 
 #include "generator/JobSummary.h"
-#include "reader/LineScanner.h"
-#include "reader/ReaderState.h"
 #include "run/ConversionRun.h"
-#include "base/InputLines.h"
-#include "base/TextNumbers.h"
+#include "support/ReadText.h"
 #include "support/TestSupport.h"
 
 using namespace tornaline;
@@ -103,7 +100,7 @@ TEST(JobSummary, OutputSizeIsThatOfTheFileARunWrites) {
       {"offsets, three passes", "offsets-in-y.nc", {"", "", "12", "5", "60", "G21 F100", ""}},
       {"inch, eleven passes of 0.1", "inch.nc", {"", "", "1", "0.1", "30", "", "M30"}},
       {"one pass, an angle past the total", "every-mode-word.nc", {"", "", "7", "10", "15.25", "F250", "M2"}},
-      {"no pass: total 0", "spindle-coolant-dwell-offsets.nc", {"", "", "0", "5", "-3.5", "F300", "M30"}},
+      {"one pass, a total below the step", "spindle-coolant-dwell-offsets.nc", {"", "", "0.5", "5", "60", "F300", "M30"}},
       {"no motion in Y", "G21\nG1 X5\nG1 X9\n", {"", "", "360", "5", "", "F300", ""}},
       {"long header and footer", "incremental.nc", {"", "", "90", "7.5", "12.345", "G21 G90 F1200 (a header)", "M5 M30"}},
   };
@@ -115,18 +112,9 @@ TEST(JobSummary, OutputSizeIsThatOfTheFileARunWrites) {
     Fields.OutputPath = Folder.Path("out.nc");
     WriteFile(Fields.InputPath, FixtureText(Case.Input));
     TRecordingWindow Window;
-    ProfileRun(Fields, Window);
+    ASSERT_NE(ProfileRun(Fields, Window).Outcome, roRefused);
     const std::string Written = ReadFile(Fields.OutputPath);
-
-    TInputLines Lines;
-    LoadLines(Fields.InputPath, Lines);
-    TParsedProgram Program;
-    TProblemList Problems;
-    TReaderState State;
-    ReadProgram(Lines, Program, Problems, State, Window);
-    const TJobSummary Summary =
-        SummariseJob(Program, {TextToValue(Fields.TotalAngleText, 360.0), TextToValue(Fields.StepAngleText, 5.0),
-                               TextToValue(Fields.ClearanceText, 0.0), Fields.Header, Fields.Footer});
+    const TJobSummary Summary = SummariseJob(ReadText(ReadFile(Fields.InputPath)), JobOfFields(Fields).Settings);
     EXPECT_EQ(Summary.OutputBytes, Written.size());
     EXPECT_EQ(Summary.OutputLines, static_cast<std::uint64_t>(std::count(Written.begin(), Written.end(), '\n')));
   }

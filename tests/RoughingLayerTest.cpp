@@ -327,12 +327,17 @@ TEST(StockFields, RefusedWithTheirOwnTexts) {
       {"40", "0", "", "5", "25", nullptr},
       {"40", "", "2", "", "25", nullptr}, // the stepover stands in for an empty step field
       {"", "0", "", "5", "10", nullptr},  // no layers asked for
-      {"abc", "", "", "5", "25", "Please enter a value above 0 for\nthe stock diameter (mm)\n\nConversion Aborted."},
+      {"abc", "", "", "5", "25", "The stock diameter must be a number such as 40,\nnot \"abc\"\n\nConversion Aborted."},
+      {"40 mm", "", "", "5", "25", "The stock diameter must be a number such as 40,\nnot \"40 mm\"\n\nConversion Aborted."},
+      {"0", "", "", "5", "25", "Please enter a value above 0 for\nthe stock diameter (mm)\n\nConversion Aborted."},
       {"-40", "", "", "5", "25", "Please enter a value above 0 for\nthe stock diameter (mm)\n\nConversion Aborted."},
       {"40", "-1", "", "5", "25",
        "Please enter a value of 0 or more for\nthe roughing depth of a layer (mm)\n\nConversion Aborted."},
-      {"40", "x", "", "5", "25",
-       "Please enter a value of 0 or more for\nthe roughing depth of a layer (mm)\n\nConversion Aborted."},
+      {"40", "x", "", "5", "25", "The roughing depth must be a number such as 1.5,\nnot \"x\"\n\nConversion Aborted."},
+      {"40", "", "2,5", "5", "25", "The stepover must be a number such as 2,\nnot \"2,5\"\n\nConversion Aborted."},
+      {"40", "", "2", "2,5", "25", nullptr}, // the step field is not used: not read either
+      {"1000000000000000", "", "", "5", "25",
+       "The stock diameter is too large to be written in G code:\n\"1000000000000000\"\n\nConversion Aborted."},
       {"", "3", "", "5", "25", "Roughing layers need a stock diameter\n\nConversion Aborted."},
       {"40", "", "0", "5", "25",
        "Please enter a value above 0 for\nthe stepover at the stock surface (mm)\n\nConversion Aborted."},
@@ -351,7 +356,7 @@ TEST(StockFields, RefusedWithTheirOwnTexts) {
     Fields.StockDiameterText = Case.Stock;
     Fields.RoughingDepthText = Case.Depth;
     Fields.StepoverText = Case.Stepover;
-    const auto Refusal = NumberFieldRefusal(Fields);
+    const auto Refusal = JobOfFields(Fields).Refusal;
     SCOPED_TRACE(std::string(Case.Stock) + " / " + Case.Depth + " / " + Case.Stepover + " / " + Case.Clearance);
     if (Case.Refusal) {
       ASSERT_TRUE(Refusal.has_value());
@@ -366,10 +371,10 @@ TEST(StockFields, StepoverGivesTheStepAngle) {
   TRunFields Fields{"in.nc", "out.nc", "360", "5", "25", "", "M2"};
   Fields.StockDiameterText = "40";
   Fields.StepoverText = "2";
-  EXPECT_DOUBLE_EQ(StepAngleOf(Fields), 360.0 * 2.0 / (std::numbers::pi * 40.0));
+  EXPECT_DOUBLE_EQ(JobOfFields(Fields).Settings.StepAngle, 360.0 * 2.0 / (std::numbers::pi * 40.0));
   EXPECT_EQ(StepoverNote(Fields), "stepover 2.0000 mm on a 40.0000 mm stock: a step angle of 5.7296 degrees");
   Fields.StepoverText.clear();
-  EXPECT_DOUBLE_EQ(StepAngleOf(Fields), 5.0);
+  EXPECT_DOUBLE_EQ(JobOfFields(Fields).Settings.StepAngle, 5.0);
   EXPECT_FALSE(StepoverNote(Fields).has_value());
 }
 

@@ -58,6 +58,47 @@ TEST(TextToValue, ExtendedPrecisionReading) {
   EXPECT_TRUE(std::signbit(TextToValue("-0", 1)));
 }
 
+// The fields' form: what TextToValue would read leniently ('2,5' as 25, '20 mm' as 20) is no
+// number there.
+TEST(IsPlainDecimal, DigitsWithOnePointAndBlanksAround) {
+  struct TCase {
+    const char *Text;
+    bool Plain;
+  };
+  const TCase Cases[] = {
+      {"360", true},   {" 2.5 ", true}, {"+4", true},    {"-3", true},     {".5", true},     {"5.", true},
+      {"-0", true},    {"007", true},   {"", false},     {"   ", false},   {".", false},     {"-", false},
+      {"+.", false},   {"2,5", false},  {"1.2.3", false}, {"1e2", false},  {"12e", false},   {"20 mm", false},
+      {"36O", false},  {"abc", false},  {"\t4", false},  {"4\t", false},  {"- 4", false},   {"4 4", false},
+      {"--4", false},  {"+-4", false},  {"0x10", false}, {"inf", false},  {"nan", false},   {"5 deg", false},
+  };
+  for (const auto &C : Cases) EXPECT_EQ(IsPlainDecimal(C.Text), C.Plain) << "text '" << C.Text << "'";
+}
+
+TEST(IsFixedForm, BelowTenToTheFifteenthOnceRounded) {
+  struct TCase {
+    double Value;
+    bool Fixed;
+  };
+  const TCase Cases[] = {
+      {0, true},
+      {-999999999999999.0, true},
+      {999999999999999.4, true},
+      {999999999999999.5, false}, // rounds to 10^15: "1E15"
+      {1e15, false},
+      {-1e15, false},
+      {1e-300, true}, // "0.0000"
+      {std::numeric_limits<double>::infinity(), false},
+      {std::numeric_limits<double>::quiet_NaN(), false},
+  };
+  for (const auto &C : Cases) {
+    EXPECT_EQ(IsFixedForm(C.Value), C.Fixed) << "value " << C.Value;
+    if (std::isfinite(C.Value)) {
+      EXPECT_EQ(C.Fixed, FixedText(4, C.Value).find('E') == std::string::npos) << "value " << C.Value;
+    }
+  }
+}
+
 TEST(FirstToken, CutsBeforeTheDelimiter) {
   EXPECT_EQ(FirstToken("  G1 X5 ", ' '), "G1");
   EXPECT_EQ(FirstToken("G1", ' '), "");

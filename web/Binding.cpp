@@ -59,6 +59,7 @@ const TChoiceField ChoiceFields[] = {
 
 TRunFields FieldsOf(const val &Given) {
   TRunFields Fields;
+  Fields.ReversedChoice = "tick Reversed"; // the page's check box, as the window's
   for (const TTextField &Field : TextFields)
     if (Given.hasOwnProperty(Field.Key)) Fields.*Field.Member = Given[Field.Key].as<std::string>();
   for (const TChoiceField &Field : ChoiceFields)

@@ -3,7 +3,7 @@
 
 Side by side, as whole processes, in one run (each in a batch of --repeat runs after one
 uncounted run; best and median):
-  - tornaline-cli --total-angle 0 FILE OUT   (loads and reads the file, writes no pass)
+  - tornaline-cli --total-angle 0.0001 --step-angle 1 FILE OUT   (loads and reads the file, writes one pass)
   - node parse_with_gcode_parser.js FILE     (cncjs's gcode-parser, parseFileSync)
 and, in process, the reader alone (read_only.cpp) on the same lines and on the same words
 run together into one line, to show that a long line reads in linear time.
@@ -83,7 +83,8 @@ def main():
     def ours_once():
         if os.path.exists(output):
             os.remove(output)
-        return timed([cli, "--total-angle", "0", profile, output])
+        # The smallest job a run writes: one forward pass, at A 0.
+        return timed([cli, "--total-angle", "0.0001", "--step-angle", "1", profile, output])
 
     def theirs_once():
         return timed(["node", os.path.join(HERE, "parse_with_gcode_parser.js"), profile])
@@ -112,7 +113,7 @@ def main():
     print()
     print("%-40s %9s %9s %14s %12s %12s" % ("whole process, %d runs in a row" % args.repeat, "best s", "median s",
                                             "lines/s (best)", "peak RSS MB", "page faults"))
-    print("%-40s %9.3f %9.3f %14.0f %12.1f %12d" % ("tornaline-cli --total-angle 0", our_time, our_median,
+    print("%-40s %9.3f %9.3f %14.0f %12.1f %12d" % ("tornaline-cli, one pass", our_time, our_median,
                                                     count / our_time, our_rss * 1024 / 1e6, our_faults))
     print("%-40s %9.3f %9.3f %14.0f %12.1f %12d" % ("node + gcode-parser (parseFileSync)", their_time, their_median,
                                                     count / their_time, their_rss * 1024 / 1e6, their_faults))

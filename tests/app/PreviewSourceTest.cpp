@@ -211,6 +211,9 @@ private slots:
     QTest::newRow("step 0") << "360" << "0" << "20"
                             << "Please enter a value for\nthe angle subtended by a segment around an arc\n\n"
                                "Conversion Aborted.";
+    QTest::newRow("a comma in the step") << "360" << "2,5" << "20"
+                                         << "The angular step must be a number such as 2.5,\nnot \"2,5\"\n\n"
+                                            "Conversion Aborted.";
     QTest::newRow("a negative step") << "360" << "-5" << "20"
                                      << "The angular step must be positive\nwhen the angle to be profiled is "
                                         "positive\n\nConversion Aborted.";

@@ -465,6 +465,9 @@ private slots:
     QTest::newRow("header of two lines") << "in.nc" << "out.nc" << "5" << "G0 A90\nM3"
                                          << "The G code header and the footer must each be one line\n\n"
                                             "Conversion Aborted.";
+    QTest::newRow("a comma in the step") << "in.nc" << "out.nc" << "2,5" << ""
+                                         << "The angular step must be a number such as 2.5,\nnot \"2,5\"\n\n"
+                                            "Conversion Aborted.";
   }
 
   void RefusalShowsItsMessage() {
@@ -489,6 +492,19 @@ private slots:
     QCOMPARE(Form->Label3->text(), QStringLiteral("Conversion Aborted"));
     QVERIFY(AllInputsEnabled(*Form));
     QCOMPARE(ReadWhole(InScratch("in.nc.bak")), QByteArray("keep"));
+    QVERIFY(!QFile::exists(InScratch("out.nc")));
+  }
+
+  // The window names its own way to turn the other way: the Reversed box.
+  void ATotalOfZeroOrLessNamesTheReversedBox() {
+    WriteWhole(InScratch("in.nc"), Fragment(3));
+    Form->Edit1->setText(InScratch("in.nc"));
+    Form->Edit2->setText(InScratch("out.nc"));
+    Form->Edit3->setText(QStringLiteral("-360"));
+    QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
+    QCOMPARE(Dialogs->Messages.size(), std::size_t(1));
+    QCOMPARE(Dialogs->Messages[0].Text, QStringLiteral("The angle to be profiled must be above 0\n(tick Reversed to turn "
+                                                       "the other way)\n\nConversion Aborted."));
     QVERIFY(!QFile::exists(InScratch("out.nc")));
   }
 

@@ -39,7 +39,9 @@ def convert(cli, fixture, options, folder):
     source = os.path.join(folder, "input.nc")
     target = os.path.join(folder, "output.nc")
     shutil.copy(fixture, source)
-    run = subprocess.run([cli] + CONVERSION + options + [source, target], capture_output=True)
+    # A stepover sets the step angle itself: given with --step-angle, it is a usage error.
+    conversion = CONVERSION if "--stepover" not in options else CONVERSION[:-2]
+    run = subprocess.run([cli] + conversion + options + [source, target], capture_output=True)
     # 2: written, with problems of the input reported (plane changes, rotations ...).
     if run.returncode not in (0, 2) or not os.path.isfile(target):
         fail("tornaline-cli exit %d: %s" % (run.returncode, run.stderr.decode("latin-1").strip()))

@@ -26,8 +26,11 @@ function CliArguments(fields) {
   const args = [];
   // An optional field left empty is an option not given, and so is a choice left as it was: the
   // command line refuses a rotary letter beside grbl 1.1 on Y, where the page only greys it.
-  for (const field of TornalineFields)
+  for (const field of TornalineFields) {
+    // The page keeps the angular step beside a stepover, which the command line refuses.
+    if (field.key === 'stepAngle' && fields.stepover) continue;
     if (fields[field.key] !== '' || field.default !== '') args.push(field.option, fields[field.key]);
+  }
   for (const choice of TornalineChoices) {
     if (fields[choice.key] === choice.default) continue;
     if (choice.flag) args.push(choice.option);
@@ -115,6 +118,14 @@ async function Main() {
       !engine.FS.analyzePath('long Profile.nc').exists)
     ++passed;
   else Fail(`over 1 GB: ${big.outcome} ${JSON.stringify(big.message)}`);
+
+  // A total angle of 0 or less: the page names its own Reversed box, where the command line
+  // names --reverse-rotary.
+  const backwards = engine.convert({ ...Defaults(), input: 'long.nc', output: 'long Profile.nc', totalAngle: '-360' });
+  if (backwards.outcome === 'refused' && backwards.message ===
+      'The angle to be profiled must be above 0\n(tick Reversed to turn the other way)\n\nConversion Aborted.')
+    ++passed;
+  else Fail(`a total below 0: ${backwards.outcome} ${JSON.stringify(backwards.message)}`);
 
   fs.rmSync(scratch, { recursive: true, force: true });
   console.log(`${fixtures.length} fixtures`);

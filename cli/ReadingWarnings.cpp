@@ -1,4 +1,4 @@
-#include "base/ReadingWarnings.h"
+#include "cli/ReadingWarnings.h"
 
 #include <cstddef>
 
