@@ -154,7 +154,7 @@ TEST(CamReading, FindsArcCentres) {
   };
   for (const auto &Row : Rows) {
     SCOPED_TRACE("input: " + Row.Input);
-    TReading Reading;
+    TTextReading Reading;
     Read(Row.Input, Reading, rdCam);
     ASSERT_FALSE(Reading.Program.empty());
     EXPECT_NEAR(Reading.Program.back().CentreX, Row.CentreX, 1e-9);
@@ -216,7 +216,7 @@ TEST(CamReading, TheInputCheckReportsOnlyWhatStillApplies) {
   };
   for (const auto &Row : Rows) {
     SCOPED_TRACE("input: " + Row.Input);
-    TReading Reading;
+    TTextReading Reading;
     Read(Row.Input, Reading, rdCam);
     std::vector<std::string> Texts;
     for (const TFinding &Finding : Reading.Findings) Texts.push_back(FindingText(Finding));
@@ -267,7 +267,7 @@ TEST(CamReading, ParametersAndExpressionsRefuseTheRun) {
   };
   for (const auto &[Input, Line] : Rows) {
     SCOPED_TRACE("input: " + Input);
-    TReading Reading;
+    TTextReading Reading;
     try {
       Read(Input, Reading, rdCam);
       ADD_FAILURE() << "read without a refusal";
@@ -278,7 +278,7 @@ TEST(CamReading, ParametersAndExpressionsRefuseTheRun) {
     }
   }
   // The exact reading reads them as it reads any word, and says so.
-  TReading Exact;
+  TTextReading Exact;
   Read("G0 X0 Y0\nG1 X#1 Y2", Exact);
   ASSERT_EQ(Exact.Findings.size(), 1u);
   EXPECT_EQ(Exact.Findings[0].Kind, fkWordsRunTogether);
@@ -292,7 +292,7 @@ TEST(CamReading, NoInputCrashesOrStallsTheReading) {
   for (int Round = 0; Round < 3000; ++Round) {
     std::string Text;
     for (int I = Length(Random); I > 0; --I) Text.push_back(Alphabet[Pick(Random)]);
-    TReading Reading;
+    TTextReading Reading;
     try {
       Read(Text, Reading, rdCam);
     } catch (const TRunError &) {

@@ -39,7 +39,7 @@ struct TCheckRow {
 void ExpectFindings(const std::vector<TCheckRow> &Rows) {
   for (const auto &Row : Rows) {
     SCOPED_TRACE("input: " + Row.Input);
-    TReading Reading;
+    TTextReading Reading;
     Read(Row.Input, Reading);
     std::vector<std::string> Texts;
     for (const TFinding &Finding : Reading.Findings) Texts.push_back(FindingText(Finding));
@@ -194,7 +194,7 @@ TEST(InputCheck, ASemicolonCommentIsOneFindingWhateverItsTextReadsAs) {
 }
 
 TEST(InputCheck, LongWordsAreCutShortInTheFinding) {
-  TReading Reading;
+  TTextReading Reading;
   Read("N1X" + std::string(100, '1'), Reading);
   ASSERT_EQ(Reading.Findings.size(), 1u);
   EXPECT_EQ(Reading.Findings[0].Words, "N1X" + std::string(54, '1') + "...");
@@ -213,7 +213,7 @@ TEST(InputCheck, FindingsStandInLineOrderOnRealLines) {
       for (int I = 0; I < 6; ++I) Text += Words[Pick(Random)] + " ";
       Text += "\n";
     }
-    TReading Reading;
+    TTextReading Reading;
     Read(Text, Reading);
     for (std::size_t I = 0; I < Reading.Findings.size(); ++I) {
       EXPECT_GE(Reading.Findings[I].Line, 1u);
@@ -227,7 +227,7 @@ TEST(InputCheck, FindingsStandInLineOrderOnRealLines) {
 
 TEST(InputCheck, TallyCountsTheKindsInTheOrderMet) {
   EXPECT_EQ(FindingsTally({}), "No findings");
-  TReading Reading;
+  TTextReading Reading;
   Read("X1\nG54\nX2\n", Reading);
   EXPECT_EQ(FindingsTally(Reading.Findings), "3 findings: axis words passed over (2), unknown G code (1)");
   EXPECT_EQ(FindingsTally({Reading.Findings[1]}), "1 finding: unknown G code (1)");

@@ -10,7 +10,7 @@
 
 namespace tornaline::test {
 
-inline TParsedProgram ReadText(const std::string &Text, tornaline::TReading Reading = rdExact) {
+inline TParsedProgram ReadText(const std::string &Text, TReading Reading = rdExact) {
   TInputLines Lines;
   Lines.SetText(Text);
   TParsedProgram Program;
