@@ -211,8 +211,8 @@ TEST(CamReading, TheInputCheckReportsOnlyWhatStillApplies) {
                              "2: Z0: the words of G28, passed over with it"}},
       {"? (status)", {"1: ?: words the reader does not know: passed over"}},
       {"G1 X1 D2", {"1: D2: words the reader does not know: passed over"}},
-      {"G1 X1\nP5", {"2: P5: a P word that no G4 takes: it is written back as a line of its own, which controllers "
-                     "refuse"}},
+      {"G1 X1\nP5", {"2: P5: a P word that no G4 takes: it is left out of the output, where no controller takes it "
+                     "alone"}},
   };
   for (const auto &Row : Rows) {
     SCOPED_TRACE("input: " + Row.Input);

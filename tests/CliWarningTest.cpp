@@ -27,15 +27,20 @@ TEST(CliWarning, SaysOnceAKindWhatTheReadingDidNotReadAsWritten) {
       {"G0 X0 Y10\nG1 X20 Y5 F250\nX40 Y5\n", {}, 0, Axis},
       // Two lines of axis words: still one line, counting the words.
       {"G0 X0 Y10\nG1 X20 Y5 F250\nX30\nY4\n", {}, 0, Axis},
-      {"G0 X0 Y10\nG1 X20 Y5 F250\nG2 X30 Y5 R5\n", {}, 0,
+      // An R arc read exactly has its start as its centre: the controller refuses it, exit 2.
+      {"G0 X0 Y10\nG1 X20 Y5 F250\nG2 X30 Y5 R5\n", {}, 2,
        "warning: 1 arc was given by R, which the exact reading does not take; this looks like CAM output: try "
-       "--reading cam\n"},
+       "--reading cam\n"
+       "warning: 1 arc whose two radii differ by more than the controller takes (on line 3): the controller refuses "
+       "it\n"},
       // One line a kind, in a fixed order, whatever order the file has them in.
-      {"G0 X0 Y10\nG1X20Y5F250\nG2 X30 Y5 R5\nG3 X40 Y5 R5\nG1 X50 Y5\nX60 Y4\n", {}, 0,
+      {"G0 X0 Y10\nG1X20Y5F250\nG2 X30 Y5 R5\nG3 X40 Y5 R5\nG1 X50 Y5\nX60 Y4\n", {}, 2,
        Axis + "warning: 2 arcs were given by R, which the exact reading does not take; this looks like CAM output: "
               "try --reading cam\n"
               "warning: 1 word was not read as written (words run together, a tab, an expression); this looks like "
-              "CAM output: try --reading cam\n"},
+              "CAM output: try --reading cam\n"
+              "warning: 2 arcs whose two radii differ by more than the controller takes (the first on line 3): the "
+              "controller refuses them\n"},
       // After the problem report, and the exit status stays 2.
       {"G0 X0 Y10\nG1 X20 Y5 F250\nM10\nX40 Y5\n", {}, 2,
        "The following Error was encountered:\n\tUnknown M Code Encountered.\n" + Axis},

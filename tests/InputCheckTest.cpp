@@ -27,7 +27,7 @@ const std::string AbsoluteCentres =
     "this file never says G90.1 or G91.1: I and J are read as absolute centres, while most CAM programs mean them "
     "relative to the arc's start; if yours does, put G91.1 before the first arc";
 const std::string RadiusArc = "an arc given by its radius: the reader takes no R on an arc, so the arc's centre "
-                              "becomes its start point and the R is written back as a line of its own";
+                              "becomes its start point and the R is left out of the output, where no controller takes it alone";
 const std::string Semicolon = "the reader does not take \";\" as the start of a comment: it reads the text behind it "
                               "as words; put comments in parentheses";
 
@@ -82,8 +82,8 @@ TEST(InputCheck, WordsLostToTheWordCuttingSayHow) {
         "passed over",
         "1: R1.0625: " + RadiusArc}},
       {"G01 \tX5 Y2 F100", {"1: X5 Y2: cut off from G01 by a tab: " + MoveCutOff}},
-      {"G4  P1", {"1: P1: cut off from G4 by a second blank: the dwell gets no time, and the P is written back as a "
-                  "line of its own"}},
+      {"G4  P1", {"1: P1: cut off from G4 by a second blank: the dwell gets no time, and the P is left out of the "
+                  "output"}},
       {"G51 X2  Y3", {"1: Y3: cut off from G51 by a second blank: the scaling does not take them, and they are "
                       "passed over"}},
       {"G92 X0  Y0", {"1: Y0: cut off from G92 by a second blank: the offset does not take them, and they are passed "
@@ -124,7 +124,7 @@ TEST(InputCheck, WordsThatReadOtherwiseThanTheyLook) {
 TEST(InputCheck, ArcsByRadiusAndArcCentresWithoutAMode) {
   ExpectFindings({
       {"G0 X0 Y0\nG2 X10 Y0 R5", {"2: R5: " + RadiusArc}},
-      {"G2 X10 Y0 I5 J0 R5", {"1: R5: the reader takes no R on an arc: the R is written back as a line of its own",
+      {"G2 X10 Y0 I5 J0 R5", {"1: R5: the reader takes no R on an arc: the R is left out of the output, where no controller takes it alone",
                               "1: G2 X10 Y0 I5 J0: " + AbsoluteCentres}},
       {"G2 R5 X10 Y0", {"1: R5: " + RadiusArc, "1: X10 Y0: " + AwayFromMotion}},
       {"G0 X1 R5", {}}, // an R behind a straight move is an R word of its own
@@ -168,8 +168,8 @@ TEST(InputCheck, CodesAndLinesTheReaderPassesOver) {
       {"T1 M6\nM06", {"1: M6: a tool change: passed over; the output is cut with one tool",
                       "2: M06: a tool change: passed over; the output is cut with one tool"}},
       {"M10 M3", {"1: M10: an M code the reader does not know: passed over"}},
-      {"G64 P0.01\nG4 P1 P2", {"1: P0.01: a P word that no G4 takes: it is written back as a line of its own, which "
-                              "controllers refuse"}},
+      {"G64 P0.01\nG4 P1 P2", {"1: P0.01: a P word that no G4 takes: it is left out of the output, where no controller "
+                              "takes it alone"}},
       {"G59 P2 X5", {"1: G59 P2: a work offset: passed over; the profile is read in the coordinates the file writes",
                      "1: X5: " + NoMotion}},
       {"G68 A0 B0 R45", {"1: G68 A0 B0 R45: a coordinate rotation: not applied; the profile is read as the file "
@@ -348,8 +348,14 @@ TEST(ConversionRunFindings, TheRunGathersTheFindingsWhileReadingAndShowsThemWith
   std::vector<TFindingKind> Kinds;
   for (const TFinding &Finding : Result.Findings) Kinds.push_back(Finding.Kind);
   EXPECT_EQ(Kinds, (std::vector<TFindingKind>{fkPlane, fkAxisWordsPassedOver, fkOutputFeed}));
-  // The report's own text stays exact; the findings are its details.
-  EXPECT_EQ(Window.Reports, std::vector<std::string>{"The following Error was encountered:\n\tG18: XZ Plane definition found.\n"});
+  // The report's own text stays exact, then what the controller refuses of the output; the
+  // findings are its details.
+  EXPECT_EQ(Window.Reports,
+            std::vector<std::string>{"The following Error was encountered:\n\tG18: XZ Plane definition found.\n"
+                                     "The controller refuses lines of the output:\n\tG1 Z10.0000: the output's first "
+                                     "feed move comes before any F word: every controller refuses a feed move without "
+                                     "a feed, so put one in the header line (for example F300)\n"});
+  EXPECT_EQ(Result.Message, "The following Error was encountered:\n\tG18: XZ Plane definition found.\n");
   EXPECT_EQ(Window.Details, std::vector<std::string>{FindingsText(Result.Findings)});
 }
 

@@ -264,6 +264,7 @@ private slots:
     Form->Edit1->setText(InScratch("vase.nc"));
     Form->Edit2->setText(InScratch("vase Profile.nc"));
     Form->Edit3->setText("10");
+    Form->Header->setText("F300"); // a feed in force at the first plunge: nothing to report
     QApplication::processEvents();
 
     TStatusPaints Paints(*Form);
@@ -386,6 +387,7 @@ private slots:
     WriteWhole(InScratch("in.nc"), Fragment(3));
     Form->Edit1->setText(InScratch("in.nc"));
     Form->Edit2->setText(InScratch("out.nc"));
+    Form->Header->setText("F300");
     Form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form.get()));
     Form->ProfileButton->setFocus();
@@ -466,6 +468,7 @@ private slots:
     const QString Unreachable = InScratch("no such folder/out.nc");
     Form->Edit1->setText(InScratch("in.nc"));
     Form->Edit2->setText(Unreachable);
+    Form->Header->setText("F300");
     QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
 
     QCOMPARE(Dialogs->Messages.size(), std::size_t(1));

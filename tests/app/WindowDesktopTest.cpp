@@ -296,12 +296,17 @@ private slots:
     WriteWhole(InScratch("cam.nc"), CamOutput);
     Form->Edit1->setText(InScratch("cam.nc"));
     Form->Edit5->setText("20");
+    Form->Header->setText("F300");
     Form->Preview->Follow();
     TPreviewPanel &Preview = *Form->Preview;
     QVERIFY(Preview.Banner->isVisible());
+    // Read exactly, the R arc has its start for its centre: the controller would refuse it.
     QCOMPARE(Preview.BannerLabel->text(),
              QStringLiteral("This looks like CAM output, which the exact reading does not follow: it met 1 axis word "
-                            "no G0 to G3 takes, 1 arc given by R and 1 word run together."));
+                            "no G0 to G3 takes, 1 arc given by R and 1 word run together.\n"
+                            "The controller would refuse lines of the output: 1 arc whose two radii differ by more "
+                            "than the controller takes (on line 4): the controller refuses it."));
+    QVERIFY(Preview.BannerButton->isVisible());
     QTest::mouseClick(Preview.BannerButton, Qt::LeftButton);
     QVERIFY(Form->CheckBox1->isChecked());
     QCOMPARE(Preview.Source.ReadAs, rdCam);
