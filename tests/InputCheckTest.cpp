@@ -152,6 +152,9 @@ TEST(InputCheck, AnArcBeforeTheFirstMoveInYIsNamed) {
   });
 }
 
+const std::string Compensation = "cutter compensation is not followed: the passes cut the path as programmed, the "
+                                 "tool's centre on it, a tool's radius off the outline the fragment asks for";
+
 TEST(InputCheck, CodesAndLinesTheReaderPassesOver) {
   ExpectFindings({
       {"G54 X10", {"1: G54: " + UnknownG, "1: X10: " + NoMotion}},
@@ -168,6 +171,8 @@ TEST(InputCheck, CodesAndLinesTheReaderPassesOver) {
       {"T1 M6\nM06", {"1: M6: a tool change: passed over; the output is cut with one tool",
                       "2: M06: a tool change: passed over; the output is cut with one tool"}},
       {"M10 M3", {"1: M10: an M code the reader does not know: passed over"}},
+      {"G41 D1\nG1 X5 G42", {"1: G41: " + Compensation, "2: G42: " + Compensation}},
+      {"G42 D2 G1 X5 Y1\nG40", {"1: G42: " + Compensation}},
       {"G64 P0.01\nG4 P1 P2", {"1: P0.01: a P word that no G4 takes: it is left out of the output, where no controller "
                               "takes it alone"}},
       {"G59 P2 X5", {"1: G59 P2: a work offset: passed over; the profile is read in the coordinates the file writes",
@@ -231,6 +236,12 @@ TEST(InputCheck, TallyCountsTheKindsInTheOrderMet) {
   Read("X1\nG54\nX2\n", Reading);
   EXPECT_EQ(FindingsTally(Reading.Findings), "3 findings: axis words passed over (2), unknown G code (1)");
   EXPECT_EQ(FindingsTally({Reading.Findings[1]}), "1 finding: unknown G code (1)");
+  // Words of one kind on one line make one finding; the tally counts the words, as the warnings
+  // and the window's banner do.
+  TTextReading Gathered;
+  Read("X1 Y2 Z3\nG54 G55\n", Gathered);
+  ASSERT_EQ(Gathered.Findings.size(), 2u);
+  EXPECT_EQ(FindingsTally(Gathered.Findings), "2 findings: axis words passed over (3), unknown G code (2)");
 }
 
 // Reading without writing, as the window's preview and the command line's check do: the

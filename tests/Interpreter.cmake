@@ -119,3 +119,9 @@ foreach(Golden ${GOLDEN_OUTPUTS})
   add_test(NAME Interpreter.golden.${Name} COMMAND ${Python3_EXECUTABLE} ${GOLDEN_CHECK} ${Golden} ${INTERPRETER_TOOLS})
   set_tests_properties(Interpreter.golden.${Name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endforeach()
+
+# The edges of LinuxCNC's tolerance for arcs of two radii: the warning where rs274 refuses, only there.
+add_test(NAME Interpreter.arc-tolerance
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/interpreter/check_arc_tolerance.py
+                 $<TARGET_FILE:tornaline-cli> ${INTERPRETER_TOOLS})
+set_tests_properties(Interpreter.arc-tolerance PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

@@ -10,7 +10,6 @@
 #include "generator/GenerateProfile.h"
 #include "generator/JobSummary.h"
 #include "generator/RoughingLayer.h"
-#include "generator/Scaling.h"
 #include "generator/ToolTravel.h"
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"
@@ -24,13 +23,6 @@ using namespace tornaline;
 using namespace tornaline::test;
 
 namespace {
-
-// The items as a run has them: read, then scaled where the fragment scales.
-TParsedProgram ScaledText(const std::string &Text) {
-  TParsedProgram Program = ReadText(Text);
-  ApplyScaling(Program);
-  return Program;
-}
 
 bool IsMotion(const TGCodeDefinition &Item) {
   return ItemLetter(Item) == 'G' && TruncateToInt(Item.Number) >= 0 && TruncateToInt(Item.Number) <= 3;
@@ -240,7 +232,7 @@ TEST(RoughingLayer, StockCheckFindsTheFirstMotionOutsideTheStock) {
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    const TStockCheck Check = CheckStock(ScaledText(Case.Input), TStock{40, 0});
+    const TStockCheck Check = CheckStock(ReadText(Case.Input), TStock{40, 0});
     EXPECT_EQ(Check.Fault, Case.Fault);
     if (Case.Fault == sfNone) continue;
     EXPECT_EQ(Check.Line, Case.Line);

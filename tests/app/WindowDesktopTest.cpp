@@ -313,6 +313,27 @@ private slots:
     QVERIFY(!Preview.Banner->isVisible());
   }
 
+  void RefusedArcsShowInTheBannerWithTheReadingThatFits() {
+    // Absolute centres, read as CAM output: the controller would refuse the arc.
+    WriteWhole(InScratch("absolute.nc"), "G0 X0 Y5\nG1 X10 Y2 F250\nG2 X20 Y2 I15 J2\n");
+    Form->Edit1->setText(InScratch("absolute.nc"));
+    Form->Edit5->setText("20");
+    Form->Header->setText("F300");
+    Form->CheckBox1->setChecked(true);
+    Form->Preview->Follow();
+    TPreviewPanel &Preview = *Form->Preview;
+    QVERIFY(Preview.Banner->isVisible());
+    QCOMPARE(Preview.BannerLabel->text(),
+             QStringLiteral("The controller would refuse lines of the output: 1 arc whose two radii differ by more "
+                            "than the controller takes (on line 3): the controller refuses it; absolute centres read "
+                            "as relative: untick \"Read as CAM output\"."));
+    // The button reads as CAM output: no help here.
+    QVERIFY(!Preview.BannerButton->isVisible());
+    Form->CheckBox1->setChecked(false);
+    Form->Preview->Follow();
+    QVERIFY(!Preview.Banner->isVisible());
+  }
+
   void CamReadingHint_data() {
     QTest::addColumn<QByteArray>("Fragment");
     QTest::addColumn<bool>("Cam");
@@ -322,6 +343,11 @@ private slots:
                               << "This looks like CAM output, which the exact reading does not follow: it met 2 axis "
                                  "words no G0 to G3 takes.";
     QTest::newRow("read as CAM output already") << CamOutput << true << "";
+    // Two words on the first line, one on the second: the count of the findings' tally.
+    QTest::newRow("words counted as the tally counts them")
+        << QByteArray("G0 X0 Y10\nG1 X10 Y5 F250\nX20 Z1\nX30\n") << false
+        << "This looks like CAM output, which the exact reading does not follow: it met 3 axis words no G0 to G3 "
+           "takes.";
   }
 
   void CamReadingHint() {
@@ -331,7 +357,13 @@ private slots:
     WriteWhole(InScratch("f.nc"), Fragment);
     TRunFields Fields{QFile::encodeName(InScratch("f.nc")).toStdString(), "", "360", "5", "20", "", "M2"};
     Fields.Reading = Cam ? rdCam : rdExact;
-    QCOMPARE(tornaline::CamReadingHint(PreviewInput(Fields).Findings, Fields.Reading), Hint);
+    const TFindings Findings = PreviewInput(Fields).Findings;
+    QCOMPARE(tornaline::CamReadingHint(Findings, Fields.Reading), Hint);
+    // One count for the banner and the findings' tally.
+    const QRegularExpressionMatch Counted = QRegularExpression(QStringLiteral("met (\\d+) axis word")).match(Hint);
+    if (Counted.hasMatch())
+      QVERIFY(QString::fromStdString(FindingsTally(Findings)).contains("axis words passed over (" + Counted.captured(1) +
+                                                                     ")"));
   }
 
   void ClearancePlaneIsDrawn_data() {
