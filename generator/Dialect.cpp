@@ -51,9 +51,16 @@ const TLeftOutRow LeftOutRows[] = {
 
 const char *LeftOutReason(const TGCodeDefinition &Item, TDialect Dialect) {
   const char Letter = ItemLetter(Item);
-  if (Letter == 0) return nullptr;
-  const bool HasCode = Letter == 'G' || Letter == 'M';
-  const int Code = HasCode ? TruncateToInt(Item.Number) : -1;
+  int Code = -1;
+  switch (Letter) {
+  case 'P': case 'R': break;
+  case 'G': case 'M':
+    Code = TruncateToInt(Item.Number);
+    // The moves and most codes, every pass line: no row to look through.
+    if (Code < 48 || Code > 92) return nullptr;
+    break;
+  default: return nullptr;
+  }
   for (const TLeftOutRow &Row : LeftOutRows)
     if (Row.Letter == Letter && Row.Code == Code && (Row.Dialects & (1u << Dialect)) != 0) return Row.Reason;
   return nullptr;

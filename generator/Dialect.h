@@ -18,7 +18,10 @@ namespace tornaline {
 // mist coolant is a line, not an item: TakesMistCoolant.)
 const char *LeftOutReason(const TGCodeDefinition &Item, TDialect Dialect);
 
+// The same as LeftOutReason != nullptr; the motions, most of every program, are passed at once.
 inline bool LeavesOut(const TGCodeDefinition &Item, TDialect Dialect) {
+  if (!Item.IsComment && Item.Text.size() == 1 && Item.Text[0] == 'G' && Item.Number >= 0.0 && Item.Number < 48.0)
+    return false;
   return LeftOutReason(Item, Dialect) != nullptr;
 }
 

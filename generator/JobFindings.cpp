@@ -64,8 +64,8 @@ TFindings LeftOutFindings(const TParsedProgram &Program, const TJobSettings &Set
   if (!FindStartItem(Program) || CountPasses(Settings.TotalAngle, Settings.StepAngle, MaxPasses) == 0) return {};
   std::vector<TLeftOut> Kinds; // in the order first met
   for (const TGCodeDefinition &Item : Program) {
-    if (const char *Reason = LeftOutReason(Item, Settings.Dialect)) {
-      if (!WritesNoLineAnyway(Item)) Count(Kinds, CodeOf(Item), Reason);
+    if (LeavesOut(Item, Settings.Dialect)) {
+      if (!WritesNoLineAnyway(Item)) Count(Kinds, CodeOf(Item), LeftOutReason(Item, Settings.Dialect));
     } else if (!TakesMistCoolant(Settings.Dialect) && WritesMist(Item)) {
       Count(Kinds, "M7", MistCoolantReason());
     } else if (ArcLosesMachineFrame(Item)) {
