@@ -150,9 +150,10 @@ void TPreviewPanel::ShowSource() {
   BannerLabel->setText(CamHint.isEmpty() || Refused.isEmpty() ? CamHint + Refused : CamHint + u'\n' + Refused);
   Banner->setVisible(!CamHint.isEmpty() || !Refused.isEmpty());
   // The button reads the file again as CAM output: shown where that is the hint.
+  const TFindings &Findings = Source.Input.Findings;
   const auto IsCentresRelative = [](const TFinding &Finding) { return Finding.Kind == fkArcCentresRelative; };
-  const bool CentresRelative = Read && Source.ReadAs == rdExact &&
-                               std::any_of(Source.Input.Findings.begin(), Source.Input.Findings.end(), IsCentresRelative);
+  const bool CentresRelative =
+      Read && Source.ReadAs == rdExact && std::any_of(Findings.begin(), Findings.end(), IsCentresRelative);
   BannerButton->setVisible(!CamHint.isEmpty() || CentresRelative);
   if (Read && !Source.Shape->Points.empty()) {
     const TPassCheck &Check = Source.Input.Summary.Check;

@@ -82,34 +82,32 @@ bool MovesNot(const TGCodeDefinition &Item, int Code) {
 double HighestCut(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double StartX,
                   double ZAxisClearance, TDialect Dialect, bool WithReverse, std::vector<bool> &Refused) {
   TCutWalk Walk{Dialect, StartX, ZAxisClearance, -HUGE_VAL, &Refused};
-  Walk.Cut(StartItem.StartY); // the forward plunge, with no offset in force
   TOffsets Offsets;
-  double ForwardEndZ = 0.0;
-  for (std::size_t Index = 0; Index < Program.size(); ++Index) {
+  // One item of a pass, with the offsets in force there: forwards from its start to its end,
+  // backwards from its end to its start, an arc then turning the other way. False when it
+  // writes no motion line.
+  const auto Follow = [&](std::size_t Index, bool Forwards) {
     const TGCodeDefinition &Item = Program[Index];
-    if (IsOffsetItem(Item)) Offsets = {Item.EndX, Item.EndY};
+    if (IsOffsetItem(Item)) Offsets = Forwards ? TOffsets{Item.EndX, Item.EndY} : TOffsets{Item.StartX, Item.StartY};
     const int Code = MotionCode(Item);
-    if (MovesNot(Item, Code)) continue;
+    if (MovesNot(Item, Code)) return false;
     const TOffsets On = MotionOffsets(Item, Offsets);
-    if (Code <= 1) Walk.Line(Item, Code, Item.EndX, Item.EndY, On);
-    else Walk.Arc(Item, Index, Code == 2, Item.StartX, Item.StartY, Item.EndX, Item.EndY, On);
-    ForwardEndZ = Item.EndY;
-  }
+    const double FromX = Forwards ? Item.StartX : Item.EndX, FromY = Forwards ? Item.StartY : Item.EndY;
+    const double ToX = Forwards ? Item.EndX : Item.StartX, ToY = Forwards ? Item.EndY : Item.StartY;
+    if (Code <= 1) Walk.Line(Item, Code, ToX, ToY, On);
+    else Walk.Arc(Item, Index, (Code == 2) == Forwards, FromX, FromY, ToX, ToY, On);
+    return true;
+  };
+  Walk.Cut(StartItem.StartY); // the forward plunge, with no offset in force
+  double ForwardEndZ = 0.0;
+  for (std::size_t Index = 0; Index < Program.size(); ++Index)
+    if (Follow(Index, true)) ForwardEndZ = Program[Index].EndY;
   if (!WithReverse) return Walk.HighestZ;
 
-  // The reverse plunge goes where the forward pass ended, in the frame it left in force; each
-  // item then runs from its end to its start, an arc the other way round.
+  // The reverse plunge goes where the forward pass ended, in the frame it left in force.
   Offsets = EndOffsets(Program);
   Walk.Cut(ForwardEndZ + Offsets.Y);
-  for (std::size_t Index = Program.size(); Index-- > 0;) {
-    const TGCodeDefinition &Item = Program[Index];
-    if (IsOffsetItem(Item)) Offsets = {Item.StartX, Item.StartY};
-    const int Code = MotionCode(Item);
-    if (MovesNot(Item, Code)) continue;
-    const TOffsets On = MotionOffsets(Item, Offsets);
-    if (Code <= 1) Walk.Line(Item, Code, Item.StartX, Item.StartY, On);
-    else Walk.Arc(Item, Index, Code == 3, Item.EndX, Item.EndY, Item.StartX, Item.StartY, On);
-  }
+  for (std::size_t Index = Program.size(); Index-- > 0;) Follow(Index, false);
   return Walk.HighestZ;
 }
 
