@@ -1,5 +1,7 @@
 #include "app/PreviewPanel.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -15,6 +17,7 @@
 
 #include "app/ProfilePreview.h"
 #include "app/WrappedLabel.h"
+#include "base/ReadingWarnings.h"
 #include "generator/JobSummary.h"
 
 namespace tornaline {
@@ -42,31 +45,26 @@ QString StatusLine(const TPreviewSource &Source) {
   return QString::fromUtf8(SummaryText(Source.Input.Summary));
 }
 
-// Counts the findings of one kind by the words they stand for.
-std::size_t CountOf(const TFindings &Findings, TFindingKind Kind) {
-  std::size_t Count = 0;
-  for (const TFinding &Finding : Findings)
-    if (Finding.Kind == Kind) Count += Finding.Count;
-  return Count;
-}
-
 } // namespace
 
 QString CamReadingHint(const TFindings &Findings, TReading Reading) {
-  if (Reading != rdExact) return QString();
   QStringList Parts;
-  const auto Add = [&](TFindingKind Kind, const char *One, const char *Many) {
-    if (const std::size_t Count = CountOf(Findings, Kind))
-      Parts << QString::fromStdString(GroupedText(Count)) + u' ' + QString::fromUtf8(Count == 1 ? One : Many);
-  };
-  Add(fkAxisWordsPassedOver, "axis word no G0 to G3 takes", "axis words no G0 to G3 takes");
-  Add(fkArcRadius, "arc given by R", "arcs given by R");
-  Add(fkWordsRunTogether, "word run together", "words run together");
+  for (const TCamHintPart &Part : CamHintParts(Findings, Reading))
+    Parts << QString::fromStdString(GroupedText(Part.Count)) + u' ' + QString::fromStdString(Part.Name);
   if (Parts.isEmpty()) return QString();
   const QString List = Parts.size() == 1 ? Parts[0]
                                          : QStringList(Parts.mid(0, Parts.size() - 1)).join(QStringLiteral(", ")) +
                                                QStringLiteral(" and ") + Parts.back();
   return QStringLiteral("This looks like CAM output, which the exact reading does not follow: it met ") + List +
+         QStringLiteral(".");
+}
+
+QString RefusedLinesHint(const TFindings &Findings, TReading Reading) {
+  QStringList Sentences;
+  for (const std::string &Sentence : RefusedLineSentences(Findings, Reading))
+    Sentences << QString::fromStdString(Sentence);
+  if (Sentences.isEmpty()) return QString();
+  return QStringLiteral("The controller would refuse lines of the output: ") + Sentences.join(QStringLiteral(". ")) +
          QStringLiteral(".");
 }
 
@@ -147,9 +145,16 @@ void TPreviewPanel::ShowSource() {
   const bool Read = Source.Status == psRead;
   FindingsLabel->setText(Read ? QString::fromUtf8(FindingsTally(Source.Input.Findings)) : QString());
   FindingsButton->setEnabled(Read && !Source.Input.Findings.empty());
-  const QString Hint = Read ? CamReadingHint(Source.Input.Findings, Source.ReadAs) : QString();
-  BannerLabel->setText(Hint);
-  Banner->setVisible(!Hint.isEmpty());
+  const QString CamHint = Read ? CamReadingHint(Source.Input.Findings, Source.ReadAs) : QString();
+  const QString Refused = Read ? RefusedLinesHint(Source.Input.Findings, Source.ReadAs) : QString();
+  BannerLabel->setText(CamHint.isEmpty() || Refused.isEmpty() ? CamHint + Refused : CamHint + u'\n' + Refused);
+  Banner->setVisible(!CamHint.isEmpty() || !Refused.isEmpty());
+  // The button reads the file again as CAM output: shown where that is the hint.
+  const TFindings &Findings = Source.Input.Findings;
+  const auto IsCentresRelative = [](const TFinding &Finding) { return Finding.Kind == fkArcCentresRelative; };
+  const bool CentresRelative =
+      Read && Source.ReadAs == rdExact && std::any_of(Findings.begin(), Findings.end(), IsCentresRelative);
+  BannerButton->setVisible(!CamHint.isEmpty() || CentresRelative);
   if (Read && !Source.Shape->Points.empty()) {
     const TPassCheck &Check = Source.Input.Summary.Check;
     Drawing->SetClearance(JobOfFields(Fields()).Settings.ZAxisClearance, Check.Passes && !Check.ClearsProfile);

@@ -23,6 +23,10 @@ class TProfilePreview;
 // by R or words run together, all of which the CAM reading takes; empty otherwise.
 QString CamReadingHint(const TFindings &Findings, TReading Reading);
 
+// The banner's sentence on the lines of the output the controller would refuse (arcs of two
+// radii, a feed move before any feed), the same as the command line warns of; empty when none.
+QString RefusedLinesHint(const TFindings &Findings, TReading Reading);
+
 class TPreviewPanel : public QWidget {
   Q_OBJECT
 
@@ -34,8 +38,9 @@ public:
   QLabel *SummaryLabel;      // the summary, or why there is none
   QLabel *FindingsLabel;     // how many findings
   QPushButton *FindingsButton;
-  QFrame *Banner;             // above the findings: the exact reading did not read the file as written
-  QLabel *BannerLabel;        // one sentence: what it passed over or read otherwise
+  QFrame *Banner;             // above the findings: the exact reading did not read the file as written,
+                              // or the controller would refuse lines of the output
+  QLabel *BannerLabel;        // a sentence each: what it passed over or read otherwise, what is refused
   QPushButton *BannerButton;  // "Read as CAM output": asks for the CAM reading
   QTimer *SettleTimer;       // restarted by every change; the panel catches up when it fires
   TPreviewSource Source;

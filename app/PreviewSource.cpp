@@ -21,11 +21,6 @@ void Forget(TPreviewSource &Source, TPreviewStatus Status) {
   Source.ReadAs = rdExact;
 }
 
-// The findings that speak of the job rather than of a line: the fields decide them.
-bool IsJobFinding(const TFinding &Finding) {
-  return Finding.Kind == fkNoMovement || Finding.Kind == fkOutputFeed || Finding.Kind == fkLeftOutForController;
-}
-
 // The same figures and job findings as a reading with these fields would give.
 void FollowJobFields(TPreviewSource &Source, const TRunFields &Fields) {
   TInputPreview &Input = Source.Input;
@@ -33,7 +28,8 @@ void FollowJobFields(TPreviewSource &Source, const TRunFields &Fields) {
   Input.Summary = SummariseJob(Input.Program, Settings);
   Input.Refusal = PreviewRefusal(Fields, Input);
   Input.Findings = Source.LineFindings;
-  for (TFinding &Finding : JobFindings(Input.Program, Settings)) Input.Findings.push_back(std::move(Finding));
+  for (TFinding &Finding : JobFindings(Input.Program, Settings, Input.Summary.Check))
+    Input.Findings.push_back(std::move(Finding));
 }
 
 } // namespace

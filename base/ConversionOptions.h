@@ -12,7 +12,7 @@ enum TReading : std::uint8_t {
 };
 
 enum TDialect : std::uint8_t {
-  dlLinuxCnc, // absolute arc centres (G90.1), G64, scaling and offsets written back
+  dlLinuxCnc, // absolute arc centres (G90.1), G64, offsets written back (scaling is in the coordinates)
   dlGrbl,     // grblHAL, FluidNC and other grbl controllers: relative arc centres (G91.1)
   dlGrblY,    // stock grbl 1.1, which has no rotary axis: the rotary wired to the Y port, turned by Y words
 };

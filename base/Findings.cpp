@@ -36,7 +36,7 @@ const char *FindingKindName(TFindingKind Kind) {
   case fkBlankInWord: return "blank inside a word";
   case fkWordsRunTogether: return "word not read as written";
   case fkArcRadius: return "arc given by R";
-  case fkLonePWord: return "P word written alone";
+  case fkLonePWord: return "P word no code takes";
   case fkAbsoluteCentres: return "arc centres read as absolute";
   case fkUnknownGCode: return "unknown G code";
   case fkUnknownMCode: return "unknown M code";
@@ -59,6 +59,10 @@ const char *FindingKindName(TFindingKind Kind) {
   case fkIncrementalStart: return "incremental start at X 0, Y 0";
   case fkLeadingArc: return "arc before the first move in Y";
   case fkStoppedAtNul: return "reading stopped at a NUL byte";
+  case fkCutterCompensation: return "cutter compensation not followed";
+  case fkArcRadii: return "arcs the controller refuses";
+  case fkArcCentresRelative: return "arc centres that fit as relative";
+  case fkArcCentresAbsolute: return "arc centres that fit as absolute";
   }
   return "other";
 }
@@ -69,8 +73,8 @@ std::string FindingsTally(const TFindings &Findings) {
   for (const TFinding &Finding : Findings) {
     auto It = Counts.begin();
     while (It != Counts.end() && It->first != Finding.Kind) ++It;
-    if (It == Counts.end()) Counts.emplace_back(Finding.Kind, 1);
-    else ++It->second;
+    if (It == Counts.end()) Counts.emplace_back(Finding.Kind, Finding.Count);
+    else It->second += Finding.Count;
   }
   std::string Text = std::to_string(Findings.size()) + (Findings.size() == 1 ? " finding: " : " findings: ");
   for (std::size_t I = 0; I < Counts.size(); ++I) {

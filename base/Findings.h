@@ -15,7 +15,7 @@ enum TFindingKind : std::uint8_t {
   fkBlankInWord,         // "G 1": a blank between a letter and its number
   fkWordsRunTogether,    // a value text that is no plain number: "G1X2", "G1<tab>X5", "X[1+2]"
   fkArcRadius,           // an R word on an arc line
-  fkLonePWord,           // a P word no G4 takes, written back as a line of its own
+  fkLonePWord,           // a P word no G4 takes: no controller takes it alone, so it is left out
   fkAbsoluteCentres,     // I and J read as absolute centres in a file that never says which
   fkUnknownGCode,
   fkUnknownMCode,
@@ -38,6 +38,10 @@ enum TFindingKind : std::uint8_t {
   fkIncrementalStart,     // incremental moves before any position (CAM reading): the fragment starts at X 0, Y 0
   fkLeadingArc,           // an arc before the first move in Y: the start point is the arc's start
   fkStoppedAtNul,         // a NUL byte ended the text: the rest of the file was not read
+  fkCutterCompensation,   // G41, G42: the passes cut the path as programmed, not beside it
+  fkArcRadii,             // arcs whose two radii differ by more than the controller takes: it refuses them
+  fkArcCentresRelative,   // the same, but the centres fit when read as relative to each arc's start
+  fkArcCentresAbsolute,   // the same, but the centres fit when read as absolute
 };
 
 struct TFinding {
@@ -67,7 +71,9 @@ TFinding NulByteFinding(std::size_t Line, std::uint64_t UnreadBytes);
 const char *FindingKindName(TFindingKind Kind);
 
 // "No findings", "1 finding: unknown G code (1)" or "12 findings: axis words passed over (9),
-// unknown G code (3)", kinds in the order they are first met. One line, no line break.
+// unknown G code (3)", kinds in the order they are first met, each counted by what its findings
+// stand for (the words of a line gathered in one finding, the arcs of one job finding): the
+// count a warning or the window's banner gives. One line, no line break.
 std::string FindingsTally(const TFindings &Findings);
 
 } // namespace tornaline

@@ -1,7 +1,8 @@
 // tornaline-cli: the conversion of the window, from the command line.
 //   exit 0  written
 //   exit 1  refused or failed (message on stderr, no output file)
-//   exit 2  written, with problems (the problem report on stderr)
+//   exit 2  written, with problems (the problem report on stderr), or with lines the controller
+//           refuses (an arc of two radii, a feed move before any feed: a "warning: " line each)
 // A fragment not read as written (axis words passed over, R arcs, words run together in the
 // exact reading) gets a "warning: " line a kind on stderr, whatever the exit status.
 // With --check it reads the input only and writes no file: the findings of the input check and
@@ -24,7 +25,7 @@
 #include "run/ConversionRun.h"
 #include "base/Findings.h"
 #include "base/OutputFile.h"
-#include "cli/ReadingWarnings.h"
+#include "base/ReadingWarnings.h"
 #include "run/InputPreview.h"
 #include "base/RunError.h"
 #include "base/WindowOperations.h"

@@ -19,8 +19,8 @@ void ForwardGLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offse
   const bool XDiffers = Item.StartX != Item.EndX;
   const bool YDiffers = Item.StartY != Item.EndY;
   const bool FeedDiffers = Item.PriorFeed != Item.Feed;
-  // A G53 line is in the machine's frame, where no offset applies; a rapid never is one.
-  const TOffsets Motion = Item.MachineCoords ? TOffsets{} : Offsets;
+  // A G53 line is in the machine's frame, where no offset applies; only a G1 is one.
+  const TOffsets Motion = InMachineFrame(Item) ? TOffsets{} : Offsets;
   switch (TruncateToInt(Item.Number)) {
   case 0:
     // A rapid carries no feed and no G53, whatever its input line held.
@@ -48,7 +48,6 @@ void ForwardGLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offse
     Line.AddFixed(" Z", Item.EndY + Motion.Y);
     AppendCentre(Line, Dialect, Item.CentreX + Motion.X, Item.CentreY + Motion.Y, Item.StartX + Motion.X,
                  Item.StartY + Motion.Y);
-    if (Item.MachineCoords) Line.Add(" G53");
     ForwardEndZ = Item.EndY;
     return;
   case 4:
@@ -77,9 +76,12 @@ void ForwardGLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offse
   }
 }
 
-void ForwardMLine(const TGCodeDefinition &Item, TPassLine &Line) {
+void ForwardMLine(const TGCodeDefinition &Item, TDialect Dialect, TPassLine &Line) {
   switch (TruncateToInt(Item.Number)) {
-  case 3: case 4: case 5: case 7: case 8: case 9: case 48: case 49:
+  case 7:
+    if (!TakesMistCoolant(Dialect)) return;
+    [[fallthrough]];
+  case 3: case 4: case 5: case 8: case 9: case 48: case 49:
     Line.Set("M");
     Line.AddGeneral(Item.Number);
   }
@@ -91,7 +93,7 @@ void ForwardLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offset
   switch (const char Letter = ItemLetter(Item)) {
   case 'F': Line.AddFixed("F", Item.Feed); break;
   case 'G': ForwardGLine(Item, Dialect, Offsets, ForwardEndZ, Line); break;
-  case 'M': ForwardMLine(Item, Line); break;
+  case 'M': ForwardMLine(Item, Dialect, Line); break;
   case 'P': case 'R': case 'S': case 'T':
     Line.Set({&Letter, 1});
     Line.AddGeneral(Item.Number);
@@ -107,7 +109,7 @@ void WriteForwardItem(const TGCodeDefinition &Item, TOutputLines &Lines, double 
     Lines.Add(Item.Text);
     return;
   }
-  if (IsGrbl(Dialect) && GrblLeavesOut(Item)) {
+  if (LeavesOut(Item, Dialect)) {
     if (IsOffsetItem(Item)) Offsets = {Item.EndX, Item.EndY};
     return;
   }

@@ -16,7 +16,7 @@ void FormatLayers(const TParsedProgram &Program, const TGCodeDefinition &StartIt
                   double StepAngle, double ZAxisClearance, TDialect Dialect, const TStock &Stock,
                   TProfilePasses &Passes) {
   if (!Stock.Given()) return;
-  Passes.Stock = CheckStock(Program, Stock, Dialect);
+  Passes.Stock = CheckStock(Program, Stock);
   if (Passes.Stock.Fault != sfNone) return;
   const std::size_t Count = CountPasses(TotalAngle, StepAngle, MaxPasses);
   const TLowestCut Lowest = LowestCut(Program);

@@ -52,13 +52,27 @@ std::string GroupedText(std::uint64_t Value);
 std::optional<TFinding> OutputFeedFinding(const TParsedProgram &Program, const TJobSettings &Settings);
 
 // One finding for each code whose lines the chosen controllers would refuse and the output
-// leaves out ("3 G64 lines: grbl controllers know no path modes; left out"), in the order the
-// codes are first met. Nothing for LinuxCNC, or when no pass is written. Line 0: the items
-// carry no input line.
+// leaves out ("3 G64 lines: grbl controllers know no path modes; left out", "1 arc with G53:
+// ..."), in the order the codes are first met. Nothing when no pass is written. Line 0: the
+// items carry no input line.
 TFindings LeftOutFindings(const TParsedProgram &Program, const TJobSettings &Settings);
 
-// The findings about the job as a whole, shown after those of the lines: no movement, no feed
-// at the first feed move, the lines left out for the controller.
-TFindings JobFindings(const TParsedProgram &Program, const TJobSettings &Settings);
+// The arcs of Check (the passes' check with these settings) that the controller refuses, in
+// one finding at the line of the first, counting them; nothing when there are none. Its kind
+// says whether they fit with their centres read the other way.
+std::optional<TFinding> ArcRadiiFinding(const TPassCheck &Check, TDialect Dialect);
+
+// What the controller refuses of the output and no reading can leave out without changing the
+// path: no feed at the first feed move, arcs of two radii. A run gathers these whether or not
+// it gathers the other findings.
+TFindings ControllerFindings(const TParsedProgram &Program, const TJobSettings &Settings, const TPassCheck &Check);
+
+// The findings about the job as a whole, shown after those of the lines: no movement, the
+// controller's refusals, the lines left out for the controller. Check is the passes' check
+// with the same settings (the summary's).
+TFindings JobFindings(const TParsedProgram &Program, const TJobSettings &Settings, const TPassCheck &Check);
+
+// True for a finding JobFindings gives: the fields decide it, not the lines.
+bool IsJobFinding(const TFinding &Finding);
 
 } // namespace tornaline

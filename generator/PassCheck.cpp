@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
+#include "generator/Dialect.h"
 #include "generator/OffsetLine.h"
 #include "generator/OutputLayout.h"
 #include "generator/RoughingLayer.h"
@@ -24,11 +26,13 @@ int MotionCode(const TGCodeDefinition &Item) {
 // The tool on the machine as the pass lines take it, and the highest point it cuts. The lines
 // are those the passes write (ForwardPass, ReversePass, OutputLayout): both dialects move the
 // machine alike, LinuxCNC through G52 lines and absolute centres, grbl through its coordinates
-// and centres relative to where each arc starts.
+// and centres relative to where each arc starts. An arc the controller would refuse is
+// marked in Refused, by its index in Program.
 struct TCutWalk {
   TDialect Dialect = dlLinuxCnc;
   double X = 0.0, Z = 0.0;
   double HighestZ = -HUGE_VAL;
+  std::vector<bool> *Refused = nullptr;
 
   void Cut(double ToZ) {
     Z = ToZ;
@@ -46,20 +50,25 @@ struct TCutWalk {
 
   // An arc from where the tool stands to (ToX, ToY), about the centre written: absolute, or
   // measured from the arc's start as the item has it (FromX, FromY).
-  void Arc(const TGCodeDefinition &Item, bool Clockwise, double FromX, double FromY, double ToX, double ToY,
-           TOffsets Offsets) {
+  void Arc(const TGCodeDefinition &Item, std::size_t Index, bool Clockwise, double FromX, double FromY, double ToX,
+           double ToY, TOffsets Offsets) {
     const double CX = IsGrbl(Dialect) ? X + (Item.CentreX - FromX) : Item.CentreX + Offsets.X;
     const double CZ = IsGrbl(Dialect) ? Z + (Item.CentreY - FromY) : Item.CentreY + Offsets.Y;
-    if (const auto Top = ArcTopZ(Clockwise, X, Z, ToX + Offsets.X, ToY + Offsets.Y, CX, CZ)) Cut(*Top);
-    X = ToX + Offsets.X;
-    Cut(ToY + Offsets.Y);
+    const double EndX = ToX + Offsets.X, EndZ = ToY + Offsets.Y;
+    if (!ControllerTakesArc(Dialect, std::hypot(X - CX, Z - CZ), std::hypot(EndX - CX, EndZ - CZ))) {
+      if (Refused->size() <= Index) Refused->resize(Index + 1);
+      (*Refused)[Index] = true;
+    }
+    if (const auto Top = ArcTopZ(Clockwise, X, Z, EndX, EndZ, CX, CZ)) Cut(*Top);
+    X = EndX;
+    Cut(EndZ);
   }
 };
 
-// The offsets a motion's coordinates carry on the machine: none on a G53 line, which a rapid
-// never is.
-TOffsets MotionOffsets(const TGCodeDefinition &Item, int Code, TOffsets Offsets) {
-  return Item.MachineCoords && Code != 0 ? TOffsets{} : Offsets;
+// The offsets a motion's coordinates carry on the machine: none on a G53 line, which only a G1
+// is.
+TOffsets MotionOffsets(const TGCodeDefinition &Item, TOffsets Offsets) {
+  return InMachineFrame(Item) ? TOffsets{} : Offsets;
 }
 
 // True for an item that writes no motion line: no motion, or a G0 or G1 that moves nowhere.
@@ -68,37 +77,64 @@ bool MovesNot(const TGCodeDefinition &Item, int Code) {
 }
 
 // The highest point the first forward pass, and the reverse pass after it, cut on the machine:
-// the plunges, the ends of feed moves and arcs, and the tops of arcs.
-double HighestCut(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double ZAxisClearance,
-                  TDialect Dialect, bool WithReverse) {
-  TCutWalk Walk{Dialect, StartItem.StartX, ZAxisClearance};
-  Walk.Cut(StartItem.StartY); // the forward plunge, with no offset in force
+// the plunges, the ends of feed moves and arcs, and the tops of arcs. The forward pass starts
+// at StartX on the clearance plane; the arcs the controller refuses go into Refused.
+double HighestCut(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double StartX,
+                  double ZAxisClearance, TDialect Dialect, bool WithReverse, std::vector<bool> &Refused) {
+  TCutWalk Walk{Dialect, StartX, ZAxisClearance, -HUGE_VAL, &Refused};
   TOffsets Offsets;
-  double ForwardEndZ = 0.0;
-  for (const TGCodeDefinition &Item : Program) {
-    if (IsOffsetItem(Item)) Offsets = {Item.EndX, Item.EndY};
+  // One item of a pass, with the offsets in force there: forwards from its start to its end,
+  // backwards from its end to its start, an arc then turning the other way. False when it
+  // writes no motion line.
+  const auto Follow = [&](std::size_t Index, bool Forwards) {
+    const TGCodeDefinition &Item = Program[Index];
+    if (IsOffsetItem(Item)) Offsets = Forwards ? TOffsets{Item.EndX, Item.EndY} : TOffsets{Item.StartX, Item.StartY};
     const int Code = MotionCode(Item);
-    if (MovesNot(Item, Code)) continue;
-    const TOffsets On = MotionOffsets(Item, Code, Offsets);
-    if (Code <= 1) Walk.Line(Item, Code, Item.EndX, Item.EndY, On);
-    else Walk.Arc(Item, Code == 2, Item.StartX, Item.StartY, Item.EndX, Item.EndY, On);
-    ForwardEndZ = Item.EndY;
-  }
+    if (MovesNot(Item, Code)) return false;
+    const TOffsets On = MotionOffsets(Item, Offsets);
+    const double FromX = Forwards ? Item.StartX : Item.EndX, FromY = Forwards ? Item.StartY : Item.EndY;
+    const double ToX = Forwards ? Item.EndX : Item.StartX, ToY = Forwards ? Item.EndY : Item.StartY;
+    if (Code <= 1) Walk.Line(Item, Code, ToX, ToY, On);
+    else Walk.Arc(Item, Index, (Code == 2) == Forwards, FromX, FromY, ToX, ToY, On);
+    return true;
+  };
+  Walk.Cut(StartItem.StartY); // the forward plunge, with no offset in force
+  double ForwardEndZ = 0.0;
+  for (std::size_t Index = 0; Index < Program.size(); ++Index)
+    if (Follow(Index, true)) ForwardEndZ = Program[Index].EndY;
   if (!WithReverse) return Walk.HighestZ;
 
-  // The reverse plunge goes where the forward pass ended, in the frame it left in force; each
-  // item then runs from its end to its start, an arc the other way round.
+  // The reverse plunge goes where the forward pass ended, in the frame it left in force.
   Offsets = EndOffsets(Program);
   Walk.Cut(ForwardEndZ + Offsets.Y);
-  for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item) {
-    if (IsOffsetItem(*Item)) Offsets = {Item->StartX, Item->StartY};
-    const int Code = MotionCode(*Item);
-    if (MovesNot(*Item, Code)) continue;
-    const TOffsets On = MotionOffsets(*Item, Code, Offsets);
-    if (Code <= 1) Walk.Line(*Item, Code, Item->StartX, Item->StartY, On);
-    else Walk.Arc(*Item, Code == 3, Item->EndX, Item->EndY, Item->StartX, Item->StartY, On);
-  }
+  for (std::size_t Index = Program.size(); Index-- > 0;) Follow(Index, false);
   return Walk.HighestZ;
+}
+
+// True when the controller takes the arc of Item about (CentreX, CentreY) from its own start.
+bool FitsWithCentre(const TGCodeDefinition &Item, TDialect Dialect, double CentreX, double CentreY) {
+  return ControllerTakesArc(Dialect, std::hypot(Item.StartX - CentreX, Item.StartY - CentreY),
+                            std::hypot(Item.EndX - CentreX, Item.EndY - CentreY));
+}
+
+// What the walks marked, in the program's order: how many, the first, and whether each
+// would fit with its centre words read the other way.
+TArcCheck ArcCheckOf(const TParsedProgram &Program, const std::vector<bool> &Refused, TDialect Dialect) {
+  TArcCheck Check;
+  Check.FitRelative = Check.FitAbsolute = true;
+  for (std::size_t Index = 0; Index < Refused.size(); ++Index) {
+    if (!Refused[Index]) continue;
+    const TGCodeDefinition &Item = Program[Index];
+    if (Check.Refused++ == 0) Check.FirstLine = Item.Line;
+    // Read as absolute, a relative centre is the centre less the start; read as relative, an
+    // absolute one is the start plus the centre.
+    Check.FitRelative = Check.FitRelative &&
+                        FitsWithCentre(Item, Dialect, Item.StartX + Item.CentreX, Item.StartY + Item.CentreY);
+    Check.FitAbsolute = Check.FitAbsolute &&
+                        FitsWithCentre(Item, Dialect, Item.CentreX - Item.StartX, Item.CentreY - Item.StartY);
+  }
+  if (Check.Refused == 0) Check.FitRelative = Check.FitAbsolute = false;
+  return Check;
 }
 
 } // namespace
@@ -120,9 +156,11 @@ TPassCheck CheckPasses(const TParsedProgram &Program, const TProfilePasses &Pass
   Check.TooManyLayers = Passes.TooManyLayers;
   if (Check.NonNumber.Found) return Check;
   // Compared as written: a cut at 9.99996 is a cut at Z10.0000.
-  Check.HighestCutZ =
-      WrittenValue(HighestCut(Program, Program[*Passes.StartItem], ZAxisClearance, Dialect, Count > 1));
   const double StartX = StartPointX(Program, *Passes.StartItem);
+  std::vector<bool> Refused;
+  Check.HighestCutZ = WrittenValue(
+      HighestCut(Program, Program[*Passes.StartItem], StartX, ZAxisClearance, Dialect, Count > 1, Refused));
+  Check.Arcs = ArcCheckOf(Program, Refused, Dialect);
   for (const TLayerPasses &Layer : Passes.Layers)
     Check.HighestCutZ =
         std::fmax(Check.HighestCutZ, WrittenValue(LayerHighestCut(Layer, StartX, ZAxisClearance, Dialect, Count > 1)));

@@ -10,6 +10,18 @@
 
 namespace tornaline {
 
+// The arcs of the passes that the chosen controllers refuse: from where the tool starts each
+// one (the end of the line before it, on the machine) and from its end, the centre written lies
+// at distances that differ by more than the controller takes (ControllerTakesArc).
+struct TArcCheck {
+  std::size_t Refused = 0;   // arc items refused in the forward or the reverse pass
+  std::size_t FirstLine = 0; // the input line of the first of them, in the program's order
+  // Every refused arc, taken alone, fits when its centre words are read the other way: as
+  // relative to its start (they were read as absolute), or as absolute (read as relative).
+  bool FitRelative = false;
+  bool FitAbsolute = false;
+};
+
 struct TPassCheck {
   bool Passes = false;        // passes are written; nothing below applies without them
   TNonNumberLine NonNumber;   // in the start point or a pass that is written
@@ -18,12 +30,14 @@ struct TPassCheck {
   bool ClearsProfile = true;  // the clearance plane, as written, lies strictly above HighestCutZ
   TStockCheck Stock;          // where the profile leaves the stock, when one is given
   bool TooManyLayers = false; // the roughing layers would make more passes than a run writes
+  TArcCheck Arcs;             // in the first forward pass and the reverse pass after it
 };
 
 // Checks the passes a run with these fields writes of Program (Passes formatted from it with
 // ZAxisClearance and Dialect): the lines that hold no number, and where the lines take the
 // machine, followed through the items rather than the text (the roughing layers, which are
-// never above the profile or the stock, through their lines). With no start item, no pass or
+// never above the profile or the stock, through their lines), and the arcs the controller
+// refuses on the way. With no start item, no pass or
 // more passes than a run writes, Passes stays false.
 TPassCheck CheckPasses(const TParsedProgram &Program, const TProfilePasses &Passes, double TotalAngle,
                        double StepAngle, double ZAxisClearance, TDialect Dialect);

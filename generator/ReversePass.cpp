@@ -20,8 +20,8 @@ bool ReverseGLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offse
   const bool XDiffers = Item.StartX != Item.EndX;
   const bool YDiffers = Item.StartY != Item.EndY;
   const bool FeedDiffers = Item.PriorFeed != Item.Feed;
-  // A G53 line is in the machine's frame, where no offset applies; a rapid never is one.
-  const TOffsets Motion = Item.MachineCoords ? TOffsets{} : Offsets;
+  // A G53 line is in the machine's frame, where no offset applies; only a G1 is one.
+  const TOffsets Motion = InMachineFrame(Item) ? TOffsets{} : Offsets;
   const std::int32_t Code = TruncateToInt(Item.Number);
   switch (Code) {
   case 0:
@@ -48,7 +48,6 @@ bool ReverseGLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offse
     // Backwards the arc starts at the item's end.
     AppendCentre(Line, Dialect, Item.CentreX + Motion.X, Item.CentreY + Motion.Y, Item.EndX + Motion.X,
                  Item.EndY + Motion.Y);
-    if (Item.MachineCoords) Line.Add(" G53");
     return FeedDiffers;
   case 4:
     Line.Set("G4");
@@ -86,10 +85,14 @@ void StateLine(double State, const char *Code0, const char *Code1, const char *C
   }
 }
 
-void ReverseMLine(const TGCodeDefinition &Item, TPassLine &Line) {
+void ReverseMLine(const TGCodeDefinition &Item, TDialect Dialect, TPassLine &Line) {
   const std::int32_t Code = TruncateToInt(Item.Number);
   if (Code == 3 || Code == 4 || Code == 5) StateLine(Item.StartX, "M3", "M4", "M5", Line);
-  else if (Code == 7 || Code == 8 || Code == 9) StateLine(Item.StartX, "M7", "M8", "M9", Line);
+  else if (Code == 7 || Code == 8 || Code == 9) {
+    StateLine(Item.StartX, "M7", "M8", "M9", Line);
+    // Mist coolant set back where the controller has none: the line is left out.
+    if (!TakesMistCoolant(Dialect) && Line.Text() == "M7") Line.Clear();
+  }
   else if (Code == 48 || Code == 49) {
     Line.Set("M");
     Line.AddGeneral(Item.Number);
@@ -101,7 +104,7 @@ bool ReverseLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offset
   switch (const char Letter = ItemLetter(Item)) {
   case 'F': Line.AddFixed("F", Item.PriorFeed); break;
   case 'G': return ReverseGLine(Item, Dialect, Offsets, Line);
-  case 'M': ReverseMLine(Item, Line); break;
+  case 'M': ReverseMLine(Item, Dialect, Line); break;
   case 'P':
     Line.Set("P");
     Line.AddGeneral(Item.Number);
@@ -123,7 +126,7 @@ void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialec
     Lines.Add(Item.Text);
     return;
   }
-  if (IsGrbl(Dialect) && GrblLeavesOut(Item)) {
+  if (LeavesOut(Item, Dialect)) {
     if (IsOffsetItem(Item)) Offsets = {Item.StartX, Item.StartY};
     return;
   }

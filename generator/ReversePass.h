@@ -10,10 +10,10 @@
 
 namespace tornaline {
 
-// Appends the lines of every item, last to first. The grbl dialect leaves out what the
-// forward pass leaves out, writes arc centres relative to the item's end, where the arc now
-// starts, and adds the offsets in force to the coordinates. NonNumber, when given, takes note
-// of every line that holds no number.
+// Appends the lines of every item, last to first. It leaves out what the forward pass leaves
+// out, and a mist coolant line where the controller has none; the grbl dialect writes arc
+// centres relative to the item's end, where the arc now starts, and adds the offsets in force
+// to the coordinates. NonNumber, when given, takes note of every line that holds no number.
 void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines, TDialect Dialect = dlLinuxCnc,
                       TNonNumberLine *NonNumber = nullptr);
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "generator/Dialect.h"
 #include "generator/OffsetLine.h"
 #include "generator/OutputLayout.h"
 #include "generator/ToolTravel.h"
@@ -29,11 +30,9 @@ bool WritesMotion(const TGCodeDefinition &Item, int Code) {
   return Code >= 2 || (Code >= 0 && (Item.StartX != Item.EndX || Item.StartY != Item.EndY));
 }
 
-// The Y offset a motion's coordinates carry on the machine: none on a G53 line, which a rapid
-// never is.
-double MotionOffsetY(const TGCodeDefinition &Item, int Code, double OffsetY) {
-  return Item.MachineCoords && Code != 0 ? 0.0 : OffsetY;
-}
+// The Y offset a motion's coordinates carry on the machine: none on a G53 line, which only a
+// G1 is.
+double MotionOffsetY(const TGCodeDefinition &Item, double OffsetY) { return InMachineFrame(Item) ? 0.0 : OffsetY; }
 
 double Normalised(double Angle) {
   Angle = std::fmod(Angle, FullTurn);
@@ -77,7 +76,7 @@ template <class TVisit> void ForEachMotion(const TParsedProgram &Program, TVisit
     if (IsOffsetItem(Item)) OffsetY = Item.EndY;
     const int Code = MotionCode(Item);
     if (!WritesMotion(Item, Code)) continue;
-    if (!Visit(Item, Code, MotionOffsetY(Item, Code, OffsetY))) return;
+    if (!Visit(Item, Code, MotionOffsetY(Item, OffsetY))) return;
   }
 }
 
@@ -177,17 +176,10 @@ void RaiseArc(const TGCodeDefinition &Item, double Level, TParsedProgram &Raised
 
 } // namespace
 
-TStockCheck CheckStock(const TParsedProgram &Program, const TStock &Stock, TDialect Dialect) {
+TStockCheck CheckStock(const TParsedProgram &Program, const TStock &Stock) {
   TStockCheck Check;
   Check.Radius = Stock.Radius();
   if (!Stock.Given()) return Check;
-  if (!IsGrbl(Dialect)) {
-    for (const TGCodeDefinition &Item : Program) {
-      if (ItemLetter(Item) != 'G' || TruncateToInt(Item.Number) != 51) continue;
-      if (Item.EndX == 1.0 && Item.EndY == 1.0) continue;
-      return {sfScaled, Item.Line, Item.EndY != 1.0 ? Item.EndY : Item.EndX, Stock.Radius()};
-    }
-  }
   // Compared as written: a profile at 20.00001 on a stock of radius 20 is cut at Z20.0000.
   const double Radius = WrittenValue(Stock.Radius());
   ForEachMotion(Program, [&](const TGCodeDefinition &Item, int Code, double OffsetY) {
@@ -242,7 +234,7 @@ TParsedProgram RaisedProgram(const TParsedProgram &Program, double Level) {
       continue;
     }
     // The level in the item's own coordinates: the machine's Z less the offset in force.
-    const double ItemOffset = MotionOffsetY(Item, Code, OffsetY);
+    const double ItemOffset = MotionOffsetY(Item, OffsetY);
     const double ItemLevel = Level - ItemOffset;
     const std::size_t First = Raised.size();
     if (!WritesMotion(Item, Code)) {

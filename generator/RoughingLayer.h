@@ -20,7 +20,6 @@ enum TStockFault : std::uint8_t {
   sfNone,
   sfBelowAxis,  // a motion goes below Z 0, the rotary axis
   sfOutside,    // a motion goes above the stock's radius
-  sfScaled,     // a G51 scales what the passes write: the machine cuts elsewhere than the items say
 };
 
 // The first item, in program order, whose motion leaves the stock, with the Z it reaches on the
@@ -28,14 +27,15 @@ enum TStockFault : std::uint8_t {
 struct TStockCheck {
   TStockFault Fault = sfNone;
   std::size_t Line = 0; // the input line, from 1
-  double Value = 0.0;   // Z on the machine (the scale factor for sfScaled)
+  double Value = 0.0;   // Z on the machine
   double Radius = 0.0;  // the stock's
 };
 
 // Where the motions the passes write take the machine's Z (the item's Y with the offset in force)
 // against the stock: at 0 or above, at the stock radius or below, the tops and bottoms of arcs
-// included. LinuxCNC output carries G51 lines the stock cannot follow.
-TStockCheck CheckStock(const TParsedProgram &Program, const TStock &Stock, TDialect Dialect);
+// included. Every controller is given the same machine coordinates: LinuxCNC through G52 lines,
+// grbl through its coordinates, and the scaling of G51 is in the items themselves (ApplyScaling).
+TStockCheck CheckStock(const TParsedProgram &Program, const TStock &Stock);
 
 // The lowest Z on the machine that the profile's feed moves and arcs reach; Found false without
 // one.

@@ -111,64 +111,71 @@ bool GoesWithMotion(const TCamLine &Cam, const TCamWord &Word, bool Behind, bool
   return Word.Letter == 'G' && GCode(Cam, Word) == 53;
 }
 
-} // namespace
+// What the line's G words say of its motion.
+struct TLineMotion {
+  std::size_t MotionAt = 0;   // the motion word (given or continued); Words.size() for none
+  bool AxisTaker = false;     // a code that takes the line's axis words for itself
+  int LastMotionCode = -2;    // the last motion-group code on the line; -2 for none
+  std::size_t LastMotionAt = 0;
+  bool Continued = false;     // the motion is the one in force, continued from an earlier line
+  int MotionCode = -1;        // the code of the motion word, 0 to 3; -1 for none
+};
 
-TCamLineKind RewriteCamLine(std::string_view Line, TCamLine &Cam) {
-  std::size_t First = 0;
-  while (First < Line.size() && IsBlank(Line[First])) ++First;
-  if (First < Line.size() && Line[First] == '%') return clPercent;
-  if (First < Line.size() && Line[First] == '$') return clDollar;
-
-  if (CutWords(Line, Cam)) return clParameters;
-  std::vector<TCamWord> &Words = Cam.Words;
-  // Subprograms, loops and conditions are no words to cut apart: the line is read as it stands.
+// True for a line that is a subprogram, loop or condition (an O word behind any N words):
+// no words to cut apart, it is read as it stands.
+bool OpensWithProgramWord(const std::vector<TCamWord> &Words) {
   std::size_t Lead = 0;
   while (Lead < Words.size() && Words[Lead].Letter == 'N') ++Lead;
-  if (Lead < Words.size() && Words[Lead].Letter == 'O') {
-    Cam.Text.assign(Line);
-    return clWords;
-  }
+  return Lead < Words.size() && Words[Lead].Letter == 'O';
+}
 
-  // Phase 1: the line's motion word, the motion it leaves in force, and codes that take axis words.
-  std::size_t MotionAt = Words.size();
-  bool AxisTaker = false;
-  int LastMotionCode = -2; // -2: no motion-group word on the line
-  std::size_t LastMotionAt = 0;
+// Phase 1: the line's motion word, the motion it leaves in force, and codes that take axis
+// words; a plane code sets the plane for this line and those after it.
+TLineMotion FindMotionWords(TCamLine &Cam) {
+  const std::vector<TCamWord> &Words = Cam.Words;
+  TLineMotion Motion;
+  Motion.MotionAt = Words.size();
   for (std::size_t I = 0; I < Words.size(); ++I) {
     if (Words[I].Letter != 'G') continue;
     const int Code = GCode(Cam, Words[I]);
     if (IsMotion(Code) || EndsMotion(Code)) {
-      LastMotionCode = Code;
-      LastMotionAt = I;
-      if (IsMotion(Code) && MotionAt == Words.size()) MotionAt = I;
+      Motion.LastMotionCode = Code;
+      Motion.LastMotionAt = I;
+      if (IsMotion(Code) && Motion.MotionAt == Words.size()) Motion.MotionAt = I;
     }
-    AxisTaker = AxisTaker || TakesAxisWords(Code);
+    Motion.AxisTaker = Motion.AxisTaker || TakesAxisWords(Code);
     if (Code >= 17 && Code <= 19) Cam.Plane = Code;
   }
+  Motion.MotionCode = Motion.MotionAt < Words.size() ? GCode(Cam, Words[Motion.MotionAt]) : -1;
+  return Motion;
+}
 
-  // Phase 2: where the motion stands, given or continued from an earlier line. A line with a
-  // motion code the reader does not read (G80, a canned cycle) continues nothing.
-  bool Continued = false;
-  int MotionCode = MotionAt < Words.size() ? GCode(Cam, Words[MotionAt]) : -1;
-  if (LastMotionCode == -2 && !AxisTaker && !Cam.Motion.empty()) {
-    const bool ArcInForce = Cam.MotionCode == 2 || Cam.MotionCode == 3;
-    for (std::size_t I = 0; I < Words.size(); ++I)
-      if (IsAxisLetter(Words[I].Letter, ArcInForce)) {
-        MotionAt = I;
-        Continued = true;
-        MotionCode = Cam.MotionCode;
-        break;
-      }
-  }
+// Phase 2: where the motion stands, given or continued from an earlier line. A line with a
+// motion code the reader does not read (G80, a canned cycle) continues nothing.
+void ContinueMotion(const TCamLine &Cam, TLineMotion &Motion) {
+  if (Motion.LastMotionCode != -2 || Motion.AxisTaker || Cam.Motion.empty()) return;
+  const bool ArcInForce = Cam.MotionCode == 2 || Cam.MotionCode == 3;
+  for (std::size_t I = 0; I < Cam.Words.size(); ++I)
+    if (IsAxisLetter(Cam.Words[I].Letter, ArcInForce)) {
+      Motion.MotionAt = I;
+      Motion.Continued = true;
+      Motion.MotionCode = Cam.MotionCode;
+      return;
+    }
+}
 
-  // Phase 3: the words in the order the exact reading takes them: the motion word, then the
-  // words that go with it, wherever the line has them.
+// Phase 3: the words in the order the exact reading takes them: the motion word, then the
+// words that go with it, wherever the line has them.
+void OrderWords(TCamLine &Cam, const TLineMotion &Motion) {
+  const std::vector<TCamWord> &Words = Cam.Words;
   std::vector<TCamWord> &Ordered = Cam.Ordered;
-  if (MotionAt == Words.size() || AxisTaker) {
+  if (Motion.MotionAt == Words.size() || Motion.AxisTaker) {
     Ordered = Words;
   } else {
     Ordered.clear();
-    const bool ArcInForce = MotionCode == 2 || MotionCode == 3;
+    const std::size_t MotionAt = Motion.MotionAt;
+    const bool Continued = Motion.Continued;
+    const bool ArcInForce = Motion.MotionCode == 2 || Motion.MotionCode == 3;
     // An arc out of the XY plane: a straight move to its end, its centre words left out.
     const bool Shadow = ArcInForce && Cam.Plane != 17;
     const auto IsMotionWord = [&](std::size_t I) { return !Continued && I == MotionAt; };
@@ -189,26 +196,50 @@ TCamLineKind RewriteCamLine(std::string_view Line, TCamLine &Cam) {
     for (std::size_t I = MotionAt; I < Words.size(); ++I)
       if (!IsMotionWord(I) && !GoesWithMotion(Cam, Words[I], true, ArcInForce)) Ordered.push_back(Words[I]);
   }
-
   MoveInnerComments(Ordered);
+}
 
-  // Phase 4: one blank between words; a letter with no number reads 0, as it does at a line's end.
+// Phase 4: one blank between words; a letter with no number reads 0, as it does at a line's end.
+void JoinWords(TCamLine &Cam) {
   Cam.Text.clear();
-  for (const TCamWord &Word : Ordered) {
+  for (const TCamWord &Word : Cam.Ordered) {
     if (!Cam.Text.empty()) Cam.Text.push_back(' ');
     Cam.Text.append(Cam.Scratch, Word.Begin, Word.End - Word.Begin);
     if (Word.End - Word.Begin == 1 && IsLetter(Word.Letter)) Cam.Text.push_back('0');
   }
+}
 
-  if (LastMotionCode != -2) {
-    if (IsMotion(LastMotionCode)) {
-      const TCamWord &Word = Words[LastMotionAt];
-      Cam.Motion.assign(Cam.Scratch, Word.Begin, Word.End - Word.Begin);
-    } else {
-      Cam.Motion.clear();
-    }
-    Cam.MotionCode = LastMotionCode;
+// The motion the line leaves in force for the lines after it: its last motion-group word, or
+// none after a code the reader does not read; a line without one changes nothing.
+void KeepMotionInForce(TCamLine &Cam, const TLineMotion &Motion) {
+  if (Motion.LastMotionCode == -2) return;
+  if (IsMotion(Motion.LastMotionCode)) {
+    const TCamWord &Word = Cam.Words[Motion.LastMotionAt];
+    Cam.Motion.assign(Cam.Scratch, Word.Begin, Word.End - Word.Begin);
+  } else {
+    Cam.Motion.clear();
   }
+  Cam.MotionCode = Motion.LastMotionCode;
+}
+
+} // namespace
+
+TCamLineKind RewriteCamLine(std::string_view Line, TCamLine &Cam) {
+  std::size_t First = 0;
+  while (First < Line.size() && IsBlank(Line[First])) ++First;
+  if (First < Line.size() && Line[First] == '%') return clPercent;
+  if (First < Line.size() && Line[First] == '$') return clDollar;
+
+  if (CutWords(Line, Cam)) return clParameters;
+  if (OpensWithProgramWord(Cam.Words)) {
+    Cam.Text.assign(Line);
+    return clWords;
+  }
+  TLineMotion Motion = FindMotionWords(Cam);
+  ContinueMotion(Cam, Motion);
+  OrderWords(Cam, Motion);
+  JoinWords(Cam);
+  KeepMotionInForce(Cam, Motion);
   return clWords;
 }
 

@@ -54,7 +54,7 @@ void MWord(TScanContext &Scan) {
   TReaderState &State = Scan.State;
   const int Code = TruncateToInt(Scan.WordValue);
   // Controllers give the words behind some M codes to the code; the CAM reading takes them with
-  // it, so none is read as a word of its own (a P written back alone, which they refuse).
+  // it, so none is read as a word of its own (a P no code takes, which the output leaves out).
   if (Scan.Reading == rdCam) SkipArgumentWords(Scan.Rest, MCodeWordLetters(Code));
   if (Scan.Check) CheckMWord(Scan, Code);
   switch (Code) {
@@ -80,7 +80,8 @@ void MWord(TScanContext &Scan) {
 // Line numbers make items that the output never writes.
 void NWord(TScanContext &Scan) { AppendWordItem(Scan, 'N'); }
 
-// A P that opens a group (not taken by G4, G41, G42 or G59) is written back on its own.
+// A P that opens a group (not taken by G4, G41, G42 or G59): an item the output leaves out, as no
+// controller takes it alone; the finding says so.
 void PWord(TScanContext &Scan) { AppendWordItem(Scan, 'P'); }
 
 // R, S and T keep the value before them in StartX for the reverse pass. None is scaled.

@@ -46,7 +46,8 @@ struct TReaderState {
   double ModalR = 0.0;           // last R
   std::int32_t ToolNumber = 0;   // last T, truncated
 
-  // Coordinate transforms: recorded and written back, never applied to a motion.
+  // Coordinate transforms: recorded, never applied to a motion here (the output carries the
+  // offsets in G52 lines or its coordinates, and the scaling in its coordinates).
   double ScaleA = 1.0; // G50 / G51
   double ScaleB = 1.0;
   double ScaleC = 1.0;

@@ -271,18 +271,19 @@ void CheckGroup(TScanContext &Scan, int Letter, std::string_view ValueText) {
     if (Check.ArcColumn != NoColumn)
       AddFinding(Check, Start, fkArcRadius, std::string(Word),
                  Check.ArcHasCentre
-                     ? "the reader takes no R on an arc: the R is written back as a line of its own"
+                     ? "the reader takes no R on an arc: the R is left out of the output, where no controller "
+                       "takes it alone"
                      : "an arc given by its radius: the reader takes no R on an arc, so the arc's centre becomes "
-                       "its start point and the R is written back as a line of its own");
+                       "its start point and the R is left out of the output, where no controller takes it alone");
     [[fallthrough]];
   case 'F': case 'N': case 'S': case 'T':
     CheckWordText(Check, Start, Word, Upper, ValueText, Scan.WordValue);
     return;
   case 'P':
-    // "G64 P0.01": a P that opens a group becomes a line "P..." of its own in the output.
+    // "G64 P0.01": a P that opens a group is a word no code takes, left out of the output.
     if (!CheckWordText(Check, Start, Word, Upper, ValueText, Scan.WordValue) && Start >= Check.ExplainedTo)
       AddFinding(Check, Start, fkLonePWord, std::string(Word),
-                 "a P word that no G4 takes: it is written back as a line of its own, which controllers refuse");
+                 "a P word that no G4 takes: it is left out of the output, where no controller takes it alone");
     return;
   case 'O': {
     // Behind an O word stand words such as "sub", "call" or "if", read as words of their own.
@@ -333,6 +334,12 @@ void CheckGWord(TScanContext &Scan, int Code) {
       Check.ArcHasCentre = false;
     }
   }
+  // The fragment traces the part's outline and asks for the tool beside it: the passes put the
+  // tool's centre on the outline itself.
+  if (Code == 41 || Code == 42)
+    AddFinding(Check, Start, fkCutterCompensation, std::string(Check.GroupWord),
+               "cutter compensation is not followed: the passes cut the path as programmed, the tool's centre on "
+               "it, a tool's radius off the outline the fragment asks for");
   if (Code == 18 || Code == 19)
     AddFinding(Check, Start, fkPlane, std::string(Check.GroupWord),
                std::string(Code == 18 ? "the XZ plane" : "the YZ plane") +

@@ -17,7 +17,7 @@ void Dwell(TScanContext &Scan) {
     Seconds = WordValueOf(Word.ValueText); // whatever unit P means, never scaled
     Trim(Scan.Rest);
   }
-  if (Scan.Check) CheckCutOff(Scan, "P", "the dwell gets no time, and the P is written back as a line of its own");
+  if (Scan.Check) CheckCutOff(Scan, "P", "the dwell gets no time, and the P is left out of the output");
   AppendWordItem(Scan, 'G').StartX = Seconds;
 }
 

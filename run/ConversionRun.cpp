@@ -9,12 +9,15 @@
 #include "generator/GenerateProfile.h"
 #include "generator/OutputLayout.h"
 #include "generator/JobSummary.h"
+#include "generator/PassAngles.h"
+#include "generator/Scaling.h"
 #include "reader/GCodeDefinition.h"
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"
 #include "base/InputLines.h"
 #include "base/OutputFile.h"
 #include "base/OutputLines.h"
+#include "base/ReadingWarnings.h"
 #include "base/RunError.h"
 #include "base/TextNumbers.h"
 
@@ -123,10 +126,6 @@ std::optional<std::string> PassRefusal(const TPassCheck &Check) {
     return "Line " + std::to_string(Check.Stock.Line) + " goes to Z " + FixedText(4, Check.Stock.Value) +
            ", outside the stock\n(radius " + FixedText(4, Check.Stock.Radius) +
            "): the profile must lie inside it\n\nConversion Aborted.";
-  case sfScaled:
-    return "Line " + std::to_string(Check.Stock.Line) + " scales the profile (G51 " +
-           FixedText(4, Check.Stock.Value) + "): the stock and\nthe roughing layers cannot follow a scaled cut\n\n" +
-           "Conversion Aborted.";
   }
   if (Check.TooManyLayers)
     return "The roughing depth is too small: the layers give\nmore than a million passes\n\nConversion Aborted.";
@@ -192,6 +191,8 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     } catch (const TRunRefusal &Refusal) {
       return Refuse(Window, *RunRefusal(Job, Refusal.what(), 0, {})); // nothing is written yet
     }
+    // No controller is given G51: its factors go into the coordinates, for every account of the passes.
+    ApplyScaling(*Program);
     // A text cut short at a NUL is said whether or not the input check runs.
     if (InputLines->NulLine() > 0)
       Result.Findings.push_back(NulByteFinding(InputLines->NulLine(), InputLines->UnreadBytes()));
@@ -214,9 +215,11 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
                       Settings.Footer, Settings.Dialect, Settings.Rotary);
     }
 
-    // What concerns the job as a whole follows the findings of the lines.
-    if (Fields.CheckInput)
-      for (TFinding &Finding : JobFindings(*Program, Settings)) Result.Findings.push_back(std::move(Finding));
+    // What concerns the job as a whole follows the findings of the lines; what the controller
+    // refuses of the output is gathered whatever was asked for: it decides the outcome.
+    for (TFinding &Finding : Fields.CheckInput ? JobFindings(*Program, Settings, Check)
+                                               : ControllerFindings(*Program, Settings, Check))
+      Result.Findings.push_back(std::move(Finding));
 
     ShowStage(Window, "Saving File");
     OutputLines->Flush();
@@ -225,12 +228,15 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     ShowStage(Window, "Clearing Memory");
     OutputLines.reset();
 
-    if (!Problems.empty()) {
-      Window.SetStatus("Unknown Codes encountered, please check file");
+    // The report shows, after the problems of the input, the lines the controller would refuse.
+    const std::string Refused = RefusedLinesReport(Result.Findings, Fields.Reading);
+    if (!Problems.empty() || !Refused.empty()) {
+      Window.SetStatus(Problems.empty() ? "The controller refuses lines of the output, please check"
+                                        : "Unknown Codes encountered, please check file");
       Result.Outcome = roFinishedWithProblems;
-      Result.Message = ProblemReportText(Problems);
+      if (!Problems.empty()) Result.Message = ProblemReportText(Problems);
       Result.Problems = Problems;
-      Window.ShowProblemReport(Result.Message, FindingsText(Result.Findings));
+      Window.ShowProblemReport(Result.Message + Refused, FindingsText(Result.Findings));
       Problems.clear();
     } else {
       Window.SetStatus("Finished");

@@ -23,7 +23,8 @@ namespace tornaline {
 enum TRunOutcome : std::uint8_t {
   roRefused,              // a check failed; nothing was read or written
   roFinished,             // written, no problems
-  roFinishedWithProblems, // written; Message holds the problem report
+  roFinishedWithProblems, // written; Message holds the problem report (empty when the input had no
+                          // problems but the controller refuses lines of the output)
 };
 
 struct TRunResult {

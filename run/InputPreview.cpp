@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "generator/Scaling.h"
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"
 #include "base/InputLines.h"
@@ -32,13 +33,16 @@ TInputPreview PreviewInput(const TRunFields &Fields) {
     Preview.Findings.clear();
     Preview.ReadingRefusal = Refusal.what();
   }
+  // The scaled path is the one the passes cut, and the one to see.
+  ApplyScaling(Preview.Program);
   if (Lines.NulLine() > 0) Preview.Findings.push_back(NulByteFinding(Lines.NulLine(), Lines.UnreadBytes()));
   const TFieldJob Job = JobOfFields(Fields);
   const TJobSettings &Settings = Job.Settings;
   Preview.Summary = SummariseJob(Preview.Program, Settings);
   Preview.Refusal = RunRefusal(Job, Preview.ReadingRefusal, Preview.Summary.OutputBytes, Preview.Summary.Check);
   // Findings about the job as a whole come after those of the lines.
-  for (TFinding &Finding : JobFindings(Preview.Program, Settings)) Preview.Findings.push_back(std::move(Finding));
+  for (TFinding &Finding : JobFindings(Preview.Program, Settings, Preview.Summary.Check))
+    Preview.Findings.push_back(std::move(Finding));
   return Preview;
 }
 

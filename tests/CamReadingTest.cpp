@@ -154,7 +154,7 @@ TEST(CamReading, FindsArcCentres) {
   };
   for (const auto &Row : Rows) {
     SCOPED_TRACE("input: " + Row.Input);
-    TReading Reading;
+    TTextReading Reading;
     Read(Row.Input, Reading, rdCam);
     ASSERT_FALSE(Reading.Program.empty());
     EXPECT_NEAR(Reading.Program.back().CentreX, Row.CentreX, 1e-9);
@@ -211,12 +211,12 @@ TEST(CamReading, TheInputCheckReportsOnlyWhatStillApplies) {
                              "2: Z0: the words of G28, passed over with it"}},
       {"? (status)", {"1: ?: words the reader does not know: passed over"}},
       {"G1 X1 D2", {"1: D2: words the reader does not know: passed over"}},
-      {"G1 X1\nP5", {"2: P5: a P word that no G4 takes: it is written back as a line of its own, which controllers "
-                     "refuse"}},
+      {"G1 X1\nP5", {"2: P5: a P word that no G4 takes: it is left out of the output, where no controller takes it "
+                     "alone"}},
   };
   for (const auto &Row : Rows) {
     SCOPED_TRACE("input: " + Row.Input);
-    TReading Reading;
+    TTextReading Reading;
     Read(Row.Input, Reading, rdCam);
     std::vector<std::string> Texts;
     for (const TFinding &Finding : Reading.Findings) Texts.push_back(FindingText(Finding));
@@ -267,7 +267,7 @@ TEST(CamReading, ParametersAndExpressionsRefuseTheRun) {
   };
   for (const auto &[Input, Line] : Rows) {
     SCOPED_TRACE("input: " + Input);
-    TReading Reading;
+    TTextReading Reading;
     try {
       Read(Input, Reading, rdCam);
       ADD_FAILURE() << "read without a refusal";
@@ -278,7 +278,7 @@ TEST(CamReading, ParametersAndExpressionsRefuseTheRun) {
     }
   }
   // The exact reading reads them as it reads any word, and says so.
-  TReading Exact;
+  TTextReading Exact;
   Read("G0 X0 Y0\nG1 X#1 Y2", Exact);
   ASSERT_EQ(Exact.Findings.size(), 1u);
   EXPECT_EQ(Exact.Findings[0].Kind, fkWordsRunTogether);
@@ -292,7 +292,7 @@ TEST(CamReading, NoInputCrashesOrStallsTheReading) {
   for (int Round = 0; Round < 3000; ++Round) {
     std::string Text;
     for (int I = Length(Random); I > 0; --I) Text.push_back(Alphabet[Pick(Random)]);
-    TReading Reading;
+    TTextReading Reading;
     try {
       Read(Text, Reading, rdCam);
     } catch (const TRunError &) {

@@ -48,7 +48,8 @@ TEST(CliCheck, FindingsArePrintedOneALineAndExitTwo) {
   EXPECT_EQ(Lines[1], "4: G54: a G code the reader does not know: passed over");
   // No feed in the header: the output's first feed move has none in force.
   EXPECT_EQ(Lines[2].rfind("G1 Z10.0000: the output's first feed move comes before any F word", 0), 0u) << Lines[2];
-  EXPECT_EQ(Lines[3], "3 findings: axis words passed over (1), unknown G code (1), no feed before the first feed move (1)");
+  // Each kind counted by its words, as the warnings count them: line 3 holds two.
+  EXPECT_EQ(Lines[3], "3 findings: axis words passed over (2), unknown G code (1), no feed before the first feed move (1)");
   EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"in.nc"});
 }
 

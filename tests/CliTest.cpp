@@ -19,7 +19,8 @@ const std::string Motion = "G0 X0 Y8\r\nG1 X20 Y5 F250\r\nG1 X40 Y5\r\n";
 TEST(Cli, WritesTheDefaultOutputNameBesideTheInput) {
   test::TScratchFolder Folder;
   test::WriteFile(Folder.Path("ring.tap"), Motion);
-  const auto Result = RunCli({Folder.Path("ring.tap")});
+  // A header feed, without which every controller refuses the first plunge (exit 2, a warning).
+  const auto Result = RunCli({"--header", "F300", Folder.Path("ring.tap")});
   EXPECT_EQ(Result.ExitStatus, 0) << Result.Stderr;
   EXPECT_EQ(Result.Stderr, "");
   EXPECT_EQ(Folder.Entries(), (std::vector<std::string>{"ring Profile.nc", "ring.tap"}));

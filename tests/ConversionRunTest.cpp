@@ -224,6 +224,7 @@ TEST(ProfileRun, ReadsPlainNumberFields) {
 
 TEST(ProfileRun, LocksShowsEachStageAndUnlocks) {
   TRunSetup Setup;
+  Setup.Fields.Header = "F300";
   test::TRecordingWindow Window;
   const TRunResult Result = ProfileRun(Setup.Fields, Window);
   EXPECT_EQ(Result.Outcome, roFinished);
@@ -350,6 +351,7 @@ TEST(ProfileRun, TheInputCheckChangesNothingButTheFindings) {
   for (const bool Check : {true, false}) {
     TRunSetup Setup;
     test::WriteFile(Setup.Fields.InputPath, Input);
+    Setup.Fields.Header = "F300"; // no finding of the controller's, which a run gathers always
     Setup.Fields.CheckInput = Check;
     test::TRecordingWindow Window;
     const TRunResult Result = ProfileRun(Setup.Fields, Window);

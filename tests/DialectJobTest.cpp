@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generator/JobSummary.h"
+#include "generator/Scaling.h"
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"
 #include "run/ConversionRun.h"
@@ -23,6 +25,7 @@ namespace {
 
 std::string Fixture(const std::string &Name) { return ReadFile(std::string(TORNALINE_FIXTURES) + "/" + Name); }
 
+// The items as a run has them: read, then scaled where the fragment scales.
 TParsedProgram ReadText(const std::string &Text, TReading Reading = rdExact) {
   TScratchFolder Folder;
   WriteFile(Folder.Path("in.nc"), Text);
@@ -33,6 +36,7 @@ TParsedProgram ReadText(const std::string &Text, TReading Reading = rdExact) {
   TReaderState State;
   TRecordingWindow Window;
   ReadProgram(Lines, Program, Problems, State, Window, Reading);
+  ApplyScaling(Program);
   return Program;
 }
 
@@ -105,43 +109,66 @@ struct TFindingCase {
   const char *Name;
   std::string Input;
   double TotalAngle;
-  std::vector<std::string> Sentences; // for grbl; LinuxCNC gives none
+  std::vector<std::string> LinuxCnc;
+  std::vector<std::string> Grbl;
+  std::vector<std::string> GrblY; // stock grbl 1.1: those of grbl, and its own after them
 };
+
+const char *const GrblScaling = "grbl controllers know no scaling; left out, the scale applied to the coordinates of "
+                                "the moves that follow instead";
+const char *const LinuxCncScaling = "LinuxCNC knows no scaling; left out, the scale applied to the coordinates of the "
+                                    "moves that follow instead";
 
 TEST(GrblJob, OneFindingForEachCodeLeftOutWithItsCount) {
   const std::string Profile = "G0 X0 Y10\nG1 X20 Y5 F250\n";
   const TFindingCase Cases[] = {
-      {"nothing left out", Profile + "G4 P1\nM3\nS100\n", 10, {}},
+      {"nothing left out", Profile + "G4 P1\nM3\nS100\nM8\n", 10, {}, {}, {}},
       {"codes in the order first met, fractions as written",
-       "G64\n" + Profile + "G61\nG64\nG64.5\nG92.1\nG52 X1\nG52 X2\nM48\n", 10,
+       "G64\n" + Profile + "G61\nG64\nG64.5\nG92.1\nG52 X1\nG52 X2\nM48\n", 10, {},
        {"2 G64 lines: grbl controllers know no path modes; left out",
         "1 G61 line: grbl controllers know no path modes; left out",
         "1 G64.5 line: grbl controllers know no path modes; left out",
         "2 G52 lines: grbl controllers are not given offsets; left out, the offset added to the coordinates of the "
         "moves that follow instead",
-        "1 M48 line: grbl controllers do not know the code; left out"}},
+        "1 M48 line: grbl controllers do not know the code; left out"},
+       {}},
       // A G92.1 with no offset in force changes nothing: no line for any controller.
       {"an offset item that changes nothing is no loss", Profile + "G92.1\nG51 X2\nG50\n", 10,
-       {"1 G51 line: grbl controllers know no scaling; left out",
-        "1 G50 line: grbl controllers know no scaling; left out"}},
+       {std::string("1 G51 line: ") + LinuxCncScaling, std::string("1 G50 line: ") + LinuxCncScaling},
+       {std::string("1 G51 line: ") + GrblScaling, std::string("1 G50 line: ") + GrblScaling}, {}},
       {"P and R words alone", Profile + "P2\nR5\nP3\n", 10,
+       {"2 P lines: LinuxCNC refuses a word without a code that takes it; left out",
+        "1 R line: LinuxCNC refuses a word without a code that takes it; left out"},
        {"2 P lines: grbl controllers refuse a word without a code that takes it; left out",
-        "1 R line: grbl controllers refuse a word without a code that takes it; left out"}},
-      {"no pass written: nothing is left out of one", Profile + "G64\n", 0, {}},
-      {"no movement: nothing is left out of one", "G0 X0 Y10\nG64\n", 10, {}},
+        "1 R line: grbl controllers refuse a word without a code that takes it; left out"},
+       {}},
+      {"G53 on an arc", Profile + "G2 X30 Y5 I25 J5 G53\nG1 X40 Y5 G53\n", 10,
+       {"1 arc with G53: controllers take G53 on G0 and G1 only; the G53 left out, the arc cut in the program's frame"},
+       {"1 arc with G53: controllers take G53 on G0 and G1 only; the G53 left out, the arc cut in the program's frame"},
+       {}},
+      // The M9 after the M7 sets mist coolant back in the reverse pass: a second M7 line.
+      {"mist coolant for stock grbl 1.1", Profile + "M7\nG1 X30 Y5\nM9\n", 10, {}, {},
+       {"2 M7 lines: stock grbl 1.1 has no mist coolant in its default build; left out"}},
+      {"no pass written: nothing is left out of one", Profile + "G64\nP2\n", 0, {}, {}, {}},
+      {"no movement: nothing is left out of one", "G0 X0 Y10\nG64\nP2\n", 10, {}, {}, {}},
   };
   for (const TFindingCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
     const TParsedProgram Program = ReadText(Case.Input);
-    EXPECT_TRUE(LeftOutFindings(Program, {Case.TotalAngle, 5, 10, "F100", "M2", dlLinuxCnc}).empty());
-    std::vector<std::string> Sentences;
-    for (const TFinding &Finding : LeftOutFindings(Program, {Case.TotalAngle, 5, 10, "F100", "M2", dlGrbl})) {
-      EXPECT_EQ(Finding.Line, 0u);
-      EXPECT_EQ(Finding.Words, "");
-      EXPECT_EQ(Finding.Kind, fkLeftOutForController);
-      Sentences.push_back(Finding.Sentence);
+    std::vector<std::string> GrblY = Case.Grbl;
+    GrblY.insert(GrblY.end(), Case.GrblY.begin(), Case.GrblY.end());
+    const std::pair<TDialect, const std::vector<std::string> *> Dialects[] = {
+        {dlLinuxCnc, &Case.LinuxCnc}, {dlGrbl, &Case.Grbl}, {dlGrblY, &GrblY}};
+    for (const auto &[Dialect, Expected] : Dialects) {
+      std::vector<std::string> Sentences;
+      for (const TFinding &Finding : LeftOutFindings(Program, {Case.TotalAngle, 5, 10, "F100", "M2", Dialect})) {
+        EXPECT_EQ(Finding.Line, 0u);
+        EXPECT_EQ(Finding.Words, "");
+        EXPECT_EQ(Finding.Kind, fkLeftOutForController);
+        Sentences.push_back(Finding.Sentence);
+      }
+      EXPECT_EQ(Sentences, *Expected) << Dialect;
     }
-    EXPECT_EQ(Sentences, Case.Sentences);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generator/ForwardPass.h"
@@ -44,8 +45,8 @@ TEST(GrblPasses, ArcCentresAreRelativeToWhereTheArcStarts) {
        {"G3 X20.0000 Z0.0000 I5.0000 K0.0000"}, {"G2 X10.0000 Z0.0000 I-5.0000 K0.0000"}},
       {"quarter: each direction has its own offsets", {.StartX = 5, .StartY = 7, .PriorFeed = 100, .EndX = 9, .EndY = 2, .Feed = 100, .CentreX = 7, .CentreY = 4.5, .Text = "G", .Number = 3},
        {"G2 X9.0000 Z2.0000 I2.0000 K-2.5000"}, {"G3 X5.0000 Z7.0000 I-2.0000 K2.5000"}},
-      {"full circle with a feed and G53", {.StartX = 5, .StartY = 5, .PriorFeed = 100, .EndX = 5, .EndY = 5, .Feed = 60, .CentreX = 5, .CentreY = 0, .Text = "G", .Number = 3, .MachineCoords = true},
-       {"G2 F60.0000 X5.0000 Z5.0000 I0.0000 K-5.0000 G53"}, {"G3 F60.0000 X5.0000 Z5.0000 I0.0000 K-5.0000 G53", "F100.0000"}},
+      {"full circle with a feed, its G53 left out", {.StartX = 5, .StartY = 5, .PriorFeed = 100, .EndX = 5, .EndY = 5, .Feed = 60, .CentreX = 5, .CentreY = 0, .Text = "G", .Number = 3, .MachineCoords = true},
+       {"G2 F60.0000 X5.0000 Z5.0000 I0.0000 K-5.0000"}, {"G3 F60.0000 X5.0000 Z5.0000 I0.0000 K-5.0000", "F100.0000"}},
       {"centre on the start: no -0.0000", {.StartX = -3, .StartY = 2, .EndX = -3, .EndY = 2, .CentreX = -3, .CentreY = 2, .Text = "G", .Number = 2},
        {"G3 X-3.0000 Z2.0000 I0.0000 K0.0000"}, {"G2 X-3.0000 Z2.0000 I0.0000 K0.0000"}},
       // The difference of the written numbers, not the written difference: the controller adds
@@ -65,43 +66,63 @@ TEST(GrblPasses, ArcCentresAreRelativeToWhereTheArcStarts) {
 struct TItemCase {
   const char *Name;
   TGCodeDefinition Item;
-  bool Written; // for grbl, in both directions
+  bool LinuxCnc, Grbl, GrblY; // written for each controller, in both directions
 };
 
-// Every item that writes a line for LinuxCNC, in both directions: grbl gets the same line or none.
-TEST(GrblPasses, ItemsGrblRefusesWriteNoLineTheOthersTheirUsualOne) {
+// Every item a pass writes a line for somewhere, in both directions: a controller gets that line
+// or none, and the grbl family the LinuxCNC line where LinuxCNC is given one.
+TEST(GrblPasses, ItemsAControllerRefusesWriteNoLineTheOthersTheirUsualOne) {
   const TItemCase Cases[] = {
-      {"G61", {.StartX = 1, .EndX = 0, .Text = "G", .Number = 61}, false},
-      {"G64", {.StartX = 0, .EndX = 1, .Text = "G", .Number = 64}, false},
-      {"G64.5", {.StartX = 1, .EndX = 1, .Text = "G", .Number = 64.5}, false},
-      {"G50", {.StartX = 2, .StartY = 3, .EndX = 1, .EndY = 1, .Text = "G", .Number = 50}, false},
-      {"G51", {.StartX = 1, .StartY = 1, .EndX = 2, .EndY = 3, .Text = "G", .Number = 51}, false},
-      {"G52", {.StartX = 0, .StartY = 0, .EndX = 10, .EndY = 0, .Text = "G", .Number = 52}, false},
-      {"G92", {.StartX = 10, .StartY = 0, .EndX = 10, .EndY = 5, .Text = "G", .Number = 92}, false},
-      {"G92.1", {.StartX = 10, .StartY = 5, .EndX = 0, .EndY = 0, .Text = "G", .Number = 92.1}, false},
-      {"M48", {.Text = "M", .Number = 48}, false},
-      {"M49", {.Text = "M", .Number = 49}, false},
-      {"P alone", {.Text = "P", .Number = 2}, false},
-      {"R alone", {.StartX = 0, .Text = "R", .Number = 5}, false},
-      {"G0", {.StartX = 0, .StartY = 10, .EndX = 20, .EndY = 5, .Text = "G", .Number = 0}, true},
-      {"G1 with feed and G53", {.StartX = 0, .StartY = 10, .PriorFeed = 100, .EndX = 20, .EndY = 5, .Feed = 250, .Text = "G", .Number = 1, .MachineCoords = true}, true},
-      {"dwell", {.StartX = 0.5, .Text = "G", .Number = 4}, true},
-      {"M3", {.StartX = 2, .Text = "M", .Number = 3}, true},
-      {"M8", {.StartX = 2, .Text = "M", .Number = 8}, true},
-      {"S", {.StartX = 1000, .Text = "S", .Number = 12000}, true},
-      {"T", {.StartX = 0, .Text = "T", .Number = 2}, true},
-      {"F", {.PriorFeed = 100, .Feed = 250, .Text = "F"}, true},
-      {"comment", {.Text = "(R5 P2 G64)", .IsComment = true}, true},
+      {"G61", {.StartX = 1, .EndX = 0, .Text = "G", .Number = 61}, true, false, false},
+      {"G64", {.StartX = 0, .EndX = 1, .Text = "G", .Number = 64}, true, false, false},
+      {"G64.5", {.StartX = 1, .EndX = 1, .Text = "G", .Number = 64.5}, true, false, false},
+      {"G50", {.StartX = 2, .StartY = 3, .EndX = 1, .EndY = 1, .Text = "G", .Number = 50}, false, false, false},
+      {"G51", {.StartX = 1, .StartY = 1, .EndX = 2, .EndY = 3, .Text = "G", .Number = 51}, false, false, false},
+      {"G52", {.StartX = 0, .StartY = 0, .EndX = 10, .EndY = 0, .Text = "G", .Number = 52}, true, false, false},
+      {"G92", {.StartX = 10, .StartY = 0, .EndX = 10, .EndY = 5, .Text = "G", .Number = 92}, true, false, false},
+      {"G92.1", {.StartX = 10, .StartY = 5, .EndX = 0, .EndY = 0, .Text = "G", .Number = 92.1}, true, false, false},
+      {"M48", {.Text = "M", .Number = 48}, true, false, false},
+      {"M49", {.Text = "M", .Number = 49}, true, false, false},
+      {"P alone", {.Text = "P", .Number = 2}, false, false, false},
+      {"R alone", {.StartX = 0, .Text = "R", .Number = 5}, false, false, false},
+      // Stock grbl 1.1 has no mist coolant in its default build (error 20): M7 after M7 both ways.
+      {"M7", {.StartX = 0, .Text = "M", .Number = 7}, true, true, false},
+      {"G0", {.StartX = 0, .StartY = 10, .EndX = 20, .EndY = 5, .Text = "G", .Number = 0}, true, true, true},
+      {"G1 with feed and G53", {.StartX = 0, .StartY = 10, .PriorFeed = 100, .EndX = 20, .EndY = 5, .Feed = 250, .Text = "G", .Number = 1, .MachineCoords = true}, true, true, true},
+      {"dwell", {.StartX = 0.5, .Text = "G", .Number = 4}, true, true, true},
+      {"M3", {.StartX = 2, .Text = "M", .Number = 3}, true, true, true},
+      {"M8", {.StartX = 2, .Text = "M", .Number = 8}, true, true, true},
+      {"S", {.StartX = 1000, .Text = "S", .Number = 12000}, true, true, true},
+      {"T", {.StartX = 0, .Text = "T", .Number = 2}, true, true, true},
+      {"F", {.PriorFeed = 100, .Feed = 250, .Text = "F"}, true, true, true},
+      {"comment", {.Text = "(R5 P2 G64)", .IsComment = true}, true, true, true},
   };
   for (const TItemCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
     const TLines LinuxCncForward = ForwardLines({Case.Item}, dlLinuxCnc);
     const TLines LinuxCncReverse = ReverseLines({Case.Item}, dlLinuxCnc);
-    ASSERT_FALSE(LinuxCncForward.empty());
-    ASSERT_FALSE(LinuxCncReverse.empty());
-    EXPECT_EQ(ForwardLines({Case.Item}, dlGrbl), Case.Written ? LinuxCncForward : TLines{});
-    EXPECT_EQ(ReverseLines({Case.Item}, dlGrbl), Case.Written ? LinuxCncReverse : TLines{});
+    EXPECT_EQ(LinuxCncForward.empty(), !Case.LinuxCnc);
+    EXPECT_EQ(LinuxCncReverse.empty(), !Case.LinuxCnc);
+    const std::pair<TDialect, bool> Grbls[] = {{dlGrbl, Case.Grbl}, {dlGrblY, Case.GrblY}};
+    for (const auto &[Dialect, Written] : Grbls) {
+      EXPECT_EQ(ForwardLines({Case.Item}, Dialect), Written ? LinuxCncForward : TLines{}) << Dialect;
+      EXPECT_EQ(ReverseLines({Case.Item}, Dialect), Written ? LinuxCncReverse : TLines{}) << Dialect;
+    }
   }
+}
+
+// A reverse pass sets the coolant back to what it was: mist where mist was on, which stock grbl
+// 1.1 is not given either, while the flood and off lines stay.
+TEST(GrblPasses, MistCoolantSetBackIsLeftOutForStockGrbl) {
+  const TParsedProgram Program = {
+      {.StartX = 2, .Text = "M", .Number = 7},
+      {.StartX = 0, .Text = "M", .Number = 8},
+      {.StartX = 1, .Text = "M", .Number = 9},
+  };
+  EXPECT_EQ(ForwardLines(Program, dlGrbl), (TLines{"M7", "M8", "M9"}));
+  EXPECT_EQ(ReverseLines(Program, dlGrbl), (TLines{"M8", "M7", "M9"}));
+  EXPECT_EQ(ForwardLines(Program, dlGrblY), (TLines{"M8", "M9"}));
+  EXPECT_EQ(ReverseLines(Program, dlGrblY), (TLines{"M8", "M9"}));
 }
 
 // Leaving a line out must not disturb the lines around it: the feed restored after a move, the
@@ -149,6 +170,9 @@ TEST(GrblPasses, CoordinatesCarryTheOffsetsInForce) {
        {"G1 X10.0000 Z5.0000 G53"}, {"G1 X0.0000 Z10.0000 G53"}},
       {"an arc moves whole: its centre stays where it was from the start",
        {G52, {.StartX = 10, .StartY = 0, .PriorFeed = 100, .EndX = 20, .EndY = 0, .Feed = 100, .CentreX = 15, .CentreY = 0, .Text = "G", .Number = 2}},
+       {"G3 X23.0000 Z2.0000 I5.0000 K0.0000"}, {"G2 X13.0000 Z2.0000 I-5.0000 K0.0000"}},
+      {"an arc's G53 is left out: it is cut in the program's frame",
+       {G52, {.StartX = 10, .StartY = 0, .PriorFeed = 100, .EndX = 20, .EndY = 0, .Feed = 100, .CentreX = 15, .CentreY = 0, .Text = "G", .Number = 2, .MachineCoords = true}},
        {"G3 X23.0000 Z2.0000 I5.0000 K0.0000"}, {"G2 X13.0000 Z2.0000 I-5.0000 K0.0000"}},
       {"an offset set after the move is not in force during it", {Line, G52}, {"G1 X10.0000 Z5.0000"}, {"G1 X0.0000 Z10.0000"}},
       {"the offsets each move was cut with, both ways", {G52, Line, G92Y, Line, Cancel, Line},

@@ -1,6 +1,7 @@
 // A whole conversion, input file to output file, byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "run/ConversionRun.h"
@@ -17,7 +18,16 @@ TEST(WholeConversion, ThreeLineProfileByteForByte) {
   TRecordingWindow Window;
   const TRunResult Result =
       ProfileRun({Folder.Path("part.nc"), Folder.Path("part Profile.nc"), "10", "5", "20", "", "M30"}, Window);
-  EXPECT_EQ(Result.Outcome, roFinished);
+  // Written whole; with no F in the header the first plunge has no feed, which every controller
+  // refuses: the run says so, with no problem of the input to report.
+  EXPECT_EQ(Result.Outcome, roFinishedWithProblems);
+  EXPECT_TRUE(Result.Problems.empty());
+  ASSERT_FALSE(Window.Calls.empty());
+  EXPECT_NE(std::find(Window.Calls.begin(), Window.Calls.end(),
+                      "box:Warning:The controller refuses lines of the output:\n\tG1 Z10.0000: the output's first "
+                      "feed move comes before any F word: every controller refuses a feed move without a feed, so put "
+                      "one in the header line (for example F300)\n"),
+            Window.Calls.end());
 
   const std::string Written = ReadFile(Folder.Path("part Profile.nc"));
   // The second line names the authors of the program: any one comment line.

@@ -29,7 +29,7 @@ const std::string AbsoluteCentres =
     "this file never says G90.1 or G91.1: I and J are read as absolute centres, while most CAM programs mean them "
     "relative to the arc's start; if yours does, put G91.1 before the first arc";
 const std::string RadiusArc = "an arc given by its radius: the reader takes no R on an arc, so the arc's centre "
-                              "becomes its start point and the R is written back as a line of its own";
+                              "becomes its start point and the R is left out of the output, where no controller takes it alone";
 const std::string Semicolon = "the reader does not take \";\" as the start of a comment: it reads the text behind it "
                               "as words; put comments in parentheses";
 
@@ -41,7 +41,7 @@ struct TCheckRow {
 void ExpectFindings(const std::vector<TCheckRow> &Rows) {
   for (const auto &Row : Rows) {
     SCOPED_TRACE("input: " + Row.Input);
-    TReading Reading;
+    TTextReading Reading;
     Read(Row.Input, Reading);
     std::vector<std::string> Texts;
     for (const TFinding &Finding : Reading.Findings) Texts.push_back(FindingText(Finding));
@@ -84,8 +84,8 @@ TEST(InputCheck, WordsLostToTheWordCuttingSayHow) {
         "passed over",
         "1: R1.0625: " + RadiusArc}},
       {"G01 \tX5 Y2 F100", {"1: X5 Y2: cut off from G01 by a tab: " + MoveCutOff}},
-      {"G4  P1", {"1: P1: cut off from G4 by a second blank: the dwell gets no time, and the P is written back as a "
-                  "line of its own"}},
+      {"G4  P1", {"1: P1: cut off from G4 by a second blank: the dwell gets no time, and the P is left out of the "
+                  "output"}},
       {"G51 X2  Y3", {"1: Y3: cut off from G51 by a second blank: the scaling does not take them, and they are "
                       "passed over"}},
       {"G92 X0  Y0", {"1: Y0: cut off from G92 by a second blank: the offset does not take them, and they are passed "
@@ -126,7 +126,7 @@ TEST(InputCheck, WordsThatReadOtherwiseThanTheyLook) {
 TEST(InputCheck, ArcsByRadiusAndArcCentresWithoutAMode) {
   ExpectFindings({
       {"G0 X0 Y0\nG2 X10 Y0 R5", {"2: R5: " + RadiusArc}},
-      {"G2 X10 Y0 I5 J0 R5", {"1: R5: the reader takes no R on an arc: the R is written back as a line of its own",
+      {"G2 X10 Y0 I5 J0 R5", {"1: R5: the reader takes no R on an arc: the R is left out of the output, where no controller takes it alone",
                               "1: G2 X10 Y0 I5 J0: " + AbsoluteCentres}},
       {"G2 R5 X10 Y0", {"1: R5: " + RadiusArc, "1: X10 Y0: " + AwayFromMotion}},
       {"G0 X1 R5", {}}, // an R behind a straight move is an R word of its own
@@ -154,6 +154,9 @@ TEST(InputCheck, AnArcBeforeTheFirstMoveInYIsNamed) {
   });
 }
 
+const std::string Compensation = "cutter compensation is not followed: the passes cut the path as programmed, the "
+                                 "tool's centre on it, a tool's radius off the outline the fragment asks for";
+
 TEST(InputCheck, CodesAndLinesTheReaderPassesOver) {
   ExpectFindings({
       {"G54 X10", {"1: G54: " + UnknownG, "1: X10: " + NoMotion}},
@@ -170,8 +173,10 @@ TEST(InputCheck, CodesAndLinesTheReaderPassesOver) {
       {"T1 M6\nM06", {"1: M6: a tool change: passed over; the output is cut with one tool",
                       "2: M06: a tool change: passed over; the output is cut with one tool"}},
       {"M10 M3", {"1: M10: an M code the reader does not know: passed over"}},
-      {"G64 P0.01\nG4 P1 P2", {"1: P0.01: a P word that no G4 takes: it is written back as a line of its own, which "
-                              "controllers refuse"}},
+      {"G41 D1\nG1 X5 G42", {"1: G41: " + Compensation, "2: G42: " + Compensation}},
+      {"G42 D2 G1 X5 Y1\nG40", {"1: G42: " + Compensation}},
+      {"G64 P0.01\nG4 P1 P2", {"1: P0.01: a P word that no G4 takes: it is left out of the output, where no controller "
+                              "takes it alone"}},
       {"G59 P2 X5", {"1: G59 P2: a work offset: passed over; the profile is read in the coordinates the file writes",
                      "1: X5: " + NoMotion}},
       {"G68 A0 B0 R45", {"1: G68 A0 B0 R45: a coordinate rotation: not applied; the profile is read as the file "
@@ -196,7 +201,7 @@ TEST(InputCheck, ASemicolonCommentIsOneFindingWhateverItsTextReadsAs) {
 }
 
 TEST(InputCheck, LongWordsAreCutShortInTheFinding) {
-  TReading Reading;
+  TTextReading Reading;
   Read("N1X" + std::string(100, '1'), Reading);
   ASSERT_EQ(Reading.Findings.size(), 1u);
   EXPECT_EQ(Reading.Findings[0].Words, "N1X" + std::string(54, '1') + "...");
@@ -215,7 +220,7 @@ TEST(InputCheck, FindingsStandInLineOrderOnRealLines) {
       for (int I = 0; I < 6; ++I) Text += Words[Pick(Random)] + " ";
       Text += "\n";
     }
-    TReading Reading;
+    TTextReading Reading;
     Read(Text, Reading);
     for (std::size_t I = 0; I < Reading.Findings.size(); ++I) {
       EXPECT_GE(Reading.Findings[I].Line, 1u);
@@ -229,10 +234,16 @@ TEST(InputCheck, FindingsStandInLineOrderOnRealLines) {
 
 TEST(InputCheck, TallyCountsTheKindsInTheOrderMet) {
   EXPECT_EQ(FindingsTally({}), "No findings");
-  TReading Reading;
+  TTextReading Reading;
   Read("X1\nG54\nX2\n", Reading);
   EXPECT_EQ(FindingsTally(Reading.Findings), "3 findings: axis words passed over (2), unknown G code (1)");
   EXPECT_EQ(FindingsTally({Reading.Findings[1]}), "1 finding: unknown G code (1)");
+  // Words of one kind on one line make one finding; the tally counts the words, as the warnings
+  // and the window's banner do.
+  TTextReading Gathered;
+  Read("X1 Y2 Z3\nG54 G55\n", Gathered);
+  ASSERT_EQ(Gathered.Findings.size(), 2u);
+  EXPECT_EQ(FindingsTally(Gathered.Findings), "2 findings: axis words passed over (3), unknown G code (2)");
 }
 
 // Reading without writing, as the window's preview and the command line's check do: the
@@ -359,7 +370,7 @@ TEST(InputPreview, GivesEveryRefusalOfTheRun) {
        [](TRunFields &F) { F.ClearanceText = "30"; }, true},
       {"below the rotary axis", "G0 X0 Y10\nG1 X20 Y-1 F250\n", Stock("40", "", ""), true},
       {"outside the stock", "G0 X0 Y10\nG1 X20 Y25 F250\n", Stock("40", "", ""), true},
-      {"scaled with a stock", "G0 X0 Y10\nG51 Y2\nG1 X10 Y8 F100\n", Stock("40", "", ""), true},
+      {"scaled with a stock: the scale carried by the coordinates", "G0 X0 Y10\nG51 Y2\nG1 X10 Y8 F100\n", Stock("40", "", ""), false},
       {"layers beyond a million passes", Radii, Stock("40", "0.0001", ""), true},
       {"the clearance plane on the profile", Plain, [](TRunFields &F) { F.ClearanceText = "10"; }, true},
       {"an offset lifts the cut", Lifted, [](TRunFields &F) { F.ClearanceText = "26"; F.Dialect = dlGrbl; }, true},
@@ -404,8 +415,14 @@ TEST(ConversionRunFindings, TheRunGathersTheFindingsWhileReadingAndShowsThemWith
   std::vector<TFindingKind> Kinds;
   for (const TFinding &Finding : Result.Findings) Kinds.push_back(Finding.Kind);
   EXPECT_EQ(Kinds, (std::vector<TFindingKind>{fkPlane, fkAxisWordsPassedOver, fkOutputFeed}));
-  // The report's own text stays exact; the findings are its details.
-  EXPECT_EQ(Window.Reports, std::vector<std::string>{"The following Error was encountered:\n\tG18: XZ Plane definition found.\n"});
+  // The report's own text stays exact, then what the controller refuses of the output; the
+  // findings are its details.
+  EXPECT_EQ(Window.Reports,
+            std::vector<std::string>{"The following Error was encountered:\n\tG18: XZ Plane definition found.\n"
+                                     "The controller refuses lines of the output:\n\tG1 Z10.0000: the output's first "
+                                     "feed move comes before any F word: every controller refuses a feed move without "
+                                     "a feed, so put one in the header line (for example F300)\n"});
+  EXPECT_EQ(Result.Message, "The following Error was encountered:\n\tG18: XZ Plane definition found.\n");
   EXPECT_EQ(Window.Details, std::vector<std::string>{FindingsText(Result.Findings)});
 }
 

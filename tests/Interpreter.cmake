@@ -4,8 +4,10 @@
 # output, likewise, and with and without roughing layers. The fixtures that LinuxCNC itself reads
 # as the program does (SAME_PATH_FIXTURES) are read by rs274 too, and the first forward pass must run their path
 # move by move; and both conversions of every fixture must move the machine along the same
-# path (the ".dialects" checks). The checks skip themselves when rs274 is not installed;
-# `make test` installs it.
+# path (the ".dialects" checks). Every fixture and the shipped example, read both ways for each
+# kind of controller, must give a conversion rs274 reads whole unless the run warns that the
+# controller refuses lines of it (".every-output"), and every golden file must be read whole
+# (".golden"). The checks skip themselves when rs274 is not installed; `make test` installs it.
 find_package(Python3 COMPONENTS Interpreter)
 if(NOT Python3_Interpreter_FOUND)
   message(STATUS "python3 not found: the interpreter checks are not registered")
@@ -13,6 +15,8 @@ if(NOT Python3_Interpreter_FOUND)
 endif()
 
 set(INTERPRETER_CHECK ${CMAKE_CURRENT_SOURCE_DIR}/interpreter/check_conversion.py)
+set(EVERY_OUTPUT_CHECK ${CMAKE_CURRENT_SOURCE_DIR}/interpreter/check_every_output.py)
+set(GOLDEN_CHECK ${CMAKE_CURRENT_SOURCE_DIR}/interpreter/check_golden.py)
 set(SAME_PATH_CHECK ${CMAKE_CURRENT_SOURCE_DIR}/interpreter/check_same_path.py)
 set(INTERPRETER_TOOLS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/interpreter/tool.tbl)
 
@@ -94,3 +98,30 @@ foreach(Fixture ${CAM_FIXTURES})
                           --dialect grbl)
   endif()
 endforeach()
+
+# Every input fixture (the golden files' fragment among them, not their expected outputs) and
+# the example the documentation ships.
+file(GLOB_RECURSE EVERY_INPUT CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/*.nc)
+list(FILTER EVERY_INPUT EXCLUDE REGEX "/golden/[^/]*\\.[^/]*\\.nc$")
+list(APPEND EVERY_INPUT ${CMAKE_CURRENT_SOURCE_DIR}/../docs/examples/vase.nc)
+foreach(Fixture ${EVERY_INPUT})
+  file(RELATIVE_PATH Name ${CMAKE_CURRENT_SOURCE_DIR}/.. ${Fixture})
+  string(REGEX REPLACE "^tests/fixtures/" "" Name ${Name})
+  string(REGEX REPLACE "\\.nc$" "" Name ${Name})
+  string(REPLACE "/" "." Name ${Name})
+  add_rs274_check(Interpreter.every-output.${Name} ${EVERY_OUTPUT_CHECK} ${Fixture})
+endforeach()
+
+file(GLOB GOLDEN_OUTPUTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/golden/*.*.nc)
+foreach(Golden ${GOLDEN_OUTPUTS})
+  get_filename_component(Name ${Golden} NAME)
+  string(REGEX REPLACE "\\.nc$" "" Name ${Name})
+  add_test(NAME Interpreter.golden.${Name} COMMAND ${Python3_EXECUTABLE} ${GOLDEN_CHECK} ${Golden} ${INTERPRETER_TOOLS})
+  set_tests_properties(Interpreter.golden.${Name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endforeach()
+
+# The edges of LinuxCNC's tolerance for arcs of two radii: the warning where rs274 refuses, only there.
+add_test(NAME Interpreter.arc-tolerance
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/interpreter/check_arc_tolerance.py
+                 $<TARGET_FILE:tornaline-cli> ${INTERPRETER_TOOLS})
+set_tests_properties(Interpreter.arc-tolerance PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

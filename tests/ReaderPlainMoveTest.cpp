@@ -49,7 +49,7 @@ TEST(PlainMove, AnyLineReadsAsTheWordGroupsDo) {
     std::string Text = Program % 3 == 0 ? "G20\n" : Program % 3 == 1 ? "G91\n" : "";
     for (int Line = 0; Line < 8; ++Line) Text += RandomLine(Random) + "\n";
     SCOPED_TRACE(Text);
-    test::TReading Reading;
+    test::TTextReading Reading;
     try {
       test::Read(Text, Reading);
     } catch (const TRunError &) {

@@ -89,7 +89,7 @@ TEST(LineScanner, TruncatesCodeNumbersToTheirLow32Bits) {
 TEST(LineScanner, StopsTheRunOnACodeNumberTooLargeToTruncate) {
   for (const std::string Input : {"G1e19", "N1 G-9.3e18 X1", "M1e19", "T1e300", "G1 X1 M9223372036854775808"}) {
     SCOPED_TRACE(Input);
-    TReading Reading;
+    TTextReading Reading;
     try {
       Read(Input, Reading);
       ADD_FAILURE() << "no error";
@@ -98,7 +98,7 @@ TEST(LineScanner, StopsTheRunOnACodeNumberTooLargeToTruncate) {
     }
   }
   // 2^63 - 2^32 still truncates, to low 32 bits 0: an M0.
-  TReading Reading;
+  TTextReading Reading;
   Read("M9223372032559808512", Reading);
   ASSERT_EQ(Reading.Program.size(), 1u);
   EXPECT_EQ(Reading.Program[0].Number, 9223372032559808512.0);
@@ -128,13 +128,13 @@ TEST(LineScanner, ShowsTheLineCountEveryThousandLinesAndRepaintsTheWindowEveryTe
   for (const auto &Row : Rows) {
     std::string Text;
     for (std::size_t I = 0; I < Row.LineCount; ++I) Text += "G1 X1\n";
-    TReading Reading;
+    TTextReading Reading;
     Read(Text, Reading);
     EXPECT_EQ(Reading.Window.Calls, Row.Calls) << Row.LineCount << " lines";
   }
   std::string Text;
   for (int I = 0; I < 20001; ++I) Text += "\n";
-  TReading Reading;
+  TTextReading Reading;
   Read(Text, Reading);
   const auto &Calls = Reading.Window.Calls;
   ASSERT_EQ(Calls.size(), 42u);
@@ -155,7 +155,7 @@ TEST(LineScanner, ReadsTheWordsOfOneLongLineAsOnLinesOfTheirOwn) {
     OneLine += Words + " ";
     ManyLines += Words + "\n";
   }
-  TReading Long, Short;
+  TTextReading Long, Short;
   Read(OneLine, Long);
   Read(ManyLines, Short);
   EXPECT_EQ(Long.Program.size(), 90000u);
@@ -167,7 +167,7 @@ TEST(LineScanner, ReadsTheWordsOfOneLongLineAsOnLinesOfTheirOwn) {
 TEST(LineScanner, EveryItemKeepsItsInputLine) {
   struct TRow {
     std::string Input;
-    tornaline::TReading Mode;
+    TReading Mode;
     std::vector<std::uint32_t> Lines; // of the items, in order
   };
   const TRow Rows[] = {
@@ -177,7 +177,7 @@ TEST(LineScanner, EveryItemKeepsItsInputLine) {
   };
   for (const TRow &Row : Rows) {
     SCOPED_TRACE(Row.Input);
-    TReading Reading;
+    TTextReading Reading;
     Read(Row.Input, Reading, Row.Mode);
     std::vector<std::uint32_t> Lines;
     for (const TGCodeDefinition &Item : Reading.Program) Lines.push_back(Item.Line);
@@ -194,7 +194,7 @@ TEST(LineScanner, ReadsAnyBytesWithoutCrashingOrStalling) {
   for (int Round = 0; Round < 3000; ++Round) {
     std::string Text;
     for (int I = Length(Random); I > 0; --I) Text.push_back(Alphabet[Pick(Random)]);
-    TReading Reading;
+    TTextReading Reading;
     try {
       Read(Text, Reading);
     } catch (const TRunError &) {

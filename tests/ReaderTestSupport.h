@@ -90,7 +90,8 @@ inline std::string StateChanges(const TReaderState &S) {
   return Text;
 }
 
-struct TReading {
+// What one reading of a text gave: named apart from the engine's TReading, the choice of reading.
+struct TTextReading {
   TParsedProgram Program;
   TProblemList Problems;
   TReaderState State;
@@ -118,7 +119,7 @@ inline std::vector<std::string> FindingRows(const TFindings &Findings) {
 // that reading must give the same items, problems, state and window calls, and stop with the
 // same error. A third reading gathers the findings as a run does, plain moves in one walk:
 // they must be the same findings.
-inline void Read(const std::string &Text, TReading &Reading, tornaline::TReading Mode = rdExact) {
+inline void Read(const std::string &Text, TTextReading &Reading, TReading Mode = rdExact) {
   TInputLines Lines;
   Lines.SetText(Text);
   TParsedProgram Program;
@@ -169,10 +170,10 @@ struct TReadingRow {
   TProblemList Problems = {};
 };
 
-inline void ExpectRows(const std::vector<TReadingRow> &Rows, tornaline::TReading Mode = rdExact) {
+inline void ExpectRows(const std::vector<TReadingRow> &Rows, TReading Mode = rdExact) {
   for (const auto &Row : Rows) {
     SCOPED_TRACE("input: " + Row.Input);
-    TReading Reading;
+    TTextReading Reading;
     Read(Row.Input, Reading, Mode);
     EXPECT_EQ(Reading.Items(), Row.Items);
     EXPECT_EQ(Reading.Problems, Row.Problems);
@@ -185,10 +186,10 @@ struct TStateRow {
   std::string Changes;
 };
 
-inline void ExpectStates(const std::vector<TStateRow> &Rows, tornaline::TReading Mode = rdExact) {
+inline void ExpectStates(const std::vector<TStateRow> &Rows, TReading Mode = rdExact) {
   for (const auto &Row : Rows) {
     SCOPED_TRACE("input: " + Row.Input);
-    TReading Reading;
+    TTextReading Reading;
     Read(Row.Input, Reading, Mode);
     EXPECT_EQ(StateChanges(Reading.State), Row.Changes);
   }

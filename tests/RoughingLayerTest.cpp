@@ -207,32 +207,32 @@ TEST(RoughingLayer, StockCheckFindsTheFirstMotionOutsideTheStock) {
   struct TCase {
     const char *Name;
     std::string Input;
-    TDialect Dialect;
     TStockFault Fault;
     std::size_t Line;
     double Value;
   };
   const TCase Cases[] = {
-      {"inside", "G0 X0 Y10\nG1 X10 Y20 F100\nG1 X20 Y0\n", dlLinuxCnc, sfNone, 0, 0},
-      {"a line above the stock", "G0 X0 Y10\nG1 X10 Y20 F100\nG1 X20 Y21\n", dlLinuxCnc, sfOutside, 3, 21},
+      {"inside", "G0 X0 Y10\nG1 X10 Y20 F100\nG1 X20 Y0\n", sfNone, 0, 0},
+      {"a line above the stock", "G0 X0 Y10\nG1 X10 Y20 F100\nG1 X20 Y21\n", sfOutside, 3, 21},
       // Both ends inside; the top of the arc is not.
-      {"an arc's top above the stock", "G0 X0 Y18\nG1 X5 Y18 F100\nG2 X15 Y18 I10 J15\n", dlLinuxCnc, sfOutside, 3,
+      {"an arc's top above the stock", "G0 X0 Y18\nG1 X5 Y18 F100\nG2 X15 Y18 I10 J15\n", sfOutside, 3,
        20.8310},
-      {"an arc's bottom below the axis", "G0 X0 Y1\nG1 X5 Y2 F100\nG3 X15 Y2 I10 J4\n", dlLinuxCnc, sfBelowAxis, 3,
+      {"an arc's bottom below the axis", "G0 X0 Y1\nG1 X5 Y2 F100\nG3 X15 Y2 I10 J4\n", sfBelowAxis, 3,
        -1.3852},
-      {"a line below the axis", "G0 X0 Y5\nG1 X10 Y-1 F100\n", dlLinuxCnc, sfBelowAxis, 2, -1},
+      {"a line below the axis", "G0 X0 Y5\nG1 X10 Y-1 F100\n", sfBelowAxis, 2, -1},
       // The machine cuts Y plus the offset in force: 15 + 6.
-      {"an offset lifting the profile out", "G0 X0 Y10\nG1 X10 Y12 F100\nG52 Y6\nG1 X20 Y15\n", dlGrbl, sfOutside,
+      {"an offset lifting the profile out", "G0 X0 Y10\nG1 X10 Y12 F100\nG52 Y6\nG1 X20 Y15\n", sfOutside,
        4, 21},
-      {"an offset lowering it below the axis", "G0 X0 Y10\nG1 X10 Y12 F100\nG92 Y-13\nG1 X20 Y12\n", dlLinuxCnc,
+      {"an offset lowering it below the axis", "G0 X0 Y10\nG1 X10 Y12 F100\nG92 Y-13\nG1 X20 Y12\n",
        sfBelowAxis, 4, -1},
-      {"scaling written for LinuxCNC", "G0 X0 Y10\nG51 Y2\nG1 X10 Y8 F100\n", dlLinuxCnc, sfScaled, 2, 2},
-      {"scaling left out for grbl", "G0 X0 Y10\nG51 Y2\nG1 X10 Y8 F100\n", dlGrbl, sfNone, 0, 0},
-      {"a rapid above the stock", "G0 X0 Y10\nG1 X10 Y12 F100\nG0 X12 Y25\n", dlLinuxCnc, sfOutside, 3, 25},
+      // Every controller is given the scaled coordinates: 12 by 2 is 24.
+      {"scaling lifting the profile out", "G0 X0 Y10\nG51 Y2\nG1 X10 Y12 F100\n", sfOutside, 3, 24},
+      {"scaling keeping it inside", "G0 X0 Y10\nG51 Y2\nG1 X10 Y8 F100\n", sfNone, 0, 0},
+      {"a rapid above the stock", "G0 X0 Y10\nG1 X10 Y12 F100\nG0 X12 Y25\n", sfOutside, 3, 25},
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    const TStockCheck Check = CheckStock(ReadText(Case.Input), TStock{40, 0}, Case.Dialect);
+    const TStockCheck Check = CheckStock(ReadText(Case.Input), TStock{40, 0});
     EXPECT_EQ(Check.Fault, Case.Fault);
     if (Case.Fault == sfNone) continue;
     EXPECT_EQ(Check.Line, Case.Line);

@@ -34,7 +34,8 @@ const TornalineChoices = [
   { key: 'dialect', label: 'Controller', default: 'linuxcnc', option: '--dialect',
     words: [['linuxcnc', 'LinuxCNC / Mach'], ['grbl', 'grbl family (grblHAL, FluidNC)'],
       ['grbl-y', 'grbl 1.1, rotary on the Y port']],
-    hint: 'LinuxCNC / Mach: absolute arc centres (G90.1), path modes, scaling and offsets written back. grbl ' +
+    hint: 'LinuxCNC / Mach: absolute arc centres (G90.1), path modes and offsets written back, scaling put into the ' +
+      'coordinates (LinuxCNC has no G51). grbl ' +
       'family: arc centres relative to the arc\'s start (G91.1); lines grbl refuses (G61, G64, G50 to G52, G92, ' +
       'M48, M49, lone P and R) are left out and listed as findings. grbl 1.1 on the Y port: the grbl family\'s ' +
       'output with every angle written as a Y word in degrees.' },

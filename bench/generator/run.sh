@@ -32,7 +32,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # The clock is read straight from $EPOCHREALTIME: a $(...) would time a subshell too.
 convert() {
   rm -f out.nc; sync
-  local t0=$EPOCHREALTIME; "$cli" --clearance 20 fragment.nc out.nc; local t1=$EPOCHREALTIME
+  local t0=$EPOCHREALTIME; "$cli" --header F300 --clearance 20 fragment.nc out.nc; local t1=$EPOCHREALTIME
   echo $((${t1/./} - ${t0/./}))
 }
 copy() {
@@ -59,7 +59,7 @@ ratio=$(awk -v a="$convert_ms" -v b="$copy_ms" 'BEGIN { printf "%.2f", a / b }')
 # on some virtual machines a fault costs several microseconds, a large share of a run.
 peak() {
   rm -f peak.nc; sync
-  /usr/bin/time -f "%M %R" -o peak.kb "$cli" --clearance 20 --step-angle "$1" fragment.nc peak.nc
+  /usr/bin/time -f "%M %R" -o peak.kb "$cli" --header F300 --clearance 20 --step-angle "$1" fragment.nc peak.nc
   cut -d' ' -f1 peak.kb
   cut -d' ' -f2 peak.kb >> faults.$1
 }
@@ -69,7 +69,7 @@ faults72=$(median < faults.5)
 growth=$(awk -v a="$peak72" -v b="$peak720" 'BEGIN { printf "%.1f", (b - a) * 100 / a }')
 
 echo "fragment:    $lines lines; output $output_lines lines, $size bytes"
-echo "conversion:  median $convert_ms ms over $reps runs, in batches of $batch ($cli fragment.nc out.nc)"
+echo "conversion:  median $convert_ms ms over $reps runs, in batches of $batch ($cli --header F300 fragment.nc out.nc)"
 echo "cp:          median $copy_ms ms over $reps runs, in batches of $batch (cp out.nc copy.nc)"
 echo "ratio:       $ratio (target at most 1.3)"
 echo "peak memory: $peak72 KB at 72 passes, $peak720 KB at 720 passes: $growth% (target within 10%)"

@@ -35,7 +35,7 @@ async function Main() {
     await page.goto(url);
     await page.waitForFunction(() => window.tornaline && window.tornaline.ready, { timeout: 60000 });
     await page.$eval('#clearance', (input) => { input.value = '20'; });
-    for (const [id, value] of [['totalAngle', '360'], ['stepAngle', '5'], ['header', ''], ['footer', 'M2']])
+    for (const [id, value] of [['totalAngle', '360'], ['stepAngle', '5'], ['header', 'F300'], ['footer', 'M2']])
       await page.$eval('#' + id, (input, text) => { input.value = text; }, value);
     await (await page.$('#input-file')).uploadFile(fragment);
     await page.waitForFunction(() => !document.getElementById('convert').disabled);

@@ -28,7 +28,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 : > "$work/cli.times"
 for ((run = 0; run <= reps; run++)); do
   rm -f "$work/out.nc"; sync
-  t0=$EPOCHREALTIME; "$cli" --clearance 20 "$work/fragment.nc" "$work/out.nc"; t1=$EPOCHREALTIME
+  t0=$EPOCHREALTIME; "$cli" --header F300 --clearance 20 "$work/fragment.nc" "$work/out.nc"; t1=$EPOCHREALTIME
   # The first run only warms the caches.
   [ $run -eq 0 ] || echo $(( (${t1/./} - ${t0/./}) )) >> "$work/cli.times"
 done

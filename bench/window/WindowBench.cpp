@@ -59,6 +59,8 @@ int main(int argc, char **argv) {
   Form.Edit1->setText(QString::fromLocal8Bit(argv[1]));
   Form.Edit2->setText(QString::fromLocal8Bit(argv[2]));
   Form.Edit5->setText(QString::fromLocal8Bit(argv[3]));
+  // A feed in force at the first plunge, as tornaline-cli is given: a job the controller takes.
+  Form.Header->setText(QStringLiteral("F300"));
   Form.Preview->Follow();
   QApplication::processEvents();
 

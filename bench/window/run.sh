@@ -31,7 +31,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # start-up and the preview's reading are not part of a conversion).
 cli_run() {
   rm -f out.nc; sync
-  local t0=$EPOCHREALTIME; "$cli" --clearance 20 fragment.nc out.nc; local t1=$EPOCHREALTIME
+  local t0=$EPOCHREALTIME; "$cli" --header F300 --clearance 20 fragment.nc out.nc; local t1=$EPOCHREALTIME
   echo $((${t1/./} - ${t0/./})) | awk '{ printf "%.1f\n", $1 / 1000 }'
 }
 window_run() {

@@ -218,8 +218,13 @@ private slots:
     QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
     QCOMPARE(Dialogs->Messages.size(), std::size_t(1));
     QCOMPARE(Dialogs->Messages[0].Caption, QStringLiteral("Warning"));
-    QCOMPARE(Dialogs->Messages[0].Text, QStringLiteral("The following Error was encountered:\n"
-                                                       "\tUnknown M Code Encountered.\n"));
+    // The problem report, then what the controller refuses of the output: no feed in the header.
+    QCOMPARE(Dialogs->Messages[0].Text,
+             QStringLiteral("The following Error was encountered:\n"
+                            "\tUnknown M Code Encountered.\n"
+                            "The controller refuses lines of the output:\n"
+                            "\tG1 Z10.0000: the output's first feed move comes before any F word: every controller "
+                            "refuses a feed move without a feed, so put one in the header line (for example F300)\n"));
     TRunFields Fields{QFile::encodeName(InScratch("cam.nc")).toStdString(), "", "360", "5", "20", "", "M2"};
     QCOMPARE(Dialogs->Messages[0].Details, QString::fromStdString(FindingsText(PreviewInput(Fields).Findings)));
     QVERIFY(Dialogs->Messages[0].Details.startsWith("3: X30 Y5: "));

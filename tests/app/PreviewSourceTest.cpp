@@ -128,8 +128,8 @@ private slots:
 
   void ControllerDecidesTheSummaryAndWhatIsLeftOut() {
     // A path mode and an offset, which grbl controllers are not given; the arc's centre is
-    // written with more digits relative to its start.
-    WriteWhole(Scratch.filePath("g64.nc"), "G64 P0.01\nG0 X0 Y10\nG1 X20 Y5 F250\nG92 X1\nG3 X40 Y5 I10 J0\n");
+    // written with fewer digits relative to its start.
+    WriteWhole(Scratch.filePath("g64.nc"), "G64\nG0 X0 Y10\nG92 X1\nG1 X20 Y5 F250\nG3 X40 Y5 I30 J5\n");
     TPreviewSource Source;
     int Reads = 0;
     CountReads(Source, Reads);

@@ -265,6 +265,7 @@ private slots:
     Form->Edit1->setText(InScratch("vase.nc"));
     Form->Edit2->setText(InScratch("vase Profile.nc"));
     Form->Edit3->setText("10");
+    Form->Header->setText("F300"); // a feed in force at the first plunge: nothing to report
     QApplication::processEvents();
 
     TStatusPaints Paints(*Form);
@@ -417,6 +418,7 @@ private slots:
     WriteWhole(InScratch("in.nc"), Fragment(3));
     Form->Edit1->setText(InScratch("in.nc"));
     Form->Edit2->setText(InScratch("out.nc"));
+    Form->Header->setText("F300");
     Form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form.get()));
     Form->ProfileButton->setFocus();
@@ -513,6 +515,7 @@ private slots:
     const QString Unreachable = InScratch("no such folder/out.nc");
     Form->Edit1->setText(InScratch("in.nc"));
     Form->Edit2->setText(Unreachable);
+    Form->Header->setText("F300");
     QString StatusWhileShown;
     const auto Record = UserDialogs().ShowStopMessage;
     UserDialogs().ShowStopMessage = [&](QWidget *Owner, const QString &Text, const QString &Caption,

@@ -174,6 +174,7 @@ private slots:
       Form->Edit2->insert(InScratch(Own));
     }
     Form->Edit5->setText("20");
+    Form->Header->setText("F300");
     QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
     QCOMPARE(Form->Label3->text(), QStringLiteral("Finished"));
 
@@ -251,6 +252,7 @@ private slots:
     Form->Edit1->setText(InScratch("vase.nc"));
     Form->Edit2->setText(InScratch(Output));
     Form->Edit5->setText("20");
+    Form->Header->setText("F300");
     QVERIFY(!Form->ShowOutputButton->isVisible());
     QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
     QCOMPARE(Form->ShowOutputButton->isVisible(), Offered);
@@ -362,15 +364,41 @@ private slots:
     WriteWhole(InScratch("cam.nc"), CamOutput);
     Form->Edit1->setText(InScratch("cam.nc"));
     Form->Edit5->setText("20");
+    Form->Header->setText("F300");
+    Form->Preview->Follow();
+    TPreviewPanel &Preview = *Form->Preview;
+    QVERIFY(Preview.Banner->isVisible());
+    // Read exactly, the R arc has its start for its centre: the controller would refuse it.
+    QCOMPARE(Preview.BannerLabel->text(),
+             QStringLiteral("This looks like CAM output, which the exact reading does not follow: it met 1 axis word "
+                            "no G0 to G3 takes, 1 arc given by R and 1 word run together.\n"
+                            "The controller would refuse lines of the output: 1 arc whose two radii differ by more "
+                            "than the controller takes (on line 4): the controller refuses it."));
+    QVERIFY(Preview.BannerButton->isVisible());
+    QTest::mouseClick(Preview.BannerButton, Qt::LeftButton);
+    QVERIFY(Form->CheckBox1->isChecked());
+    QCOMPARE(Preview.Source.ReadAs, rdCam);
+    QVERIFY(!Preview.Banner->isVisible());
+  }
+
+  void RefusedArcsShowInTheBannerWithTheReadingThatFits() {
+    // Absolute centres, read as CAM output: the controller would refuse the arc.
+    WriteWhole(InScratch("absolute.nc"), "G0 X0 Y5\nG1 X10 Y2 F250\nG2 X20 Y2 I15 J2\n");
+    Form->Edit1->setText(InScratch("absolute.nc"));
+    Form->Edit5->setText("20");
+    Form->Header->setText("F300");
+    Form->CheckBox1->setChecked(true);
     Form->Preview->Follow();
     TPreviewPanel &Preview = *Form->Preview;
     QVERIFY(Preview.Banner->isVisible());
     QCOMPARE(Preview.BannerLabel->text(),
-             QStringLiteral("This looks like CAM output, which the exact reading does not follow: it met 1 axis word "
-                            "no G0 to G3 takes, 1 arc given by R and 1 word run together."));
-    QTest::mouseClick(Preview.BannerButton, Qt::LeftButton);
-    QVERIFY(Form->CheckBox1->isChecked());
-    QCOMPARE(Preview.Source.ReadAs, rdCam);
+             QStringLiteral("The controller would refuse lines of the output: 1 arc whose two radii differ by more "
+                            "than the controller takes (on line 3): the controller refuses it; absolute centres read "
+                            "as relative: untick \"Read as CAM output\"."));
+    // The button reads as CAM output: no help here.
+    QVERIFY(!Preview.BannerButton->isVisible());
+    Form->CheckBox1->setChecked(false);
+    Form->Preview->Follow();
     QVERIFY(!Preview.Banner->isVisible());
   }
 
@@ -388,6 +416,11 @@ private slots:
     QTest::newRow("thousands, grouped") << Many << false
                                         << "This looks like CAM output, which the exact reading does not follow: it "
                                            "met 1,234 axis words no G0 to G3 takes.";
+    // Two words on the first line, one on the second: the count of the findings' tally.
+    QTest::newRow("words counted as the tally counts them")
+        << QByteArray("G0 X0 Y10\nG1 X10 Y5 F250\nX20 Z1\nX30\n") << false
+        << "This looks like CAM output, which the exact reading does not follow: it met 3 axis words no G0 to G3 "
+           "takes.";
   }
 
   void CamReadingHint() {
@@ -397,7 +430,13 @@ private slots:
     WriteWhole(InScratch("f.nc"), Fragment);
     TRunFields Fields{QFile::encodeName(InScratch("f.nc")).toStdString(), "", "360", "5", "20", "", "M2"};
     Fields.Reading = Cam ? rdCam : rdExact;
-    QCOMPARE(tornaline::CamReadingHint(PreviewInput(Fields).Findings, Fields.Reading), Hint);
+    const TFindings Findings = PreviewInput(Fields).Findings;
+    QCOMPARE(tornaline::CamReadingHint(Findings, Fields.Reading), Hint);
+    // One count for the banner and the findings' tally.
+    const QRegularExpressionMatch Counted = QRegularExpression(QStringLiteral("met (\\d+) axis word")).match(Hint);
+    if (Counted.hasMatch())
+      QVERIFY(QString::fromStdString(FindingsTally(Findings)).contains("axis words passed over (" + Counted.captured(1) +
+                                                                     ")"));
   }
 
   void ClearancePlaneIsDrawn_data() {

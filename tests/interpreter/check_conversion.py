@@ -81,12 +81,15 @@ GRBL_WORD = re.compile(r"([A-Z])([-+]?[0-9.]+)")
 GRBL11_G_CODES = GRBL_G_CODES | {"28", "30", "38.2", "38.3", "38.4", "38.5", "43.1", "54", "55", "56", "57", "58",
                                  "59", "61", "80", "92", "92.1"}
 GRBL11_LETTERS = "GMFIJKLNPRSTXYZ"
+# Its default build has no mist coolant: M7 is error 20.
+GRBL11_M_CODES = GRBL_M_CODES - {"7"}
 
 
 def grbl_refusals(program, stock=False):
     """The lines of the program that a grbl controller refuses, each with the reason; with stock,
     those that stock grbl 1.1 refuses."""
     g_codes = GRBL11_G_CODES if stock else GRBL_G_CODES
+    m_codes = GRBL11_M_CODES if stock else GRBL_M_CODES
     letters_taken = GRBL11_LETTERS if stock else "GMFSTXYZAIJKPN"
     refused = []
     with open(program, "rb") as handle:
@@ -106,7 +109,7 @@ def grbl_refusals(program, stock=False):
             if code not in g_codes:
                 refused.append("%s: G%s" % (line, code))
         for letter, value in words:
-            if letter == "M" and (value.lstrip("0") or "0") not in GRBL_M_CODES:
+            if letter == "M" and (value.lstrip("0") or "0") not in m_codes:
                 refused.append("%s: M%s" % (line, value))
             if letter not in letters_taken:
                 refused.append("%s: %s word" % (line, letter))

@@ -1,8 +1,9 @@
 #pragma once
-// A fragment's text read into items as a run reads it, its problems set aside: for the tests
-// of what is made of the items.
+// A fragment's text read into items as a run reads it (the scaling of G51 put into the
+// coordinates), its problems set aside: for the tests of what is made of the items.
 #include <string>
 
+#include "generator/Scaling.h"
 #include "base/InputLines.h"
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"
@@ -10,7 +11,7 @@
 
 namespace tornaline::test {
 
-inline TParsedProgram ReadText(const std::string &Text, tornaline::TReading Reading = rdExact) {
+inline TParsedProgram ReadText(const std::string &Text, TReading Reading = rdExact) {
   TInputLines Lines;
   Lines.SetText(Text);
   TParsedProgram Program;
@@ -18,6 +19,7 @@ inline TParsedProgram ReadText(const std::string &Text, tornaline::TReading Read
   TReaderState State;
   TRecordingWindow Window;
   ReadProgram(Lines, Program, Problems, State, Window, Reading);
+  ApplyScaling(Program);
   return Program;
 }
 
