@@ -41,32 +41,10 @@ QString StatusLine(const TPreviewSource &Source) {
   return QString::fromUtf8(SummaryText(Source.Input.Summary));
 }
 
-// Counts the findings of one kind by the words they stand for.
-std::size_t CountOf(const TFindings &Findings, TFindingKind Kind) {
-  std::size_t Count = 0;
-  for (const TFinding &Finding : Findings)
-    if (Finding.Kind == Kind) Count += Finding.Count;
-  return Count;
-}
-
 } // namespace
 
 QString CamReadingHint(const TFindings &Findings, TReading Reading) {
-  if (Reading != rdExact) return QString();
-  QStringList Parts;
-  const auto Add = [&](TFindingKind Kind, const char *One, const char *Many) {
-    if (const std::size_t Count = CountOf(Findings, Kind))
-      Parts << QString::number(Count) + u' ' + QString::fromUtf8(Count == 1 ? One : Many);
-  };
-  Add(fkAxisWordsPassedOver, "axis word no G0 to G3 takes", "axis words no G0 to G3 takes");
-  Add(fkArcRadius, "arc given by R", "arcs given by R");
-  Add(fkWordsRunTogether, "word run together", "words run together");
-  if (Parts.isEmpty()) return QString();
-  const QString List = Parts.size() == 1 ? Parts[0]
-                                         : QStringList(Parts.mid(0, Parts.size() - 1)).join(QStringLiteral(", ")) +
-                                               QStringLiteral(" and ") + Parts.back();
-  return QStringLiteral("This looks like CAM output, which the exact reading does not follow: it met ") + List +
-         QStringLiteral(".");
+  return QString::fromStdString(CamReadingSentence(Findings, Reading));
 }
 
 TPreviewPanel::TPreviewPanel(std::function<TRunFields()> Fields, QWidget *Parent)

@@ -1,6 +1,7 @@
 #include "base/ReadingWarnings.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace tornaline {
 
@@ -60,6 +61,24 @@ std::string WarningLines(const TFindings &Findings, TReading Reading) {
     if (First) Lines += "warning: " + Warning.Text(Count, *First) + "\n";
   }
   return Lines;
+}
+
+std::string CamReadingSentence(const TFindings &Findings, TReading Reading) {
+  if (Reading != rdExact) return std::string();
+  std::vector<std::string> Parts;
+  const auto Add = [&](TFindingKind Kind, const char *One, const char *Many) {
+    std::size_t Count = 0;
+    for (const TFinding &Finding : Findings)
+      if (Finding.Kind == Kind) Count += Finding.Count;
+    if (Count) Parts.push_back(Counted(Count, One, Many));
+  };
+  Add(fkAxisWordsPassedOver, "axis word no G0 to G3 takes", "axis words no G0 to G3 takes");
+  Add(fkArcRadius, "arc given by R", "arcs given by R");
+  Add(fkWordsRunTogether, "word run together", "words run together");
+  if (Parts.empty()) return std::string();
+  std::string List = Parts.front();
+  for (std::size_t I = 1; I < Parts.size(); ++I) List += (I + 1 == Parts.size() ? " and " : ", ") + Parts[I];
+  return "This looks like CAM output, which the exact reading does not follow: it met " + List + ".";
 }
 
 } // namespace tornaline

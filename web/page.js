@@ -159,16 +159,10 @@ async function TakeFragment(file) {
   ShowPreview();
 }
 
-// The bytes of a file the engine wrote, taken out of its memory, and the file removed.
+// The program the engine wrote, as the pieces it left the engine's memory in (output-pieces.js),
+// and the file removed.
 function TakeOutput(name) {
-  const node = Engine.FS.lookupPath(name).node;
-  // Its contents as they lie, with no copy: a large program is held twice at most (here and
-  // in the download).
-  const bytes = node.contents && node.contents.subarray ? node.contents.subarray(0, node.usedBytes)
-                                                        : Engine.FS.readFile(name);
-  const blob = new Blob([bytes], { type: 'application/octet-stream' });
-  Engine.FS.unlink(name);
-  return blob;
+  return Engine.takeFile(name, 'application/octet-stream');
 }
 
 function Download(blob, name) {

@@ -93,8 +93,9 @@ async function Main() {
           fs.rmSync(nativeOutput, { force: true });
           const native = spawnSync(cli, [...CliArguments(fields), fixture, nativeOutput], { encoding: 'latin1', maxBuffer: 1 << 30 });
           const web = engine.convert({ ...fields, input: name, output });
-          const webBytes = engine.FS.analyzePath(output).exists ? Buffer.from(engine.FS.readFile(output)) : null;
-          if (webBytes) engine.FS.unlink(output);
+          // Taken as the page takes its download: the pieces the output left the engine's memory in.
+          const webBytes = engine.FS.analyzePath(output).exists
+                             ? Buffer.from(await engine.takeFile(output).arrayBuffer()) : null;
           const nativeBytes = fs.existsSync(nativeOutput) ? fs.readFileSync(nativeOutput) : null;
           if (!webBytes !== !nativeBytes) Fail(`${what}: written by ${webBytes ? 'the page' : 'the command line'} only`);
           else if (webBytes && !webBytes.equals(nativeBytes)) Fail(`${what}: the outputs differ`);
@@ -115,6 +116,16 @@ async function Main() {
       !engine.FS.analyzePath('long Profile.nc').exists)
     ++passed;
   else Fail(`over 1 GB: ${big.outcome} ${JSON.stringify(big.message)}`);
+
+  // A program of many pieces (some 30 MB, the pieces 8 MB): joined in order, none lost at a seam.
+  const longFile = path.join(scratch, 'long.nc'), longOutput = path.join(scratch, 'long Profile.nc');
+  fs.writeFileSync(longFile, lines.join('\n') + '\n');
+  const many = { ...Defaults(), header: 'F300', stepAngle: '0.5', clearance: '20' };
+  const native = spawnSync(cli, [...CliArguments(many), longFile, longOutput]);
+  const web = engine.convert({ ...many, input: 'long.nc', output: 'long Profile.nc' });
+  const webBytes = web.outcome === 'finished' ? Buffer.from(await engine.takeFile('long Profile.nc').arrayBuffer()) : null;
+  if (native.status === 0 && webBytes && webBytes.length > 3 * (8 << 20) && webBytes.equals(fs.readFileSync(longOutput))) ++passed;
+  else Fail(`a long program: page ${web.outcome} ${webBytes && webBytes.length} bytes, command line ${native.status}`);
 
   fs.rmSync(scratch, { recursive: true, force: true });
   console.log(`${fixtures.length} fixtures`);
