@@ -1,5 +1,6 @@
 // The page: the fields from fields.js kept in the browser's storage, the fragment picked or
-// dropped into the engine's in-memory files, the preview, and Convert with its download.
+// dropped into the engine's in-memory files, the preview, Convert with its download, and the
+// offline worker (sw.js) with its notice of a new version.
 'use strict';
 
 const Folder = '/fragments';
@@ -12,6 +13,8 @@ let Engine = null;
 let EngineLoading = null;
 let InputName = '';
 let PreviewTimer = 0;
+// Each fragment taken counts one up: of two picks in quick succession, the later one stands.
+let Takes = 0;
 // What the last conversion handed over, for whoever drives the page (the browser test, the bench).
 const Page = { lastDownload: null, lastResult: null };
 window.tornaline = Page;
@@ -73,6 +76,7 @@ function BuildFields() {
     const value = Stored(choice.key, choice.default);
     if (choice.check) {
       const label = document.createElement('label');
+      label.className = 'check';
       const input = document.createElement('input');
       input.type = 'checkbox';
       input.id = choice.key;
@@ -126,29 +130,42 @@ function SchedulePreview() {
 }
 
 function ShowPreview() {
+  clearTimeout(PreviewTimer);
   const canvas = $('drawing');
-  canvas.width = Math.max(320, Math.round(canvas.clientWidth || 560));
-  canvas.height = Math.round(canvas.width * 0.55);
-  if (!Engine || !InputName) {
-    DrawPreview(canvas, null);
-    $('summary').textContent = 'Choose a G-code fragment to see its profile here.';
-    $('findings-tally').textContent = '';
-    $('findings-button').disabled = true;
-    return;
-  }
-  const preview = Engine.preview(FieldsNow(), canvas.width, canvas.height, PreviewMargin);
-  DrawPreview(canvas, preview);
-  $('summary').textContent = preview.line;
-  $('findings-tally').textContent = preview.findingsTally || '';
-  $('findings-text').textContent = preview.findingsText || '';
-  $('findings-button').disabled = !preview.findingsCount;
+  // Drawn in CSS pixels, on a canvas of the screen's own pixels: sharp on a phone.
+  const width = Math.max(200, Math.round(canvas.clientWidth || 560));
+  const height = Math.round(width * 0.55);
+  const ratio = window.devicePixelRatio || 1;
+  canvas.width = Math.round(width * ratio);
+  canvas.height = Math.round(height * ratio);
+  canvas.getContext('2d').setTransform(canvas.width / width, 0, 0, canvas.height / height, 0, 0);
+  let preview = null;
+  if (Engine && InputName) preview = Engine.preview(FieldsNow(), width, height, PreviewMargin);
+  DrawPreview(canvas, width, height, preview);
+  $('summary').textContent = preview ? preview.line : 'Choose a G-code fragment to see its profile here.';
+  $('findings-tally').textContent = (preview && preview.findingsTally) || '';
+  $('findings-text').textContent = (preview && preview.findingsText) || '';
+  $('findings-button').disabled = !(preview && preview.findingsCount);
+  // The exact reading met what only the CAM reading takes: the offer to read it so.
+  $('banner-text').textContent = (preview && preview.camHint) || '';
+  $('banner').hidden = !(preview && preview.camHint);
 }
 
-// Puts the fragment into the engine's files under its own name (a path's folders dropped).
+function ReadAsCam() {
+  const box = $('reading');
+  box.checked = true;
+  box.dispatchEvent(new Event('change'));
+  ShowPreview();
+}
+
+// Puts the fragment into the engine's files under its own name (a path's folders dropped),
+// read from the disk again at each pick or drop.
 async function TakeFragment(file) {
   if (!file) return;
+  const take = ++Takes;
   const bytes = new Uint8Array(await file.arrayBuffer());
   if (!Engine) await EngineLoading;
+  if (take !== Takes) return;
   if (InputName) Engine.FS.unlink(InputName);
   InputName = file.name.replace(/^.*[\\/]/, '') || 'fragment.nc';
   Engine.FS.writeFile(InputName, bytes);
@@ -199,21 +216,71 @@ function Convert() {
   return result;
 }
 
+// A file dragged anywhere over the page is taken where it is let go; nothing else of the page
+// (a field, the drawing) takes it, and the browser does not open it in place of the page.
+function TakeDropsAnywhere() {
+  const cover = $('drop-cover');
+  const HasFiles = (event) => event.dataTransfer && Array.from(event.dataTransfer.types || []).includes('Files');
+  window.addEventListener('dragenter', (event) => { if (HasFiles(event)) cover.hidden = false; });
+  window.addEventListener('dragover', (event) => {
+    if (!HasFiles(event)) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+  });
+  cover.addEventListener('dragleave', () => { cover.hidden = true; });
+  window.addEventListener('drop', (event) => {
+    cover.hidden = true;
+    if (!event.dataTransfer || !event.dataTransfer.files.length) return;
+    event.preventDefault();
+    event.stopPropagation();
+    TakeFragment(event.dataTransfer.files[0]);
+  }, true);
+}
+
+// The offline worker keeps this version; a newer one, once kept, is offered and takes over on
+// the click, and the page reloads into it. Where there is no worker (a page not served over
+// https or from this computer), the page works as it is, online.
+function KeepOffline() {
+  if (!('serviceWorker' in navigator)) return;
+  let reloading = false;
+  navigator.serviceWorker.addEventListener('controllerchange', () => { if (reloading) window.location.reload(); });
+  const Offer = (worker) => {
+    if (!worker || !navigator.serviceWorker.controller) return; // the first version needs no reload
+    $('update').hidden = false;
+    $('update-button').onclick = () => {
+      reloading = true;
+      worker.postMessage('take over');
+    };
+  };
+  navigator.serviceWorker.register('sw.js').then((registration) => {
+    Page.worker = registration;
+    Offer(registration.waiting);
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      worker.addEventListener('statechange', () => { if (worker.state === 'installed') Offer(worker); });
+    });
+    // A page left open for days looks for a new version whenever it is shown again.
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'visible') registration.update().catch(() => {});
+    });
+  }).catch(() => { /* no offline copy: the page works online */ });
+}
+
 async function Start() {
   BuildFields();
   $('findings-button').addEventListener('click', () => $('findings').showModal());
-  $('input-file').addEventListener('change', (event) => TakeFragment(event.target.files[0]));
-  $('output').addEventListener('input', SchedulePreview);
-  const drop = $('drop');
-  drop.addEventListener('dragover', (event) => { event.preventDefault(); drop.classList.add('over'); });
-  drop.addEventListener('dragleave', () => drop.classList.remove('over'));
-  drop.addEventListener('drop', (event) => {
-    event.preventDefault();
-    drop.classList.remove('over');
-    TakeFragment(event.dataTransfer.files[0]);
+  $('banner-button').addEventListener('click', ReadAsCam);
+  $('input-file').addEventListener('change', (event) => {
+    TakeFragment(event.target.files[0]);
+    // Emptied, so that picking the same file again (after editing it) is a change too.
+    event.target.value = '';
   });
+  $('output').addEventListener('input', SchedulePreview);
+  TakeDropsAnywhere();
   $('convert').addEventListener('click', Convert);
   window.addEventListener('resize', SchedulePreview);
+  window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', ShowPreview);
+  KeepOffline();
   ShowPreview();
   EngineLoading = TornalineEngine().then((loaded) => {
     loaded.FS.mkdir(Folder);
