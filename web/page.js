@@ -15,8 +15,9 @@ let InputName = '';
 let PreviewTimer = 0;
 // Each fragment taken counts one up: of two picks in quick succession, the later one stands.
 let Takes = 0;
-// What the last conversion handed over, for whoever drives the page (the browser test, the bench).
-const Page = { lastDownload: null, lastResult: null };
+// What the last conversion and preview handed over, for whoever drives the page (the browser
+// test, the bench).
+const Page = { lastDownload: null, lastResult: null, lastPreview: null };
 window.tornaline = Page;
 
 function Stored(key, fallback) {
@@ -142,6 +143,7 @@ function ShowPreview() {
   let preview = null;
   if (Engine && InputName) preview = Engine.preview(FieldsNow(), width, height, PreviewMargin);
   DrawPreview(canvas, width, height, preview);
+  Page.lastPreview = preview;
   $('summary').textContent = preview ? preview.line : 'Choose a G-code fragment to see its profile here.';
   $('findings-tally').textContent = (preview && preview.findingsTally) || '';
   $('findings-text').textContent = (preview && preview.findingsText) || '';
