@@ -14,6 +14,7 @@ const web = path.join(source, 'web');
 // Each file of the site and where it comes from (null: written here or by emscripten).
 const Copied = [
   ['page.js', 'web/page.js'],
+  ['convert-worker.js', 'web/convert-worker.js'],
   ['fields.js', 'web/fields.js'],
   ['preview.js', 'web/preview.js'],
   ['style.css', 'web/style.css'],

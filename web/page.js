@@ -12,6 +12,8 @@ let Engine = null;
 // The engine loads while the page shows: a fragment picked before it is ready waits for it.
 let EngineLoading = null;
 let InputName = '';
+// The fragment as read, for the converter's engine.
+let FragmentBytes = null;
 let PreviewTimer = 0;
 // Each fragment taken counts one up: of two picks in quick succession, the later one stands.
 let Takes = 0;
@@ -171,17 +173,12 @@ async function TakeFragment(file) {
   if (InputName) Engine.FS.unlink(InputName);
   InputName = file.name.replace(/^.*[\\/]/, '') || 'fragment.nc';
   Engine.FS.writeFile(InputName, bytes);
+  FragmentBytes = bytes;
   $('input-name').textContent = InputName;
   $('output').value = Engine.defaultOutputName(InputName);
   $('status').textContent = '';
   $('convert').disabled = false;
   ShowPreview();
-}
-
-// The program the engine wrote, as the pieces it left the engine's memory in (output-pieces.js),
-// and the file removed.
-function TakeOutput(name) {
-  return Engine.takeFile(name, 'application/octet-stream');
 }
 
 function Download(blob, name) {
@@ -195,27 +192,65 @@ function Download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
-function Convert() {
-  const fields = FieldsNow();
+// The conversion runs in convert-worker.js, its own engine, off the page's thread; where no
+// worker starts (a page opened from a file), here.
+let Converter = null;
+let ConverterReplies = [];
+
+function StartConverter() {
+  try {
+    Converter = new Worker('convert-worker.js');
+  } catch (error) {
+    Converter = null;
+    return;
+  }
+  Converter.onmessage = (event) => ConverterReplies.shift().resolve(event.data);
+  Converter.onerror = (event) => {
+    event.preventDefault();
+    Converter = null;
+    for (const reply of ConverterReplies.splice(0)) reply.reject(new Error('the converter did not start'));
+  };
+}
+
+function ConvertHere(fields) {
   const started = performance.now();
   const result = Engine.convert(fields);
-  const converted = performance.now();
-  const statuses = result.statuses;
-  $('status').textContent = statuses.length ? statuses[statuses.length - 1] : '';
-  for (const box of result.messages) ShowMessage(box.caption, box.text);
-  let blob = null;
-  if (result.outcome === 'finished' || result.outcome === 'problems') {
-    blob = TakeOutput(fields.output);
-    Download(blob, fields.output.replace(/^.*[\\/]/, ''));
-  }
-  if (result.outcome === 'problems') ShowMessage('Warning', result.report, result.details);
-  // The window's standard error report: the application's title as its caption.
-  if (result.outcome === 'failed') ShowMessage(ApplicationTitle, result.error);
-  Page.lastResult = result;
-  Page.lastDownload = blob ? { name: fields.output, size: blob.size, blob, milliseconds: performance.now() - started,
-                             convertMilliseconds: converted - started }
-                           : null;
-  return result;
+  const milliseconds = performance.now() - started;
+  const done = result.outcome === 'finished' || result.outcome === 'problems';
+  return { result, file: done ? Engine.takeFile(fields.output, 'application/octet-stream') : null, milliseconds };
+}
+
+function ConvertThere(fields) {
+  if (!Converter) return Promise.resolve(ConvertHere(fields));
+  return new Promise((resolve, reject) => {
+    ConverterReplies.push({ resolve, reject });
+    Converter.postMessage({ fields, input: InputName, bytes: FragmentBytes });
+  }).catch(() => ConvertHere(fields));
+}
+
+function Convert() {
+  if (Page.converting) return Page.converting;
+  const fields = FieldsNow();
+  const started = performance.now();
+  $('convert').disabled = true;
+  Page.converting = ConvertThere(fields).then(({ result, file, milliseconds }) => {
+    const statuses = result.statuses;
+    $('status').textContent = statuses.length ? statuses[statuses.length - 1] : '';
+    for (const box of result.messages) ShowMessage(box.caption, box.text);
+    if (file) Download(file, fields.output.replace(/^.*[\\/]/, ''));
+    if (result.outcome === 'problems') ShowMessage('Warning', result.report, result.details);
+    // The window's standard error report: the application's title as its caption.
+    if (result.outcome === 'failed') ShowMessage(ApplicationTitle, result.error);
+    Page.lastResult = result;
+    Page.lastDownload = file ? { name: fields.output, size: file.size, blob: file, milliseconds: performance.now() - started,
+                                 convertMilliseconds: milliseconds }
+                             : null;
+    return result;
+  }).finally(() => {
+    Page.converting = null;
+    $('convert').disabled = !InputName;
+  });
+  return Page.converting;
 }
 
 // A file dragged anywhere over the page is taken where it is let go; nothing else of the page
@@ -283,6 +318,7 @@ async function Start() {
   window.addEventListener('resize', SchedulePreview);
   window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', ShowPreview);
   KeepOffline();
+  StartConverter();
   ShowPreview();
   EngineLoading = TornalineEngine().then((loaded) => {
     loaded.FS.mkdir(Folder);

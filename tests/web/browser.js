@@ -51,6 +51,12 @@ async function DropOn(page, selector, name, text) {
 
 const Wait = (milliseconds) => new Promise((done) => setTimeout(done, milliseconds));
 
+// Presses Convert and waits for the conversion, which runs in the page's worker, to end.
+async function ConvertIn(page) {
+  await page.click('#convert');
+  await page.evaluate(() => window.tornaline.converting);
+}
+
 async function Main() {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tornaline-browser-'));
   const downloads = path.join(scratch, 'downloads');
@@ -171,11 +177,14 @@ async function Main() {
     const below = await PlaneColour();
     Check(below && !below.reached && !below.red, 'the clearance plane drawn grey: ' + JSON.stringify(below));
 
-    await page.click('#convert');
+    await ConvertIn(page);
     const bytes = await Downloaded(name);
     const native = Native(['--header', 'F300', '--clearance', '20'], fragment);
     Check(native.run.status !== 1 && Same(bytes, native), 'the download holds the command line\'s bytes');
     Check(await Text(page, '#status') === 'Finished', 'the status line says Finished');
+    // Written by the worker into the browser's storage for the site, and downloaded from there.
+    Check(await page.evaluate(() => window.tornaline.lastDownload.blob.name || '').then((file) => file.startsWith('output-')),
+          'the program went into the site\'s own storage');
     if (screenshot) {
       await page.evaluate(() => document.querySelectorAll('dialog[open]').forEach((dialog) => dialog.close()));
       await page.screenshot({ path: screenshot });
@@ -186,7 +195,7 @@ async function Main() {
     await page.waitForFunction(() => /not above/.test(document.getElementById('summary').textContent));
     const inside = await PlaneColour();
     Check(inside && inside.reached && inside.red, 'the clearance plane drawn red when reached: ' + JSON.stringify(inside));
-    await page.click('#convert');
+    await ConvertIn(page);
     const refusal = await Text(page, '#message-text');
     const cliRefusal = Native(['--header', 'F300', '--clearance', '10'], fragment);
     Check(cliRefusal.run.status === 1 && refusal + '\n' === cliRefusal.run.stderr, 'the refusal is the engine\'s text');
@@ -204,7 +213,7 @@ async function Main() {
     // A fragment dropped on the drawing, with a G18 the run reports: the report in the engine's words.
     await DropOn(page, '#drawing', 'dropped.nc', 'G0 X0 Y5\nG18\nG1 X10 Y6 F100\n');
     Check(await page.$eval('#output', (input) => input.value) === 'dropped Profile.nc', 'a drop on the drawing is taken');
-    await page.click('#convert');
+    await ConvertIn(page);
     await Downloaded('dropped Profile.nc');
     Check(await Text(page, '#message-text') === 'The following Error was encountered:\n\tG18: XZ Plane definition found.\n',
           'the problem report');
@@ -224,7 +233,7 @@ async function Main() {
     await page.click('#banner-button');
     Check(await page.$eval('#reading', (box) => box.checked) && await page.$eval('#banner', (banner) => banner.hidden),
           'the banner\'s button ticks the CAM reading');
-    await page.click('#convert');
+    await ConvertIn(page);
     const camBytes = await Downloaded('cam Profile.nc');
     Check(Same(camBytes, Native(['--header', 'F300', '--clearance', '20', '--reading', 'cam'], camFile)),
           'the CAM reading\'s download holds the command line\'s bytes');
@@ -241,7 +250,7 @@ async function Main() {
     await page.waitForFunction((before) => document.getElementById('summary').textContent !== before, { timeout: 10000 }, first)
       .catch(() => {});
     Check(await Text(page, '#summary') !== first, 'a file picked again is read again');
-    await page.click('#convert');
+    await ConvertIn(page);
     Check(Same(await Downloaded('again Profile.nc'), Native(['--header', 'F300', '--clearance', '20'], again)),
           'the download of the edited file holds the command line\'s bytes');
 
@@ -253,7 +262,7 @@ async function Main() {
     await SetField(page, 'stepAngle', '0.5');
     await (await page.$('#input-file')).uploadFile(long);
     await page.waitForFunction(() => document.getElementById('input-name').textContent === 'long.nc');
-    await page.click('#convert');
+    await ConvertIn(page);
     const longBytes = await Downloaded('long Profile.nc');
     Check(longBytes.length > 24e6 && Same(longBytes, Native(['--header', 'F300', '--clearance', '20', '--step-angle', '0.5'], long)),
           `a long program downloads whole (${longBytes.length} bytes)`);
@@ -282,14 +291,16 @@ async function Main() {
     await page.waitForFunction(() => window.tornaline && window.tornaline.ready, { timeout: 30000 });
     await (await page.$('#input-file')).uploadFile(fragment);
     await page.waitForFunction(() => /passes/.test(document.getElementById('summary').textContent));
-    await page.click('#convert');
+    await ConvertIn(page);
     Check(Same(await Downloaded(name), native), 'offline, the page opens and its download holds the command line\'s bytes');
 
     ({ server } = await Serve(served, port));
     // A phone: one column as wide as the screen, fingers' targets, dialogs on the screen, dark.
+    // Its browser has no workers: the page converts on its own thread, into Blob pieces.
     const phone = await browser.newPage();
     const phoneErrors = [];
     Watch(phone, phoneErrors);
+    await phone.evaluateOnNewDocument(() => { delete window.Worker; });
     await phone.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
     await phone.goto(url);
     await phone.waitForFunction(() => window.tornaline && window.tornaline.ready, { timeout: 30000 });
@@ -313,8 +324,11 @@ async function Main() {
     Check(layout.oneColumn, 'one column on a phone');
     Check(layout.small.length === 0, 'every target 44 px or more: ' + layout.small.join(', '));
     Check(layout.convert, 'Convert on a phone\'s first screen');
+    await ConvertIn(phone);
+    Check(Same(await Downloaded(name), native) && await phone.evaluate(() => !(window.tornaline.lastDownload.blob instanceof File)),
+          'without a worker, the download of the pieces holds the command line\'s bytes');
     await phone.$eval('#clearance', (input) => { input.value = '10'; input.dispatchEvent(new Event('input')); });
-    await phone.click('#convert');
+    await ConvertIn(phone);
     const dialog = await phone.$eval('#message', (box) => {
       const rect = box.getBoundingClientRect();
       return box.open && rect.left >= 0 && rect.top >= 0 && rect.right <= window.innerWidth && rect.bottom <= window.innerHeight;
