@@ -14,7 +14,7 @@
 (function () {
   // Few enough Blobs for a large program, small enough to stay a piece.
   const PieceBytes = 8 << 20;
-  const EIO = 29; // emscripten's errno numbers are WASI's
+  const EIO = 29, ENOSPC = 51; // emscripten's errno numbers are WASI's
   const Plain = Object.assign({}, MEMFS.stream_ops);
   const PlainSetAttribute = MEMFS.node_ops.setattr;
   // A file's node takes its operations from MEMFS's table, made when the file system starts
@@ -51,7 +51,14 @@
     const out = node.out;
     node.timestamp = Date.now();
     if (out.sink) {
-      if (out.sink.write(buffer.subarray(offset, offset + length), { at: position }) !== length) Fail();
+      // A full store refuses the write: the engine then says "No space left on device".
+      let written = 0;
+      try {
+        written = out.sink.write(buffer.subarray(offset, offset + length), { at: position });
+      } catch (error) {
+        throw new FS.ErrnoError(error && error.name === 'QuotaExceededError' ? ENOSPC : EIO);
+      }
+      if (written !== length) Fail();
     } else {
       for (let done = 0; done < length;) {
         const take = Math.min(length - done, PieceBytes - out.staged);

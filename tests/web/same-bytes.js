@@ -127,6 +127,30 @@ async function Main() {
   if (native.status === 0 && webBytes && webBytes.length > 3 * (8 << 20) && webBytes.equals(fs.readFileSync(longOutput))) ++passed;
   else Fail(`a long program: page ${web.outcome} ${webBytes && webBytes.length} bytes, command line ${native.status}`);
 
+  // The same program sent to a sink, as the page's worker sends it into the browser's storage.
+  const sunk = [];
+  engine.sendOutputTo({
+    write(view, { at }) { sunk.push([at, Buffer.from(view)]); return view.length; },
+    truncate(size) { if (size === 0) sunk.length = 0; },
+  });
+  const toSink = engine.convert({ ...many, input: 'long.nc', output: 'long Profile.nc' });
+  const left = toSink.outcome === 'finished' ? engine.takeFile('long Profile.nc') : 'none';
+  const inOrder = sunk.every(([at], i) => at === (i === 0 ? 0 : sunk[i - 1][0] + sunk[i - 1][1].length));
+  if (left === null && inOrder && Buffer.concat(sunk.map(([, bytes]) => bytes)).equals(fs.readFileSync(longOutput))) ++passed;
+  else Fail(`a long program into a sink: ${toSink.outcome}, ${sunk.length} writes, in order ${inOrder}`);
+
+  // A full store: the engine's own message, and no file left behind.
+  engine.sendOutputTo({
+    write() { throw Object.assign(new Error('full'), { name: 'QuotaExceededError' }); },
+    truncate() {},
+  });
+  const full = engine.convert({ ...many, input: 'long.nc', output: 'long Profile.nc' });
+  engine.sendOutputTo(null);
+  if (full.outcome === 'failed' && /Cannot create file long Profile\.nc\nNo space left on device/.test(full.error) &&
+      engine.FS.readdir('.').filter((name) => name !== '.' && name !== '..' && name !== 'long.nc').length === 0)
+    ++passed;
+  else Fail(`a full store: ${full.outcome} ${JSON.stringify(full.error)} ${engine.FS.readdir('.')}`);
+
   fs.rmSync(scratch, { recursive: true, force: true });
   console.log(`${fixtures.length} fixtures`);
   console.log(`${passed} passed, ${failed} failed`);
