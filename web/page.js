@@ -1,6 +1,6 @@
 // The page: the fields from fields.js kept in the browser's storage, the fragment picked or
-// dropped into the engine's in-memory files, the preview, Convert with its download, and the
-// offline worker (sw.js) with its notice of a new version.
+// dropped into the engine's in-memory files, the preview, Convert (in convert-worker.js) with
+// its download, and the offline worker (sw.js) with its notice of a new version.
 'use strict';
 
 const Folder = '/fragments';
@@ -167,7 +167,14 @@ function ReadAsCam() {
 async function TakeFragment(file) {
   if (!file) return;
   const take = ++Takes;
-  const bytes = new Uint8Array(await file.arrayBuffer());
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    // Gone or changed on the disk between the pick and the reading.
+    if (take === Takes) $('status').textContent = 'Cannot open file ' + file.name;
+    return;
+  }
   if (!Engine) await EngineLoading;
   if (take !== Takes) return;
   if (InputName) Engine.FS.unlink(InputName);
@@ -195,7 +202,7 @@ function Download(blob, name) {
 // The conversion runs in convert-worker.js, its own engine, off the page's thread; where no
 // worker starts (a page opened from a file), here.
 let Converter = null;
-let ConverterReplies = [];
+const ConverterReplies = [];
 
 function StartConverter() {
   try {
