@@ -48,15 +48,7 @@ QString StatusLine(const TPreviewSource &Source) {
 } // namespace
 
 QString CamReadingHint(const TFindings &Findings, TReading Reading) {
-  QStringList Parts;
-  for (const TCamHintPart &Part : CamHintParts(Findings, Reading))
-    Parts << QString::fromStdString(GroupedText(Part.Count)) + u' ' + QString::fromStdString(Part.Name);
-  if (Parts.isEmpty()) return QString();
-  const QString List = Parts.size() == 1 ? Parts[0]
-                                         : QStringList(Parts.mid(0, Parts.size() - 1)).join(QStringLiteral(", ")) +
-                                               QStringLiteral(" and ") + Parts.back();
-  return QStringLiteral("This looks like CAM output, which the exact reading does not follow: it met ") + List +
-         QStringLiteral(".");
+  return QString::fromStdString(CamReadingSentence(Findings, Reading));
 }
 
 QString RefusedLinesHint(const TFindings &Findings, TReading Reading) {

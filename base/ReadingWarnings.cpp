@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "base/TextNumbers.h"
 
 namespace tornaline {
 
@@ -164,6 +167,17 @@ std::vector<TCamHintPart> CamHintParts(const TFindings &Findings, TReading Readi
       Parts.push_back({Count, Count == 1 ? Warning.BannerOne : Warning.BannerMany});
   }
   return Parts;
+}
+
+std::string CamReadingSentence(const TFindings &Findings, TReading Reading) {
+  const std::vector<TCamHintPart> Parts = CamHintParts(Findings, Reading);
+  if (Parts.empty()) return std::string();
+  std::string List;
+  for (std::size_t I = 0; I < Parts.size(); ++I) {
+    if (I > 0) List += I + 1 == Parts.size() ? " and " : ", ";
+    List += GroupedText(Parts[I].Count) + " " + Parts[I].Name;
+  }
+  return "This looks like CAM output, which the exact reading does not follow: it met " + List + ".";
 }
 
 } // namespace tornaline

@@ -40,4 +40,10 @@ struct TCamHintPart {
 };
 std::vector<TCamHintPart> CamHintParts(const TFindings &Findings, TReading Reading);
 
+// The sentence the window's preview and the page show above the findings when the exact reading
+// passed over axis words, met arcs given by R or words run together (all of which the CAM
+// reading takes), for example "This looks like CAM output, which the exact reading does not
+// follow: it met 82 axis words no G0 to G3 takes."; empty otherwise.
+std::string CamReadingSentence(const TFindings &Findings, TReading Reading);
+
 } // namespace tornaline

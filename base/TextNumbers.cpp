@@ -318,4 +318,14 @@ std::string GeneralText(double Value) {
   return Text;
 }
 
+std::string GroupedText(std::uint64_t Value) {
+  const std::string Digits = std::to_string(Value);
+  std::string Text;
+  for (std::size_t I = 0; I < Digits.size(); ++I) {
+    if (I > 0 && (Digits.size() - I) % 3 == 0) Text += ',';
+    Text += Digits[I];
+  }
+  return Text;
+}
+
 } // namespace tornaline

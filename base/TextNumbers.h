@@ -4,6 +4,7 @@
 // is part of the output format. The decimal separator is always the point: a comma from
 // regional settings would give G-code that no controller reads.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -53,5 +54,8 @@ bool IsFixedForm(double Value);
 
 // General text with up to 15 significant digits ("360", "90.1", "1E-5", "1.23456789012346E18").
 std::string GeneralText(double Value);
+
+// "12,437": digits in groups of three, as every count the user reads is written.
+std::string GroupedText(std::uint64_t Value);
 
 } // namespace tornaline

@@ -12,6 +12,7 @@
 #include "reader/GCodeDefinition.h"
 #include "base/ConversionOptions.h"
 #include "base/Findings.h"
+#include "base/TextNumbers.h"
 
 namespace tornaline {
 
@@ -42,9 +43,6 @@ TJobSummary SummariseJob(const TParsedProgram &Program, const TJobSettings &Sett
 // "72 passes, A 0 to 355, 7.2 million lines, 209 MB, about 3 h 40 min", then the profile's
 // extent and start point.
 std::string SummaryText(const TJobSummary &Summary);
-
-// "12,437": digits in groups of three, as the summary writes a count; the window's counts too.
-std::string GroupedText(std::uint64_t Value);
 
 // The output's first feed move is the plunge of the first pass: without an F word in the
 // header no feed is in force there, and controllers refuse it. Nothing when the header sets a

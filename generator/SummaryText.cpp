@@ -9,16 +9,6 @@
 
 namespace tornaline {
 
-std::string GroupedText(std::uint64_t Value) {
-  const std::string Digits = std::to_string(Value);
-  std::string Text;
-  for (std::size_t I = 0; I < Digits.size(); ++I) {
-    if (I > 0 && (Digits.size() - I) % 3 == 0) Text += ',';
-    Text += Digits[I];
-  }
-  return Text;
-}
-
 namespace {
 
 // A length or an angle in as few digits as it needs: "355", "0.2", "-2.5".

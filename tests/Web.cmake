@@ -1,6 +1,8 @@
 # The browser build against the command line: under node, every fixture converted by both must
 # give the same bytes; in headless chromium, the page must convert, download, refuse and keep
-# its fields. Registered when `make web` has built the page (`make test` does it first).
+# its fields, take drops anywhere and every pick anew, offer the CAM reading, install, work
+# with the server gone, offer its next version, and fit a phone. Registered when `make web`
+# has built the page (`make test` does it first).
 set(TORNALINE_WEB_SITE ${CMAKE_SOURCE_DIR}/build-web/site CACHE PATH "The folder in which `make web` builds the page")
 find_program(NODE_EXECUTABLE NAMES node nodejs)
 if(NOT TORNALINE_SANITIZE AND NODE_EXECUTABLE AND EXISTS ${TORNALINE_WEB_SITE}/engine.wasm)

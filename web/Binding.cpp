@@ -3,6 +3,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -10,9 +11,11 @@
 
 #include "app/PreviewGeometry.h"
 #include "base/Findings.h"
+#include "base/ReadingWarnings.h"
 #include "base/RunError.h"
 #include "base/WindowOperations.h"
 #include "generator/JobSummary.h"
+#include "generator/PassCheck.h"
 #include "run/ConversionRun.h"
 #include "run/InputPreview.h"
 
@@ -137,8 +140,9 @@ std::string RefusalLine(const std::string &Refusal) {
 }
 
 // Reads the input as the window's preview does: the line under the drawing (the summary, or
-// what a run would refuse), the findings, and the profile fitted into a Width by Height canvas
-// with Margin pixels clear: its strokes in canvas pixels, the start and the turned part's radii.
+// what a run would refuse), the findings and the banner's offer of the CAM reading, and the
+// profile fitted into a Width by Height canvas with Margin pixels clear: its strokes in canvas
+// pixels, the start, the turned part's radii, the clearance plane and the stock.
 val Preview(val Given, double Width, double Height, double Margin) {
   const TRunFields Fields = FieldsOf(Given);
   val Result = val::object();
@@ -153,9 +157,19 @@ val Preview(val Given, double Width, double Height, double Margin) {
   Result.set("findingsTally", FindingsTally(Input.Findings));
   Result.set("findingsText", FindingsText(Input.Findings));
   Result.set("findingsCount", static_cast<double>(Input.Findings.size()));
+  Result.set("camHint", CamReadingSentence(Input.Findings, Fields.Reading));
 
+  // The fit takes in the stock's outline and the clearance plane, as the window's does.
   const TPreviewShape Shape = PreviewShape(Input.Program);
-  const TViewMapping View = FitView(Shape.Box, Width, Height, Margin);
+  const TPreviewStock Stock = PreviewStock(Input.Program, StockOf(Fields));
+  TPreviewBox Box = WithStock(Shape.Box, Stock);
+  const double ClearanceZ = JobSettingsOfFields(Fields).ZAxisClearance;
+  const bool Clearance = !Shape.Points.empty() && std::isfinite(ClearanceZ);
+  if (!Box.Empty && Clearance) {
+    Box.MinZ = std::min(Box.MinZ, ClearanceZ);
+    Box.MaxZ = std::max(Box.MaxZ, ClearanceZ);
+  }
+  const TViewMapping View = FitView(Box, Width, Height, Margin);
   std::vector<double> Points;
   Points.reserve(2 * Shape.Points.size());
   for (const TPreviewPoint &Point : Shape.Points) {
@@ -191,7 +205,27 @@ val Preview(val Given, double Width, double Height, double Margin) {
   }
   Result.set("partTops", Numbers(Tops));
   Result.set("partBottoms", Numbers(Bottoms));
-  Result.set("scaleBar", ScaleBarLength(View, Width / 4.0));
+  // A drawing without a profile to cut has no size to tell.
+  Result.set("scaleBar", Shape.HasStart ? ScaleBarLength(View, Width / 4.0) : 0.0);
+  // The plane the tool rises to between passes; reached, a run would refuse.
+  if (Clearance) {
+    const TPassCheck &Check = Input.Summary.Check;
+    val Plane = val::object();
+    Plane.set("y", ScreenY(View, ClearanceZ));
+    Plane.set("reached", Check.Passes && !Check.ClearsProfile);
+    Result.set("clearance", Plane);
+  }
+  // The stock's outline and its roughing layers, across the profile, in canvas pixels.
+  if (Stock.Radius > 0.0) {
+    val Lines = val::object();
+    Lines.set("left", ScreenX(View, Shape.Box.MinX));
+    Lines.set("right", ScreenX(View, Shape.Box.MaxX));
+    Lines.set("radius", ScreenY(View, Stock.Radius));
+    std::vector<double> Levels;
+    for (const double Level : Stock.Levels) Levels.push_back(ScreenY(View, Level));
+    Lines.set("levels", Numbers(Levels));
+    Result.set("stock", Lines);
+  }
   return Result;
 }
 

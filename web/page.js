@@ -1,5 +1,6 @@
 // The page: the fields from fields.js kept in the browser's storage, the fragment picked or
-// dropped into the engine's in-memory files, the preview, and Convert with its download.
+// dropped into the engine's in-memory files, the preview, Convert (in convert-worker.js) with
+// its download, and the offline worker (sw.js) with its notice of a new version.
 'use strict';
 
 const Folder = '/fragments';
@@ -11,9 +12,14 @@ let Engine = null;
 // The engine loads while the page shows: a fragment picked before it is ready waits for it.
 let EngineLoading = null;
 let InputName = '';
+// The fragment as read, for the converter's engine.
+let FragmentBytes = null;
 let PreviewTimer = 0;
-// What the last conversion handed over, for whoever drives the page (the browser test, the bench).
-const Page = { lastDownload: null, lastResult: null };
+// Each fragment taken counts one up: of two picks in quick succession, the later one stands.
+let Takes = 0;
+// What the last conversion and preview handed over, for whoever drives the page (the browser
+// test, the bench).
+const Page = { lastDownload: null, lastResult: null, lastPreview: null };
 window.tornaline = Page;
 
 function Stored(key, fallback) {
@@ -73,6 +79,7 @@ function BuildFields() {
     const value = Stored(choice.key, choice.default);
     if (choice.check) {
       const label = document.createElement('label');
+      label.className = 'check';
       const input = document.createElement('input');
       input.type = 'checkbox';
       input.id = choice.key;
@@ -126,49 +133,59 @@ function SchedulePreview() {
 }
 
 function ShowPreview() {
+  clearTimeout(PreviewTimer);
   const canvas = $('drawing');
-  canvas.width = Math.max(320, Math.round(canvas.clientWidth || 560));
-  canvas.height = Math.round(canvas.width * 0.55);
-  if (!Engine || !InputName) {
-    DrawPreview(canvas, null);
-    $('summary').textContent = 'Choose a G-code fragment to see its profile here.';
-    $('findings-tally').textContent = '';
-    $('findings-button').disabled = true;
-    return;
-  }
-  const preview = Engine.preview(FieldsNow(), canvas.width, canvas.height, PreviewMargin);
-  DrawPreview(canvas, preview);
-  $('summary').textContent = preview.line;
-  $('findings-tally').textContent = preview.findingsTally || '';
-  $('findings-text').textContent = preview.findingsText || '';
-  $('findings-button').disabled = !preview.findingsCount;
+  // Drawn in CSS pixels, on a canvas of the screen's own pixels: sharp on a phone.
+  const width = Math.max(200, Math.round(canvas.clientWidth || 560));
+  const height = Math.round(width * 0.55);
+  const ratio = window.devicePixelRatio || 1;
+  canvas.width = Math.round(width * ratio);
+  canvas.height = Math.round(height * ratio);
+  canvas.getContext('2d').setTransform(canvas.width / width, 0, 0, canvas.height / height, 0, 0);
+  let preview = null;
+  if (Engine && InputName) preview = Engine.preview(FieldsNow(), width, height, PreviewMargin);
+  DrawPreview(canvas, width, height, preview);
+  Page.lastPreview = preview;
+  $('summary').textContent = preview ? preview.line : 'Choose a G-code fragment to see its profile here.';
+  $('findings-tally').textContent = (preview && preview.findingsTally) || '';
+  $('findings-text').textContent = (preview && preview.findingsText) || '';
+  $('findings-button').disabled = !(preview && preview.findingsCount);
+  // The exact reading met what only the CAM reading takes: the offer to read it so.
+  $('banner-text').textContent = (preview && preview.camHint) || '';
+  $('banner').hidden = !(preview && preview.camHint);
 }
 
-// Puts the fragment into the engine's files under its own name (a path's folders dropped).
+function ReadAsCam() {
+  const box = $('reading');
+  box.checked = true;
+  box.dispatchEvent(new Event('change'));
+  ShowPreview();
+}
+
+// Puts the fragment into the engine's files under its own name (a path's folders dropped),
+// read from the disk again at each pick or drop.
 async function TakeFragment(file) {
   if (!file) return;
-  const bytes = new Uint8Array(await file.arrayBuffer());
+  const take = ++Takes;
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    // Gone or changed on the disk between the pick and the reading.
+    if (take === Takes) $('status').textContent = 'Cannot open file ' + file.name;
+    return;
+  }
   if (!Engine) await EngineLoading;
+  if (take !== Takes) return;
   if (InputName) Engine.FS.unlink(InputName);
   InputName = file.name.replace(/^.*[\\/]/, '') || 'fragment.nc';
   Engine.FS.writeFile(InputName, bytes);
+  FragmentBytes = bytes;
   $('input-name').textContent = InputName;
   $('output').value = Engine.defaultOutputName(InputName);
   $('status').textContent = '';
   $('convert').disabled = false;
   ShowPreview();
-}
-
-// The bytes of a file the engine wrote, taken out of its memory, and the file removed.
-function TakeOutput(name) {
-  const node = Engine.FS.lookupPath(name).node;
-  // Its contents as they lie, with no copy: a large program is held twice at most (here and
-  // in the download).
-  const bytes = node.contents && node.contents.subarray ? node.contents.subarray(0, node.usedBytes)
-                                                        : Engine.FS.readFile(name);
-  const blob = new Blob([bytes], { type: 'application/octet-stream' });
-  Engine.FS.unlink(name);
-  return blob;
 }
 
 function Download(blob, name) {
@@ -182,44 +199,133 @@ function Download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
-function Convert() {
-  const fields = FieldsNow();
+// The conversion runs in convert-worker.js, its own engine, off the page's thread; where no
+// worker starts (a page opened from a file), here.
+let Converter = null;
+const ConverterReplies = [];
+
+function StartConverter() {
+  try {
+    Converter = new Worker('convert-worker.js');
+  } catch (error) {
+    Converter = null;
+    return;
+  }
+  Converter.onmessage = (event) => ConverterReplies.shift().resolve(event.data);
+  Converter.onerror = (event) => {
+    event.preventDefault();
+    Converter = null;
+    for (const reply of ConverterReplies.splice(0)) reply.reject(new Error('the converter did not start'));
+  };
+}
+
+function ConvertHere(fields) {
   const started = performance.now();
   const result = Engine.convert(fields);
-  const converted = performance.now();
-  const statuses = result.statuses;
-  $('status').textContent = statuses.length ? statuses[statuses.length - 1] : '';
-  for (const box of result.messages) ShowMessage(box.caption, box.text);
-  let blob = null;
-  if (result.outcome === 'finished' || result.outcome === 'problems') {
-    blob = TakeOutput(fields.output);
-    Download(blob, fields.output.replace(/^.*[\\/]/, ''));
-  }
-  if (result.outcome === 'problems') ShowMessage('Warning', result.report, result.details);
-  // The window's standard error report: the application's title as its caption.
-  if (result.outcome === 'failed') ShowMessage(ApplicationTitle, result.error);
-  Page.lastResult = result;
-  Page.lastDownload = blob ? { name: fields.output, size: blob.size, blob, milliseconds: performance.now() - started,
-                             convertMilliseconds: converted - started }
-                           : null;
-  return result;
+  const milliseconds = performance.now() - started;
+  const done = result.outcome === 'finished' || result.outcome === 'problems';
+  return { result, file: done ? Engine.takeFile(fields.output, 'application/octet-stream') : null, milliseconds };
+}
+
+function ConvertThere(fields) {
+  if (!Converter) return Promise.resolve(ConvertHere(fields));
+  return new Promise((resolve, reject) => {
+    ConverterReplies.push({ resolve, reject });
+    Converter.postMessage({ fields, input: InputName, bytes: FragmentBytes });
+  }).catch(() => ConvertHere(fields));
+}
+
+function Convert() {
+  if (Page.converting) return Page.converting;
+  const fields = FieldsNow();
+  const started = performance.now();
+  $('convert').disabled = true;
+  Page.converting = ConvertThere(fields).then(({ result, file, milliseconds }) => {
+    const statuses = result.statuses;
+    $('status').textContent = statuses.length ? statuses[statuses.length - 1] : '';
+    for (const box of result.messages) ShowMessage(box.caption, box.text);
+    if (file) Download(file, fields.output.replace(/^.*[\\/]/, ''));
+    if (result.outcome === 'problems') ShowMessage('Warning', result.report, result.details);
+    // The window's standard error report: the application's title as its caption.
+    if (result.outcome === 'failed') ShowMessage(ApplicationTitle, result.error);
+    Page.lastResult = result;
+    Page.lastDownload = file ? { name: fields.output, size: file.size, blob: file, milliseconds: performance.now() - started,
+                                 convertMilliseconds: milliseconds }
+                             : null;
+    return result;
+  }).finally(() => {
+    Page.converting = null;
+    $('convert').disabled = !InputName;
+  });
+  return Page.converting;
+}
+
+// A file dragged anywhere over the page is taken where it is let go; nothing else of the page
+// (a field, the drawing) takes it, and the browser does not open it in place of the page.
+function TakeDropsAnywhere() {
+  const cover = $('drop-cover');
+  const HasFiles = (event) => event.dataTransfer && Array.from(event.dataTransfer.types || []).includes('Files');
+  window.addEventListener('dragenter', (event) => { if (HasFiles(event)) cover.hidden = false; });
+  window.addEventListener('dragover', (event) => {
+    if (!HasFiles(event)) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+  });
+  cover.addEventListener('dragleave', () => { cover.hidden = true; });
+  window.addEventListener('drop', (event) => {
+    cover.hidden = true;
+    if (!event.dataTransfer || !event.dataTransfer.files.length) return;
+    event.preventDefault();
+    event.stopPropagation();
+    TakeFragment(event.dataTransfer.files[0]);
+  }, true);
+}
+
+// The offline worker keeps this version; a newer one, once kept, is offered and takes over on
+// the click, and the page reloads into it. Where there is no worker (a page not served over
+// https or from this computer), the page works as it is, online.
+function KeepOffline() {
+  if (!('serviceWorker' in navigator)) return;
+  let reloading = false;
+  navigator.serviceWorker.addEventListener('controllerchange', () => { if (reloading) window.location.reload(); });
+  const Offer = (worker) => {
+    if (!worker || !navigator.serviceWorker.controller) return; // the first version needs no reload
+    $('update').hidden = false;
+    $('update-button').onclick = () => {
+      reloading = true;
+      worker.postMessage('take over');
+    };
+  };
+  navigator.serviceWorker.register('sw.js').then((registration) => {
+    Page.worker = registration;
+    Offer(registration.waiting);
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      worker.addEventListener('statechange', () => { if (worker.state === 'installed') Offer(worker); });
+    });
+    // A page left open for days looks for a new version whenever it is shown again.
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'visible') registration.update().catch(() => {});
+    });
+  }).catch(() => { /* no offline copy: the page works online */ });
 }
 
 async function Start() {
   BuildFields();
   $('findings-button').addEventListener('click', () => $('findings').showModal());
-  $('input-file').addEventListener('change', (event) => TakeFragment(event.target.files[0]));
-  $('output').addEventListener('input', SchedulePreview);
-  const drop = $('drop');
-  drop.addEventListener('dragover', (event) => { event.preventDefault(); drop.classList.add('over'); });
-  drop.addEventListener('dragleave', () => drop.classList.remove('over'));
-  drop.addEventListener('drop', (event) => {
-    event.preventDefault();
-    drop.classList.remove('over');
-    TakeFragment(event.dataTransfer.files[0]);
+  $('banner-button').addEventListener('click', ReadAsCam);
+  $('input-file').addEventListener('change', (event) => {
+    TakeFragment(event.target.files[0]);
+    // Emptied, so that picking the same file again (after editing it) is a change too.
+    event.target.value = '';
   });
+  $('output').addEventListener('input', SchedulePreview);
+  TakeDropsAnywhere();
   $('convert').addEventListener('click', Convert);
   window.addEventListener('resize', SchedulePreview);
+  window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', ShowPreview);
+  KeepOffline();
+  StartConverter();
   ShowPreview();
   EngineLoading = TornalineEngine().then((loaded) => {
     loaded.FS.mkdir(Folder);

@@ -1,12 +1,23 @@
-// Draws the profile as the window's preview does: the turned part, the rotary axis, the profile
-// mirrored below it, rapids dashed, feed moves solid, the start with the forward pass's way,
-// and a scale bar. The engine (Binding.cpp) has already put every point in canvas pixels.
+// Draws the profile as the window's preview does: the turned part, the stock and its roughing
+// layers, the rotary axis, the profile mirrored below it, rapids dashed, feed moves solid, the
+// start with the forward pass's way, the clearance plane (red when the passes reach it), the
+// axes' names and a scale bar. The engine (Binding.cpp) has already put every point in canvas pixels.
 'use strict';
 
+// The window's colours; style.css gives them again, and their dark counterparts, as --name.
 const PreviewColours = {
-  feed: '#1f4ea8', rapid: '#d06020', part: '#ecd9b8', mirror: '#a88a5c', start: '#1a8f3a',
-  frame: '#a0a0a0', text: '#222', placeholder: '#888',
+  canvas: '#fff', feed: '#1f4ea8', rapid: '#d06020', part: '#ecd9b8', mirror: '#a88a5c', start: '#1a8f3a',
+  clearance: '#707070', clash: '#d02020', stock: '#707070', frame: '#a0a0a0', 'drawing-text': '#222',
+  placeholder: '#888',
 };
+
+function PaletteOf(element) {
+  const style = getComputedStyle(element);
+  const palette = {};
+  for (const [name, fallback] of Object.entries(PreviewColours))
+    palette[name] = style.getPropertyValue('--' + name).trim() || fallback;
+  return palette;
+}
 // Room around the drawing for the start marker, the pen and the scale bar (as the window).
 const PreviewMargin = 22;
 // More line points than a smooth wide pen draws in a blink: thin lines then.
@@ -26,17 +37,19 @@ function StrokePath(ctx, points, stroke, mirrorY) {
   ctx.stroke();
 }
 
-function DrawPreview(canvas, preview) {
+// Draws into canvas, whose context is set to W by H CSS pixels.
+function DrawPreview(canvas, w, h, preview) {
   const ctx = canvas.getContext('2d');
-  const w = canvas.width, h = canvas.height;
+  const colour = PaletteOf(canvas);
+  const font = '12px system-ui, sans-serif';
   ctx.setLineDash([]);
-  ctx.fillStyle = '#fff';
+  ctx.fillStyle = colour.canvas;
   ctx.fillRect(0, 0, w, h);
-  ctx.strokeStyle = PreviewColours.frame;
+  ctx.strokeStyle = colour.frame;
   ctx.lineWidth = 1;
   ctx.strokeRect(0.5, 0.5, w - 1, h - 1);
   if (!preview || !preview.points || preview.points.length === 0) {
-    ctx.fillStyle = PreviewColours.placeholder;
+    ctx.fillStyle = colour.placeholder;
     ctx.font = '14px system-ui, sans-serif';
     ctx.textAlign = 'center';
     ctx.textBaseline = 'middle';
@@ -46,13 +59,32 @@ function DrawPreview(canvas, preview) {
   const points = preview.points;
 
   // The part the passes leave, a pixel column at a time.
-  ctx.fillStyle = PreviewColours.part;
+  ctx.fillStyle = colour.part;
   const tops = preview.partTops, bottoms = preview.partBottoms;
   for (let c = 0; c < tops.length; ++c)
     if (!Number.isNaN(tops[c])) ctx.fillRect(c, tops[c], 1, bottoms[c] - tops[c]);
 
+  // The stock's outline, solid, and the roughing layers, dotted, across the profile and mirrored.
+  if (preview.stock) {
+    const stock = preview.stock;
+    const Across = (y) => {
+      ctx.beginPath();
+      ctx.moveTo(stock.left, y); ctx.lineTo(stock.right, y);
+      ctx.moveTo(stock.left, 2 * preview.axisY - y); ctx.lineTo(stock.right, 2 * preview.axisY - y);
+      ctx.stroke();
+    };
+    ctx.strokeStyle = colour.stock;
+    ctx.lineWidth = 1;
+    ctx.setLineDash([1, 2]);
+    for (const y of stock.levels) Across(y);
+    ctx.setLineDash([]);
+    ctx.lineWidth = 1.5;
+    Across(stock.radius);
+  }
+
   // The rotary axis.
-  ctx.strokeStyle = PreviewColours.frame;
+  ctx.strokeStyle = colour.frame;
+  ctx.lineWidth = 1;
   ctx.setLineDash([6, 3, 1, 3]);
   ctx.beginPath();
   ctx.moveTo(1, preview.axisY);
@@ -63,20 +95,20 @@ function DrawPreview(canvas, preview) {
   ctx.lineCap = 'round';
   ctx.lineJoin = 'round';
   ctx.setLineDash([]);
-  ctx.strokeStyle = PreviewColours.mirror;
+  ctx.strokeStyle = colour.mirror;
   ctx.lineWidth = dense ? 1 : 1.5;
   for (const stroke of preview.strokes) StrokePath(ctx, points, stroke, preview.axisY);
-  ctx.strokeStyle = PreviewColours.rapid;
+  ctx.strokeStyle = colour.rapid;
   ctx.setLineDash([6, 4]);
   for (const stroke of preview.strokes) if (stroke.rapid) StrokePath(ctx, points, stroke, null);
   ctx.setLineDash([]);
-  ctx.strokeStyle = PreviewColours.feed;
+  ctx.strokeStyle = colour.feed;
   ctx.lineWidth = dense ? 1 : 2;
   for (const stroke of preview.strokes) if (!stroke.rapid) StrokePath(ctx, points, stroke, null);
 
   if (preview.start) {
     const s = preview.start;
-    ctx.fillStyle = ctx.strokeStyle = PreviewColours.start;
+    ctx.fillStyle = ctx.strokeStyle = colour.start;
     ctx.lineWidth = 2;
     ctx.beginPath();
     ctx.arc(s.x, s.y, 4, 0, 2 * Math.PI);
@@ -94,19 +126,44 @@ function DrawPreview(canvas, preview) {
     ctx.fill();
   }
 
+  ctx.font = font;
+  ctx.textBaseline = 'alphabetic';
+  const ascent = 11;
+  // The plane the tool rises to between passes; the A axis turns with the tool on it.
+  if (preview.clearance) {
+    const plane = preview.clearance;
+    const y = Math.floor(plane.y) + 0.5; // on a pixel row, crisp
+    const tint = plane.reached ? colour.clash : colour.clearance;
+    ctx.strokeStyle = ctx.fillStyle = tint;
+    ctx.lineWidth = plane.reached ? 2 : 1;
+    ctx.setLineDash([6, 4]);
+    ctx.beginPath();
+    ctx.moveTo(1, y);
+    ctx.lineTo(w - 1, y);
+    ctx.stroke();
+    ctx.setLineDash([]);
+    const text = plane.reached ? 'The profile reaches the clearance plane' : 'Clearance';
+    ctx.textAlign = 'right';
+    ctx.fillText(text, w - 8, y - 4 < ascent ? y + ascent + 2 : y - 4);
+  }
+
+  // The axes' names: X along the rotary axis, Z (the fragment's Y) up.
+  ctx.fillStyle = colour['drawing-text'];
+  ctx.textAlign = 'right';
+  ctx.fillText('X', w - 8, preview.axisY + ascent + 2);
+  ctx.textAlign = 'left';
+  ctx.fillText('Z', 6, ascent + 4);
+
   // A scale bar, so a half-millimetre part and a two-metre one are told apart at a glance.
   if (preview.scaleBar > 0) {
     const left = 8, base = h - 8, right = left + preview.scaleBar * preview.scale;
-    ctx.strokeStyle = ctx.fillStyle = PreviewColours.text;
+    ctx.strokeStyle = colour['drawing-text'];
     ctx.lineWidth = 1;
     ctx.beginPath();
     ctx.moveTo(left, base); ctx.lineTo(right, base);
     ctx.moveTo(left, base - 3); ctx.lineTo(left, base + 3);
     ctx.moveTo(right, base - 3); ctx.lineTo(right, base + 3);
     ctx.stroke();
-    ctx.font = '12px system-ui, sans-serif';
-    ctx.textAlign = 'left';
-    ctx.textBaseline = 'alphabetic';
     ctx.fillText(LengthText(preview.scaleBar), right + 5, base + 4);
   }
 }

@@ -41,8 +41,9 @@ async function Main() {
     await page.waitForFunction(() => !document.getElementById('convert').disabled);
     const want = fs.readFileSync(expected);
     for (let run = 0; run <= Number(reps); ++run) {
-      const took = await page.evaluate(() => {
+      const took = await page.evaluate(async () => {
         document.getElementById('convert').click();
+        await window.tornaline.converting;
         const download = window.tornaline.lastDownload;
         return download ? [download.milliseconds, download.convertMilliseconds] : [-1, -1];
       });

@@ -6,8 +6,9 @@
 #   bench/web/run.sh [TORNALINE_CLI] [SITE]   (defaults: build/tornaline-cli, build-web/site)
 #
 # The page's time runs from the Convert click's handler to the download's bytes in hand
-# (conversion, output taken out of the engine's memory, Blob); the command line's is the whole
-# process to the file on disk. Prints both medians and their ratio. Needs `make web` and the
+# (the fragment handed to the page's converting worker, the conversion into the browser's
+# storage for the site, the file handed back); the command line's is the whole process to the
+# file on disk. Prints both medians and their ratio. Needs `make web` and the
 # browser test's node modules (make web-test-deps).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,7 +1,10 @@
-// The page in a real browser: Debian's chromium, headless, serving the built folder with
-// `python3 -m http.server` as a user would. It picks a fragment, converts it, and the download
-// must hold the command line's bytes; a refusal must show the engine's own text; the fields
-// must come back after a reload; a dropped fragment with a problem gets the problem report.
+// The page in a real browser: Debian's chromium, headless, serving a copy of the built folder
+// with `python3 -m http.server` as a user would. It picks a fragment, converts it, and the
+// download must hold the command line's bytes; a refusal must show the engine's own text; the
+// fields must come back after a reload; a fragment dropped anywhere is taken, a file picked
+// again is read again, CAM output is offered the CAM reading; the page is an installable app
+// that opens and converts with the server gone and offers its next version; on a phone's
+// 390 px it keeps to one column with fingers' targets.
 //   node browser.js TORNALINE_CLI SITE_FOLDER FRAGMENT [SCREENSHOT.png]
 'use strict';
 const fs = require('fs');
@@ -13,16 +16,16 @@ const puppeteer = require('puppeteer-core');
 const [cli, site, fragment, screenshot] = process.argv.slice(2);
 const Chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
-// Serves the folder on a free port of the loopback; resolves to the server and its address.
-function Serve(folder) {
+// Serves the folder on the loopback (a free port, or Port); resolves to the server and its address.
+function Serve(folder, port = 0) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
+    const server = spawn('python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', folder],
                          { stdio: ['ignore', 'pipe', 'ignore'] });
     let said = '';
     server.stdout.on('data', (chunk) => {
       said += chunk;
-      const port = /port (\d+)/.exec(said);
-      if (port) resolve({ server, url: `http://127.0.0.1:${port[1]}/` });
+      const found = /port (\d+)/.exec(said);
+      if (found) resolve({ server, port: Number(found[1]), url: `http://127.0.0.1:${found[1]}/` });
     });
     server.on('exit', () => reject(new Error('http.server ended: ' + said)));
     setTimeout(() => reject(new Error('http.server did not start')), 20000);
@@ -36,42 +39,116 @@ async function SetField(page, id, value) {
   }, value);
 }
 
-// Waits for a file that the browser has finished downloading.
-async function Downloaded(file) {
-  for (let waited = 0; waited < 30000; waited += 100) {
-    if (fs.existsSync(file) && !fs.existsSync(file + '.crdownload')) return fs.readFileSync(file);
-    await new Promise((done) => setTimeout(done, 100));
-  }
-  throw new Error('no download: ' + file);
+// Drops a file with Text as its contents on the element Selector, as a user's drag would end.
+async function DropOn(page, selector, name, text) {
+  await page.$eval(selector, (target, fileName, contents) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([contents], fileName));
+    target.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, name, text);
+  await page.waitForFunction((fileName) => document.getElementById('input-name').textContent === fileName, {}, name);
+}
+
+const Wait = (milliseconds) => new Promise((done) => setTimeout(done, milliseconds));
+
+// Presses Convert and waits for the conversion, which runs in the page's worker, to end.
+async function ConvertIn(page) {
+  await page.click('#convert');
+  await page.evaluate(() => window.tornaline.converting);
 }
 
 async function Main() {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tornaline-browser-'));
   const downloads = path.join(scratch, 'downloads');
   fs.mkdirSync(downloads);
-  const { server, url } = await Serve(site);
+  // A copy is served: the test makes a next version of it.
+  const served = path.join(scratch, 'site');
+  fs.cpSync(site, served, { recursive: true });
+  let { server, port, url } = await Serve(served);
   const browser = await puppeteer.launch({
     executablePath: Chromium,
     headless: true,
     userDataDir: path.join(scratch, 'profile'),
     // A closed network: nothing of the browser's own is to go out.
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--window-size=1100,760'],
-    defaultViewport: { width: 1100, height: 760 },
+           '--disable-component-update', '--disable-sync', '--window-size=1280,800'],
+    defaultViewport: { width: 1280, height: 800 },
   });
   let passed = 0, failed = 0;
   const Check = (ok, what) => {
     if (ok) ++passed;
     else { ++failed; console.log('FAIL ' + what); }
   };
+
+  // The download of Name, once the browser has finished writing it, taken out of the folder.
+  const Downloaded = async (name) => {
+    const file = path.join(downloads, name);
+    for (let waited = 0; waited < 30000; waited += 100) {
+      if (fs.existsSync(file) && !fs.existsSync(file + '.crdownload')) {
+        await Wait(100);
+        const bytes = fs.readFileSync(file);
+        fs.rmSync(file);
+        return bytes;
+      }
+      await Wait(100);
+    }
+    throw new Error('no download: ' + name);
+  };
+  // The command line's output for the fragment File with Options, or null when it writes none.
+  const Native = (options, file) => {
+    const output = path.join(scratch, 'native.nc');
+    fs.rmSync(output, { force: true });
+    const run = spawnSync(cli, [...options, file, output], { encoding: 'latin1' });
+    return { run, bytes: fs.existsSync(output) ? fs.readFileSync(output) : null };
+  };
+  const Same = (bytes, native) => native.bytes !== null && bytes.equals(native.bytes);
+  const Text = (page, selector) => page.$eval(selector, (element) => element.textContent);
+
+  // Anything the page asks of another host, and any request that fails, is a fault.
+  const Watch = (page, errors) => {
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.on('request', (request) => {
+      if (!request.url().startsWith(`http://127.0.0.1:${port}/`) && !/^(data|blob):/.test(request.url()))
+        errors.push('a request outside: ' + request.url());
+    });
+    page.on('response', (response) => { if (response.status() >= 400) errors.push(response.status() + ' ' + response.url()); });
+  };
+
   try {
     const page = await browser.newPage();
     const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
+    Watch(page, errors);
     const session = await page.createCDPSession();
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await page.goto(url);
     await page.waitForFunction(() => window.tornaline && window.tornaline.ready, { timeout: 30000 });
+
+    // The first look: what it is, the help in the page, Convert on the first screen.
+    Check(await Text(page, 'h1') === 'Tornaline' && /G-code fragment/.test(await Text(page, '#tagline')), 'the heading and its sentence');
+    Check(await page.$$eval('#help h2, #help h3', (heads) => heads.map((head) => head.textContent))
+            .then((heads) => heads.includes('Which reading to choose') && heads.includes('Messages')), 'the help in the page');
+    Check(await page.$eval('#convert', (button) => button.getBoundingClientRect().bottom <= window.innerHeight),
+          'Convert on the first screen');
+
+    // An installable app: the manifest as the browser reads it, its icons, and nothing missing.
+    await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 30000 });
+    const { manifest, errors: manifestErrors } = await session.send('Page.getAppManifest');
+    Check(manifestErrors.length === 0 && manifest && manifest.name === 'Tornaline' && manifest.startUrl === url &&
+          manifest.display === 'kStandalone', 'the manifest: ' + JSON.stringify(manifest));
+    const icons = manifest ? manifest.icons.map((icon) => icon.sizes) : [];
+    Check(icons.includes('192x192') && icons.includes('512x512'), 'the manifest\'s icons: ' + icons);
+    Check(await page.evaluate(async (list) => {
+      for (const icon of list) {
+        if (!/^[1-9]\d*x\d+$/.test(icon.sizes)) continue; // an SVG's is 0x0: any size
+        const picture = new Image();
+        picture.src = icon.url;
+        await picture.decode();
+        if (`${picture.naturalWidth}x${picture.naturalHeight}` !== icon.sizes) return false;
+      }
+      return true;
+    }, manifest ? manifest.icons : []), 'each icon has its size');
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    Check(installabilityErrors.length === 0, 'installable: ' + JSON.stringify(installabilityErrors));
 
     // The fields as a user sets them, then the fragment picked.
     await SetField(page, 'header', 'F300');
@@ -82,49 +159,199 @@ async function Main() {
     Check(await page.$eval('#output', (input) => input.value) === name, 'the output name offered');
     await page.waitForFunction(() => /passes/.test(document.getElementById('summary').textContent), { timeout: 10000 });
 
-    await page.click('#convert');
-    const bytes = await Downloaded(path.join(downloads, name));
-    const native = path.join(scratch, name);
-    const run = spawnSync(cli, ['--header', 'F300', '--clearance', '20', fragment, native]);
-    Check(run.status !== 1 && fs.existsSync(native), 'the command line converts the fragment');
-    Check(fs.existsSync(native) && bytes.equals(fs.readFileSync(native)), 'the download holds the command line\'s bytes');
-    Check(await page.$eval('#status', (status) => status.textContent) === 'Finished', 'the status line says Finished');
+    // The clearance plane across the drawing: grey while the passes stay below it.
+    const PlaneColour = () => page.evaluate(() => {
+      const canvas = document.getElementById('drawing');
+      const plane = window.tornaline.lastPreview && window.tornaline.lastPreview.clearance;
+      if (!plane) return null;
+      const ratio = canvas.width / canvas.clientWidth;
+      const row = canvas.getContext('2d').getImageData(0, Math.floor(plane.y * ratio), canvas.width, 1).data;
+      // The most saturated pixel of the row: grey, or red when the passes reach the plane.
+      let best = [0, 0, 0], most = -1;
+      for (let i = 0; i < row.length; i += 4) {
+        const spread = Math.max(row[i], row[i + 1], row[i + 2]) - Math.min(row[i], row[i + 1], row[i + 2]);
+        if (spread > most) { most = spread; best = [row[i], row[i + 1], row[i + 2]]; }
+      }
+      return { reached: plane.reached, red: best[0] > 150 && best[1] < 90 && best[2] < 90, drawn: most >= 0 };
+    });
+    const below = await PlaneColour();
+    Check(below && !below.reached && !below.red, 'the clearance plane drawn grey: ' + JSON.stringify(below));
+
+    await ConvertIn(page);
+    const bytes = await Downloaded(name);
+    const native = Native(['--header', 'F300', '--clearance', '20'], fragment);
+    Check(native.run.status !== 1 && Same(bytes, native), 'the download holds the command line\'s bytes');
+    Check(await Text(page, '#status') === 'Finished', 'the status line says Finished');
+    // Written by the worker into the browser's storage for the site, and downloaded from there.
+    Check(await page.evaluate(() => window.tornaline.lastDownload.blob.name || '').then((file) => file.startsWith('output-')),
+          'the program went into the site\'s own storage');
     if (screenshot) {
       await page.evaluate(() => document.querySelectorAll('dialog[open]').forEach((dialog) => dialog.close()));
-      await page.screenshot({ path: screenshot, fullPage: true });
+      await page.screenshot({ path: screenshot });
     }
 
-    // A clearance plane inside the part: the engine's refusal, word for word, and no download.
+    // A clearance plane inside the part: drawn red, the engine's refusal word for word, no download.
     await SetField(page, 'clearance', '10');
-    await page.click('#convert');
-    const refusal = await page.$eval('#message-text', (text) => text.textContent);
-    const cliRefusal = spawnSync(cli, ['--header', 'F300', '--clearance', '10', fragment, path.join(scratch, 'x.nc')],
-                                 { encoding: 'latin1' });
-    Check(cliRefusal.status === 1 && refusal + '\n' === cliRefusal.stderr, 'the refusal is the engine\'s text');
-    Check(await page.$eval('#status', (status) => status.textContent) === 'Conversion Aborted',
-          'the status line says Conversion Aborted');
-    Check(fs.readdirSync(downloads).length === 1, 'a refused run downloads nothing');
+    await page.waitForFunction(() => /not above/.test(document.getElementById('summary').textContent));
+    const inside = await PlaneColour();
+    Check(inside && inside.reached && inside.red, 'the clearance plane drawn red when reached: ' + JSON.stringify(inside));
+    await ConvertIn(page);
+    const refusal = await Text(page, '#message-text');
+    const cliRefusal = Native(['--header', 'F300', '--clearance', '10'], fragment);
+    Check(cliRefusal.run.status === 1 && refusal + '\n' === cliRefusal.run.stderr, 'the refusal is the engine\'s text');
+    Check(await Text(page, '#status') === 'Conversion Aborted', 'the status line says Conversion Aborted');
+    await Wait(500);
+    Check(fs.readdirSync(downloads).length === 0, 'a refused run downloads nothing');
 
     // The fields come back from the browser's storage.
     await page.reload();
     await page.waitForFunction(() => window.tornaline && window.tornaline.ready);
     Check(await page.$eval('#header', (input) => input.value) === 'F300' &&
           await page.$eval('#clearance', (input) => input.value) === '10', 'the fields are kept after a reload');
+    await SetField(page, 'clearance', '20');
 
-    // A fragment dropped on the page, with a G18 the run reports: the report in the engine's words.
-    await page.evaluate(() => {
-      const transfer = new DataTransfer();
-      transfer.items.add(new File(['G0 X0 Y5\nG18\nG1 X10 Y6 F100\n'], 'dropped.nc'));
-      document.getElementById('drop').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+    // A fragment dropped on the drawing, with a G18 the run reports: the report in the engine's words.
+    await DropOn(page, '#drawing', 'dropped.nc', 'G0 X0 Y5\nG18\nG1 X10 Y6 F100\n');
+    Check(await page.$eval('#output', (input) => input.value) === 'dropped Profile.nc', 'a drop on the drawing is taken');
+    await ConvertIn(page);
+    await Downloaded('dropped Profile.nc');
+    Check(await Text(page, '#message-text') === 'The following Error was encountered:\n\tG18: XZ Plane definition found.\n',
+          'the problem report');
+    Check(await Text(page, '#status') === 'Unknown Codes encountered, please check file', 'the status line after a report');
+    await page.evaluate(() => document.getElementById('message').close());
+
+    // CAM output dropped on a field: the exact reading passes over its axis words, and the
+    // banner offers the CAM reading, whose conversion is the command line's with --reading cam.
+    const cam = 'G0 X0 Y10\nG1Y5 F250\nX10\nX20 Y8\nG1 X30 Y6\n';
+    const camFile = path.join(scratch, 'cam.nc');
+    fs.writeFileSync(camFile, cam);
+    await DropOn(page, '#clearance', 'cam.nc', cam);
+    await page.waitForFunction(() => !document.getElementById('banner').hidden, { timeout: 10000 });
+    Check(await Text(page, '#banner-text') ===
+          'This looks like CAM output, which the exact reading does not follow: it met 3 axis words no G0 to G3 takes and ' +
+          '1 word run together.', 'the banner\'s sentence: ' + await Text(page, '#banner-text'));
+    await page.click('#banner-button');
+    Check(await page.$eval('#reading', (box) => box.checked) && await page.$eval('#banner', (banner) => banner.hidden),
+          'the banner\'s button ticks the CAM reading');
+    await ConvertIn(page);
+    const camBytes = await Downloaded('cam Profile.nc');
+    Check(Same(camBytes, Native(['--header', 'F300', '--clearance', '20', '--reading', 'cam'], camFile)),
+          'the CAM reading\'s download holds the command line\'s bytes');
+    await page.$eval('#reading', (box) => { box.checked = false; box.dispatchEvent(new Event('change')); });
+
+    // The same file picked again after an edit is read again.
+    const again = path.join(scratch, 'again.nc');
+    fs.writeFileSync(again, 'G0 X0 Y5\nG1 X10 Y6 F100\n');
+    await (await page.$('#input-file')).uploadFile(again);
+    await page.waitForFunction(() => /passes/.test(document.getElementById('summary').textContent));
+    const first = await Text(page, '#summary');
+    fs.writeFileSync(again, 'G0 X0 Y5\nG1 X10 Y6 F100\nG1 X20 Y7\nG1 X30 Y5\n');
+    await (await page.$('#input-file')).uploadFile(again);
+    await page.waitForFunction((before) => document.getElementById('summary').textContent !== before, { timeout: 10000 }, first)
+      .catch(() => {});
+    Check(await Text(page, '#summary') !== first, 'a file picked again is read again');
+    await ConvertIn(page);
+    Check(Same(await Downloaded('again Profile.nc'), Native(['--header', 'F300', '--clearance', '20'], again)),
+          'the download of the edited file holds the command line\'s bytes');
+
+    // A program of some 30 MB, several of the pieces it leaves the engine in.
+    const lines = ['G0 X0 Y5'];
+    for (let i = 1; i <= 2000; ++i) lines.push(`G1 X${i / 10} Y${5 + (i % 7) / 10} F300`);
+    const long = path.join(scratch, 'long.nc');
+    fs.writeFileSync(long, lines.join('\n') + '\n');
+    await SetField(page, 'stepAngle', '0.5');
+    await (await page.$('#input-file')).uploadFile(long);
+    await page.waitForFunction(() => document.getElementById('input-name').textContent === 'long.nc');
+    await ConvertIn(page);
+    const longBytes = await Downloaded('long Profile.nc');
+    Check(longBytes.length > 24e6 && Same(longBytes, Native(['--header', 'F300', '--clearance', '20', '--step-angle', '0.5'], long)),
+          `a long program downloads whole (${longBytes.length} bytes)`);
+    await SetField(page, 'stepAngle', '5');
+    Check(errors.length === 0, 'no script errors, requests outside or failed: ' + errors.join('; '));
+
+    // A next version on the host: offered, not forced; on the click the page reloads into it.
+    const workerFile = path.join(served, 'sw.js');
+    fs.writeFileSync(workerFile, fs.readFileSync(workerFile, 'utf8').replace(/const Version = "([^"]+)"/, 'const Version = "$1-next"'));
+    const indexFile = path.join(served, 'index.html');
+    fs.writeFileSync(indexFile, fs.readFileSync(indexFile, 'utf8').replace('<head>', '<head>\n<meta name="next-version">'));
+    await page.evaluate(() => window.tornaline.worker.update());
+    await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 30000 });
+    Check(await page.$('meta[name="next-version"]') === null, 'the next version waits for the click');
+    await Promise.all([page.waitForNavigation({ timeout: 30000 }), page.click('#update-button')]);
+    await page.waitForFunction(() => window.tornaline && window.tornaline.ready, { timeout: 30000 });
+    Check(await page.$('meta[name="next-version"]') !== null && await page.$eval('#update', (bar) => bar.hidden),
+          'the click reloads into the next version');
+    Check(await page.evaluate(async () => (await caches.keys()).filter((key) => key.startsWith('tornaline ')))
+            .then((keys) => keys.length === 1 && keys[0].endsWith('-next')), 'the old version\'s files are let go');
+
+    // The network gone: the page opens from what it kept, and converts.
+    server.kill();
+    await Wait(300);
+    await page.reload();
+    await page.waitForFunction(() => window.tornaline && window.tornaline.ready, { timeout: 30000 });
+    await (await page.$('#input-file')).uploadFile(fragment);
+    await page.waitForFunction(() => /passes/.test(document.getElementById('summary').textContent));
+    await ConvertIn(page);
+    Check(Same(await Downloaded(name), native), 'offline, the page opens and its download holds the command line\'s bytes');
+
+    ({ server } = await Serve(served, port));
+    // A phone: one column as wide as the screen, fingers' targets, dialogs on the screen, dark.
+    // Its browser has no workers: the page converts on its own thread, into Blob pieces.
+    const phone = await browser.newPage();
+    const phoneErrors = [];
+    Watch(phone, phoneErrors);
+    await phone.evaluateOnNewDocument(() => { delete window.Worker; });
+    await phone.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+    await phone.goto(url);
+    await phone.waitForFunction(() => window.tornaline && window.tornaline.ready, { timeout: 30000 });
+    await (await phone.$('#input-file')).uploadFile(fragment);
+    await phone.waitForFunction(() => /passes/.test(document.getElementById('summary').textContent));
+    const layout = await phone.evaluate(() => {
+      const small = [];
+      for (const element of document.querySelectorAll('button, select, input[type=text], label.check, #choose, #help-link')) {
+        const box = element.getBoundingClientRect();
+        if (box.width && box.height && (box.width < 44 || box.height < 44) && !element.closest('dialog'))
+          small.push(`${element.id || element.textContent.trim()} ${Math.round(box.width)}x${Math.round(box.height)}`);
+      }
+      const column = ['files', 'preview', 'buttons', 'fields'].map((id) => document.getElementById(id).getBoundingClientRect());
+      return {
+        width: document.documentElement.scrollWidth, small,
+        oneColumn: column.every((box, i) => i === 0 || box.top >= column[i - 1].bottom - 1),
+        convert: document.getElementById('convert').getBoundingClientRect().bottom <= window.innerHeight,
+      };
     });
-    await page.waitForFunction(() => document.getElementById('output').value === 'dropped Profile.nc');
-    await page.click('#convert');
-    await Downloaded(path.join(downloads, 'dropped Profile.nc'));
-    Check(await page.$eval('#message-text', (text) => text.textContent) ===
-          'The following Error was encountered:\n\tG18: XZ Plane definition found.\n', 'the problem report');
-    Check(await page.$eval('#status', (status) => status.textContent) === 'Unknown Codes encountered, please check file',
-          'the status line after a report');
-    Check(errors.length === 0, 'no script errors: ' + errors.join('; '));
+    Check(layout.width === 390, 'the page is 390 px wide on a 390 px phone: ' + layout.width);
+    Check(layout.oneColumn, 'one column on a phone');
+    Check(layout.small.length === 0, 'every target 44 px or more: ' + layout.small.join(', '));
+    Check(layout.convert, 'Convert on a phone\'s first screen');
+    await ConvertIn(phone);
+    Check(Same(await Downloaded(name), native) && await phone.evaluate(() => !(window.tornaline.lastDownload.blob instanceof File)),
+          'without a worker, the download of the pieces holds the command line\'s bytes');
+    await phone.$eval('#clearance', (input) => { input.value = '10'; input.dispatchEvent(new Event('input')); });
+    await ConvertIn(phone);
+    const dialog = await phone.$eval('#message', (box) => {
+      const rect = box.getBoundingClientRect();
+      return box.open && rect.left >= 0 && rect.top >= 0 && rect.right <= window.innerWidth && rect.bottom <= window.innerHeight;
+    });
+    Check(dialog, 'the refusal\'s dialog inside the screen');
+    await phone.evaluate(() => document.getElementById('message').close());
+    await phone.$eval('#clearance', (input) => { input.value = '20'; input.dispatchEvent(new Event('input')); });
+    // The system's dark mode: the drawing too.
+    const Ground = () => phone.evaluate(() => {
+      // Left of the profile, below the clearance plane and the Z: the drawing's ground.
+      const canvas = document.getElementById('drawing'), ratio = canvas.width / canvas.clientWidth;
+      const pixel = canvas.getContext('2d').getImageData(Math.round(4 * ratio), Math.round(30 * ratio), 1, 1).data;
+      return pixel[0] + pixel[1] + pixel[2];
+    });
+    await phone.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+    await Wait(300);
+    const dark = await Ground();
+    await phone.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+    await Wait(300);
+    const light = await Ground();
+    Check(dark < 150 && light > 600, `the drawing follows the system's dark mode (${dark}, ${light})`);
+    Check(phoneErrors.length === 0, 'no errors on the phone: ' + phoneErrors.join('; '));
+    await phone.close();
   } finally {
     await browser.close();
     server.kill();

@@ -96,8 +96,9 @@ async function Main() {
           fs.rmSync(nativeOutput, { force: true });
           const native = spawnSync(cli, [...CliArguments(fields), fixture, nativeOutput], { encoding: 'latin1', maxBuffer: 1 << 30 });
           const web = engine.convert({ ...fields, input: name, output });
-          const webBytes = engine.FS.analyzePath(output).exists ? Buffer.from(engine.FS.readFile(output)) : null;
-          if (webBytes) engine.FS.unlink(output);
+          // Taken as the page takes its download: the pieces the output left the engine's memory in.
+          const webBytes = engine.FS.analyzePath(output).exists
+                             ? Buffer.from(await engine.takeFile(output).arrayBuffer()) : null;
           const nativeBytes = fs.existsSync(nativeOutput) ? fs.readFileSync(nativeOutput) : null;
           if (!webBytes !== !nativeBytes) Fail(`${what}: written by ${webBytes ? 'the page' : 'the command line'} only`);
           else if (webBytes && !webBytes.equals(nativeBytes)) Fail(`${what}: the outputs differ`);
@@ -126,6 +127,40 @@ async function Main() {
       'The angle to be profiled must be above 0\n(tick Reversed to turn the other way)\n\nConversion Aborted.')
     ++passed;
   else Fail(`a total below 0: ${backwards.outcome} ${JSON.stringify(backwards.message)}`);
+
+  // A program of many pieces (some 30 MB, the pieces 8 MB): joined in order, none lost at a seam.
+  const longFile = path.join(scratch, 'long.nc'), longOutput = path.join(scratch, 'long Profile.nc');
+  fs.writeFileSync(longFile, lines.join('\n') + '\n');
+  const many = { ...Defaults(), header: 'F300', stepAngle: '0.5', clearance: '20' };
+  const native = spawnSync(cli, [...CliArguments(many), longFile, longOutput]);
+  const web = engine.convert({ ...many, input: 'long.nc', output: 'long Profile.nc' });
+  const webBytes = web.outcome === 'finished' ? Buffer.from(await engine.takeFile('long Profile.nc').arrayBuffer()) : null;
+  if (native.status === 0 && webBytes && webBytes.length > 3 * (8 << 20) && webBytes.equals(fs.readFileSync(longOutput))) ++passed;
+  else Fail(`a long program: page ${web.outcome} ${webBytes && webBytes.length} bytes, command line ${native.status}`);
+
+  // The same program sent to a sink, as the page's worker sends it into the browser's storage.
+  const sunk = [];
+  engine.sendOutputTo({
+    write(view, { at }) { sunk.push([at, Buffer.from(view)]); return view.length; },
+    truncate(size) { if (size === 0) sunk.length = 0; },
+  });
+  const toSink = engine.convert({ ...many, input: 'long.nc', output: 'long Profile.nc' });
+  const left = toSink.outcome === 'finished' ? engine.takeFile('long Profile.nc') : 'none';
+  const inOrder = sunk.every(([at], i) => at === (i === 0 ? 0 : sunk[i - 1][0] + sunk[i - 1][1].length));
+  if (left === null && inOrder && Buffer.concat(sunk.map(([, bytes]) => bytes)).equals(fs.readFileSync(longOutput))) ++passed;
+  else Fail(`a long program into a sink: ${toSink.outcome}, ${sunk.length} writes, in order ${inOrder}`);
+
+  // A full store: the engine's own message, and no file left behind.
+  engine.sendOutputTo({
+    write() { throw Object.assign(new Error('full'), { name: 'QuotaExceededError' }); },
+    truncate() {},
+  });
+  const full = engine.convert({ ...many, input: 'long.nc', output: 'long Profile.nc' });
+  engine.sendOutputTo(null);
+  if (full.outcome === 'failed' && /Cannot create file long Profile\.nc\nNo space left on device/.test(full.error) &&
+      engine.FS.readdir('.').filter((name) => name !== '.' && name !== '..' && name !== 'long.nc').length === 0)
+    ++passed;
+  else Fail(`a full store: ${full.outcome} ${JSON.stringify(full.error)} ${engine.FS.readdir('.')}`);
 
   fs.rmSync(scratch, { recursive: true, force: true });
   console.log(`${fixtures.length} fixtures`);
