@@ -12,10 +12,11 @@ namespace tornaline {
 
 // Appends the lines of every item, first to last. ForwardEndZ becomes the end Y of the last
 // motion line written (the plunge depth of the reverse pass that follows); it is left as it
-// was when no motion line is written. The grbl dialect leaves out the items GrblLeavesOut
+// was when no motion line is written. A rapid that moves along X or towards the axis goes by
+// the clearance plane (WritePassRapid). The grbl dialect leaves out the items GrblLeavesOut
 // names, writes arc centres relative to the arc's start and adds the offsets in force to the
 // coordinates. NonNumber, when given, takes note of every line that holds no number.
-void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ,
-                      TDialect Dialect = dlLinuxCnc, TNonNumberLine *NonNumber = nullptr);
+void WriteForwardPass(const TParsedProgram &Program, double ZAxisClearance, TOutputLines &Lines,
+                      double &ForwardEndZ, TDialect Dialect = dlLinuxCnc, TNonNumberLine *NonNumber = nullptr);
 
 } // namespace tornaline

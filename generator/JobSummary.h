@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "generator/JobSettings.h"
 #include "generator/PassCheck.h"
 #include "generator/RoughingLayer.h"
 #include "reader/GCodeDefinition.h"
@@ -13,18 +14,6 @@
 #include "base/Findings.h"
 
 namespace tornaline {
-
-struct TJobSettings {
-  double TotalAngle = 360.0;
-  double StepAngle = 5.0;
-  double ZAxisClearance = 10.0;
-  std::string Header;
-  std::string Footer = "M2";
-  TDialect Dialect = dlLinuxCnc; // the controllers the output is written for
-  TRotaryAxis Rotary = {};       // how the rotary axis is written
-  TStock Stock = {};             // none unless given: no roughing layers
-  double Stepover = 0.0;         // mm at the stock surface, when it gave the step angle
-};
 
 struct TJobSummary {
   bool HasMotion = false;          // a start item exists, so passes are written

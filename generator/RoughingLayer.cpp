@@ -6,39 +6,15 @@
 #include <numbers>
 
 #include "generator/OffsetLine.h"
+#include "generator/OutputCount.h"
 #include "generator/OutputLayout.h"
-#include "generator/ToolTravel.h"
+#include "shape/Motion.h"
 #include "base/TextNumbers.h"
 #include "base/Truncation.h"
 
 namespace tornaline {
 
 namespace {
-
-constexpr double FullTurn = 2.0 * std::numbers::pi;
-
-// The code of a motion item (0 to 3), as the passes truncate it; -1 for any other item.
-int MotionCode(const TGCodeDefinition &Item) {
-  if (ItemLetter(Item) != 'G') return -1;
-  const std::int32_t Code = TruncateToInt(Item.Number);
-  return Code >= 0 && Code <= 3 ? Code : -1;
-}
-
-// A G0 or G1 that goes nowhere writes no line.
-bool WritesMotion(const TGCodeDefinition &Item, int Code) {
-  return Code >= 2 || (Code >= 0 && (Item.StartX != Item.EndX || Item.StartY != Item.EndY));
-}
-
-// The Y offset a motion's coordinates carry on the machine: none on a G53 line, which a rapid
-// never is.
-double MotionOffsetY(const TGCodeDefinition &Item, int Code, double OffsetY) {
-  return Item.MachineCoords && Code != 0 ? 0.0 : OffsetY;
-}
-
-double Normalised(double Angle) {
-  Angle = std::fmod(Angle, FullTurn);
-  return Angle < 0.0 ? Angle + FullTurn : Angle;
-}
 
 // An arc of the input's XY drawing: G2 turns clockwise, G3 the other way; a start equal to its
 // end is a whole turn. Its points lie on the start's radius, the last one on the end.
@@ -51,11 +27,10 @@ struct TArcSweep {
         Radius(std::hypot(Item.StartX - Item.CentreX, Item.StartY - Item.CentreY)),
         A0(std::atan2(Item.StartY - Item.CentreY, Item.StartX - Item.CentreX)) {
     const double A1 = std::atan2(Item.EndY - Item.CentreY, Item.EndX - Item.CentreX);
-    const bool Closed = Item.StartX == Item.EndX && Item.StartY == Item.EndY;
-    Sweep = Closed ? FullTurn : Clockwise ? Normalised(A0 - A1) : Normalised(A1 - A0);
+    Sweep = ArcSweep(Clockwise, A0, A1, Item.StartX == Item.EndX && Item.StartY == Item.EndY);
   }
   // How far along the sweep the ray at Angle lies.
-  double Along(double Angle) const { return Clockwise ? Normalised(A0 - Angle) : Normalised(Angle - A0); }
+  double Along(double Angle) const { return TurnTo(Clockwise, A0, Angle); }
   double AngleAt(double Along) const { return Clockwise ? A0 - Along : A0 + Along; }
   bool Passes(double Angle) const { return Along(Angle) <= Sweep; }
 };
@@ -282,7 +257,8 @@ std::string LayerCommentLine(std::size_t Number, std::size_t Count, double Level
          FixedText(4, Level) + " )";
 }
 
-void WriteLayerReturn(TOutputLines &Output, const TParsedProgram &Program, double StartX, TDialect Dialect) {
+template <class TSink>
+void WriteLayerReturn(TSink &Output, const TParsedProgram &Program, double StartX, TDialect Dialect) {
   // grbl is given no offset: its lines carry them.
   const TGCodeDefinition *Last = IsGrbl(Dialect) ? nullptr : LastOffsetItem(Program);
   if (Last) {
@@ -293,13 +269,8 @@ void WriteLayerReturn(TOutputLines &Output, const TParsedProgram &Program, doubl
   WriteStartPoint(Output, StartX, Dialect);
 }
 
-double LayerHighestCut(const TLayerPasses &Layer, double StartX, double ZAxisClearance, TDialect Dialect,
-                       bool WithReverse) {
-  TToolState Tool{.X = StartX, .Z = ZAxisClearance, .IncrementalCentres = IsGrbl(Dialect)};
-  TExtent Extent;
-  FollowLines(Layer.Forward.Text(), 1.0, Tool, &Extent);
-  if (WithReverse) FollowLines(Layer.Reverse.Text(), 1.0, Tool, &Extent);
-  return Extent.Cuts ? Extent.MaxCutZ : -HUGE_VAL;
-}
+// Written to the output and to its count.
+template void WriteLayerReturn(TOutputLines &, const TParsedProgram &, double, TDialect);
+template void WriteLayerReturn(TOutputCount &, const TParsedProgram &, double, TDialect);
 
 } // namespace tornaline

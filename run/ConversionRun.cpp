@@ -212,7 +212,7 @@ std::optional<std::string> OutputSizeRefusal(const TParsedProgram &Program, cons
                                              const TJobSettings &Settings) {
   // The bound first, so the exact size is only worked out for jobs that may come near the limit.
   if (OutputSizeBound(Passes, Settings) <= MaxOutputBytes) return std::nullopt;
-  const std::uint64_t Bytes = SummariseJob(Program, Settings).OutputBytes;
+  const std::uint64_t Bytes = CountProgram(Program, Passes, Settings).Bytes();
   if (Bytes <= MaxOutputBytes) return std::nullopt;
   char Size[32];
   std::snprintf(Size, sizeof Size, "%.1f GB", static_cast<double>(Bytes) / 1e9);
@@ -270,9 +270,6 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     ShowStage(Window, "Running through the file");
     auto State = std::make_unique<TReaderState>();
     TProblemList Problems;
-    for (int Line = 1; Line <= 6; ++Line)
-      OutputLines->Add(CommentHeaderLine(Line, TotalAngle, StepAngle, ZAxisClearance));
-    for (const std::string &Line : StockHeaderLines(Settings.Stock, Settings.Stepover)) OutputLines->Add(Line);
 
     try {
       if (Fields.CheckInput)
@@ -300,8 +297,7 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     TOutputFile OutputFile(Fields.OutputPath);
     if (OutputFile.Create()) {
       OutputLines->StreamTo(OutputFile);
-      GenerateProfile(*Program, Passes, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Fields.Header,
-                      Fields.Footer, Fields.Dialect, Fields.Rotary);
+      WriteProgram(*Program, Passes, Settings, Problems, *OutputLines);
     }
 
     // What concerns the job as a whole follows the findings of the lines.
