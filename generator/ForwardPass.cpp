@@ -107,12 +107,9 @@ void WriteForwardItem(const TGCodeDefinition &Item, double ZAxisClearance, TOutp
   const TOffsets Carried = IsGrbl(Dialect) ? InForce : TOffsets{};
   if (MotionCode(Item) == 0) {
     // A rapid carries no feed and no G53, whatever its input line held.
-    const bool XDiffers = Item.StartX != Item.EndX, YDiffers = Item.StartY != Item.EndY;
-    if (!XDiffers && !YDiffers) return;
-    const TPassRapid Rapid{XDiffers, YDiffers, Item.EndY < Item.StartY, Item.EndX + Carried.X,
-                           Item.EndY + Carried.Y};
+    const TPassRapid Rapid = ItemRapid(Item, true, Carried);
     WritePassRapid(Rapid, ClearanceInFrame(ZAxisClearance, Dialect, InForce), Lines, Line, NonNumber, Item.Line);
-    ForwardEndZ = Item.EndY;
+    if (Rapid.MovesX || Rapid.MovesZ) ForwardEndZ = Item.EndY;
     return;
   }
   Line.Clear();

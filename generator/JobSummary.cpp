@@ -5,6 +5,7 @@
 #include "generator/GenerateProfile.h"
 #include "generator/OutputLayout.h"
 #include "generator/PassAngles.h"
+#include "generator/PassLine.h"
 #include "generator/ToolTravel.h"
 
 namespace tornaline {
@@ -18,12 +19,25 @@ std::string_view WithoutLastLine(std::string_view Text) {
   return Break == std::string_view::npos ? std::string_view() : Text.substr(0, Break + 1);
 }
 
-// The profile's extent: where the forward pass takes the tool from the start point on.
+// The profile's extent: where the forward pass takes the tool from the start point on, line by
+// line, but for the rapids that end on the clearance plane: the way a pass's rapids go over the
+// part is not the profile.
 void SetExtent(const TOutputLines &Forward, const TJobSettings &Settings, TJobSummary &Summary) {
   TToolState Tool{.X = Summary.StartX, .Z = Settings.ZAxisClearance,
                   .IncrementalCentres = IsGrbl(Settings.Dialect)};
+  const double Clearance = WrittenValue(Settings.ZAxisClearance);
   TExtent Extent;
-  FollowLines(WithoutLastLine(Forward.Text()), 1.0, Tool, &Extent);
+  std::string_view Lines = WithoutLastLine(Forward.Text());
+  while (!Lines.empty()) {
+    const std::size_t Break = Lines.find('\n');
+    const std::string_view Line = Lines.substr(0, Break == std::string_view::npos ? Lines.size() : Break + 1);
+    Lines.remove_prefix(Line.size());
+    TExtent Reached;
+    FollowLines(Line, 1.0, Tool, &Reached);
+    if (Reached.Empty || (Line.starts_with("G0 ") && WrittenValue(Tool.Z) == Clearance)) continue;
+    Extent.Add(Reached.MinX, Reached.MinZ);
+    Extent.Add(Reached.MaxX, Reached.MaxZ);
+  }
   Summary.MinX = Extent.MinX;
   Summary.MaxX = Extent.MaxX;
   Summary.MinZ = Extent.MinZ;

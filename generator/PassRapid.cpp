@@ -18,6 +18,12 @@ void AddMove(const char *Code, const char *Word, double Value, TOutputLines &Lin
 
 } // namespace
 
+TPassRapid ItemRapid(const TGCodeDefinition &Item, bool Forward, TOffsets Carried) {
+  const double FromY = Forward ? Item.StartY : Item.EndY;
+  const double ToX = Forward ? Item.EndX : Item.StartX, ToY = Forward ? Item.EndY : Item.StartY;
+  return {Item.StartX != Item.EndX, Item.StartY != Item.EndY, ToY < FromY, ToX + Carried.X, ToY + Carried.Y};
+}
+
 void WritePassRapid(const TPassRapid &Rapid, double ClearanceZ, TOutputLines &Lines, TPassLine &Line,
                     TNonNumberLine &NonNumber, std::size_t InputLine) {
   if (!Rapid.MovesX && !Rapid.MovesZ) return;

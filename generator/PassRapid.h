@@ -4,7 +4,9 @@
 // or towards the axis would run through it at the rapid rate.
 #include <cstddef>
 
+#include "generator/OffsetLine.h"
 #include "generator/PassLine.h"
+#include "reader/GCodeDefinition.h"
 #include "base/OutputLines.h"
 
 namespace tornaline {
@@ -18,6 +20,10 @@ struct TPassRapid {
   double X = 0.0; // the end: X and Z words, Z also where the tool stands when it does not move in Z
   double Z = 0.0;
 };
+
+// The rapid of a G0 item run forwards (from its start to its end) or backwards, its words
+// carrying Carried (grbl: the offsets in force).
+TPassRapid ItemRapid(const TGCodeDefinition &Item, bool Forward, TOffsets Carried);
 
 // Appends the lines of Rapid. One that only rises away from the axis is written as it is; any
 // other goes by the clearance plane (ClearanceZ, as written where the rapid runs): up to it,

@@ -123,12 +123,8 @@ void WriteReverseItem(const TGCodeDefinition &Item, double ZAxisClearance, TOutp
   if (IsGrbl(Dialect) && GrblLeavesOut(Item)) return;
   const TOffsets Carried = IsGrbl(Dialect) ? InForce : TOffsets{};
   if (MotionCode(Item) == 0) {
-    // Backwards the rapid runs from the item's end to its start.
-    const bool XDiffers = Item.StartX != Item.EndX, YDiffers = Item.StartY != Item.EndY;
-    if (!XDiffers && !YDiffers) return;
-    const TPassRapid Rapid{XDiffers, YDiffers, Item.StartY < Item.EndY, Item.StartX + Carried.X,
-                           Item.StartY + Carried.Y};
-    WritePassRapid(Rapid, ClearanceInFrame(ZAxisClearance, Dialect, InForce), Lines, Line, NonNumber, Item.Line);
+    WritePassRapid(ItemRapid(Item, false, Carried), ClearanceInFrame(ZAxisClearance, Dialect, InForce), Lines, Line,
+                   NonNumber, Item.Line);
     return;
   }
   Line.Clear();

@@ -203,6 +203,12 @@ TEST(JobSummary, ExtentHoldsThePointsThePassReachesAndTheBulgesOfArcs) {
       {"a quarter that passes no extreme",
        {First, Down, {.StartX = 0, .EndX = 3, .EndY = 3, .CentreX = 3, .CentreY = 0, .Text = "G", .Number = 2}},
        0, 3, 0, 5},
+      // The pass goes over by the clearance plane, at Z 20.
+      {"a rapid along X is no part of the profile",
+       {First, {.StartX = 0, .StartY = 5, .EndX = 10, .EndY = 0, .Text = "G", .Number = 1},
+        {.StartX = 10, .EndX = 20, .Text = "G", .Number = 0},
+        {.StartX = 20, .EndX = 30, .EndY = 5, .Text = "G", .Number = 1}},
+       0, 30, 0, 5},
       {"a feed move before the start item, cut from its start",
        {{.StartX = 2, .EndX = 2, .Text = "G", .Number = 0},
         {.StartX = 2, .EndX = 8, .Text = "G", .Number = 1},
