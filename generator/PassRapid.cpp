@@ -4,16 +4,13 @@ namespace tornaline {
 
 namespace {
 
-void AddLine(TOutputLines &Lines, const TPassLine &Line, TNonNumberLine &NonNumber, std::size_t InputLine) {
-  Lines.Add(Line.Text());
-  NonNumber.Note(Line, InputLine);
-}
-
+// One line of one word: "G0 Z50.0000".
 void AddMove(const char *Code, const char *Word, double Value, TOutputLines &Lines, TPassLine &Line,
              TNonNumberLine &NonNumber, std::size_t InputLine) {
   Line.Set(Code);
   Line.AddFixed(Word, Value);
-  AddLine(Lines, Line, NonNumber, InputLine);
+  Lines.Add(Line.Text());
+  NonNumber.Note(Line, InputLine);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "shape/Motion.h"
@@ -19,6 +20,32 @@ struct TLineWords {
   double X = 0.0, Z = 0.0, I = 0.0, K = 0.0, P = 0.0, Feed = 0.0, Angle = 0.0;
 };
 
+// Reads the number at First into Value. The four-decimal texts the passes write ("-12.3400",
+// at most eleven whole digits) by their digits: a whole number N of ten-thousandths below
+// 10^15 < 2^53 is exact in a double, and N / 10^4, one rounding of the exact quotient, is the
+// double nearest the text, which is what the plain path gives. Any other text by that path.
+std::from_chars_result ReadNumber(const char *First, const char *Last, double &Value) {
+  const char *P = First;
+  const bool Negative = P < Last && *P == '-';
+  if (Negative) ++P;
+  std::uint64_t Whole = 0;
+  int Digits = 0;
+  for (; P < Last && *P >= '0' && *P <= '9' && Digits <= 11; ++P, ++Digits) Whole = Whole * 10 + (*P - '0');
+  const auto IsDigit = [](char C) { return C >= '0' && C <= '9'; };
+  // A code's number ("G1", "M3") is a whole number of a few digits, exact in a double.
+  if (Digits > 0 && Digits <= 11 && (P == Last || *P == ' ')) {
+    Value = Negative ? -static_cast<double>(Whole) : static_cast<double>(Whole);
+    return {P, std::errc()};
+  }
+  if (Digits == 0 || Digits > 11 || Last - P < 5 || P[0] != '.' || !IsDigit(P[1]) || !IsDigit(P[2]) ||
+      !IsDigit(P[3]) || !IsDigit(P[4]) || (Last - P > 5 && (IsDigit(P[5]) || P[5] == 'e' || P[5] == 'E')))
+    return ReadDoubleChars(First, Last, Value);
+  const std::uint64_t Fraction = (P[1] - '0') * 1000 + (P[2] - '0') * 100 + (P[3] - '0') * 10 + (P[4] - '0');
+  Value = static_cast<double>(Whole * 10000 + Fraction) / 10000.0;
+  if (Negative) Value = -Value;
+  return {P + 5, std::errc()};
+}
+
 // Reads "G1 F250.0000 X20.0000 Z5.0000 G53": letters each followed by a number, one blank
 // between words; a word of the letter Rotary is the rotary's. A comment line reads as no words.
 TLineWords ReadLineWords(std::string_view Line, char Rotary) {
@@ -28,7 +55,7 @@ TLineWords ReadLineWords(std::string_view Line, char Rotary) {
   while (Pos < Line.size()) {
     const char Letter = Line[Pos++];
     double Value = 0.0;
-    const auto [End, Error] = ReadDoubleChars(Line.data() + Pos, Line.data() + Line.size(), Value);
+    const auto [End, Error] = ReadNumber(Line.data() + Pos, Line.data() + Line.size(), Value);
     Pos = static_cast<std::size_t>(End - Line.data());
     while (Pos < Line.size() && Line[Pos] == ' ') ++Pos;
     if (Error != std::errc()) continue;
