@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
-#include "base/Truncation.h"
+#include "generator/OutputLayout.h"
+#include "shape/Motion.h"
 
 namespace tornaline {
 
@@ -18,26 +20,16 @@ bool Finite(const TGCodeDefinition &Item) {
          std::isfinite(Item.EndY) && std::isfinite(Item.CentreX) && std::isfinite(Item.CentreY);
 }
 
-bool IsItemG(const TGCodeDefinition &Item) { return !Item.IsComment && Item.Text == "G"; }
-
-// The code the passes write the item as: 0 to 3 for motions, anything else otherwise.
-int MotionCode(const TGCodeDefinition &Item) {
-  if (!IsItemG(Item) || !Finite(Item)) return -1;
-  const std::int32_t Code = TruncateToInt(Item.Number);
-  return Code >= 0 && Code <= 3 ? Code : -1;
-}
-
-// The first item the passes start from: a G0 to G3 that changes Y.
-bool IsStartItem(const TGCodeDefinition &Item) {
-  return IsItemG(Item) && !(Item.Number >= 4.0) && Item.EndY != Item.StartY;
-}
+// The code the passes write a motion as (0 to 3), -1 for any other item and for a motion whose
+// numbers cannot be drawn.
+int DrawnCode(const TGCodeDefinition &Item) { return Finite(Item) ? MotionCode(Item) : -1; }
 
 // How far an arc's chords may stray from it: small against the whole drawing, so a view of
 // any size shows round arcs, and large enough that a long program of tiny arcs stays small.
 double ChordTolerance(const TParsedProgram &Program) {
   double MinX = std::numeric_limits<double>::infinity(), MaxX = -MinX, MinZ = MinX, MaxZ = -MinX;
   for (const TGCodeDefinition &Item : Program) {
-    if (MotionCode(Item) < 0) continue;
+    if (DrawnCode(Item) < 0) continue;
     MinX = std::min({MinX, Item.StartX, Item.EndX});
     MaxX = std::max({MaxX, Item.StartX, Item.EndX});
     MinZ = std::min({MinZ, Item.StartY, Item.EndY});
@@ -57,10 +49,10 @@ void AppendArc(const TGCodeDefinition &Item, bool Clockwise, double Tolerance, s
     return;
   }
   const double StartAngle = std::atan2(Item.StartY - Item.CentreY, Item.StartX - Item.CentreX);
-  double Sweep = std::atan2(Item.EndY - Item.CentreY, Item.EndX - Item.CentreX) - StartAngle;
+  const double EndAngle = std::atan2(Item.EndY - Item.CentreY, Item.EndX - Item.CentreX);
   // Same angle at both ends is a whole turn, as controllers take it.
-  if (Clockwise && Sweep >= 0.0) Sweep -= 2.0 * Pi;
-  if (!Clockwise && Sweep <= 0.0) Sweep += 2.0 * Pi;
+  const double Turn = ArcSweep(Clockwise, StartAngle, EndAngle, TurnTo(false, StartAngle, EndAngle) == 0.0);
+  const double Sweep = Clockwise ? -Turn : Turn;
   const double Radius = std::max(StartRadius, EndRadius);
   double Step = Radius > Tolerance ? 2.0 * std::acos(1.0 - Tolerance / Radius) : Pi / 2.0;
   Step = std::min(Step, Pi / 16.0);
@@ -99,13 +91,17 @@ TPreviewShape PreviewShape(const TParsedProgram &Program) {
   const double Tolerance = ChordTolerance(Program);
   std::size_t StartIndex = 0;
   bool StartDrawn = false;
-  for (const TGCodeDefinition &Item : Program) {
-    const bool First = !Shape.HasStart && IsStartItem(Item);
-    if (First) {
-      Shape.HasStart = true;
-      Shape.Start = {Item.StartX, Item.StartY};
-    }
-    const int Code = MotionCode(Item);
+  // Where the passes start: the generator's start point, at the depth of the first change of Y.
+  const std::optional<std::size_t> StartItem = FindStartItem(Program);
+  const std::size_t StartPoint = StartItem ? StartPointItem(Program, *StartItem) : Program.size();
+  if (StartItem) {
+    Shape.HasStart = true;
+    Shape.Start = {StartPointX(Program, *StartItem), Program[*StartItem].StartY};
+  }
+  for (std::size_t Index = 0; Index < Program.size(); ++Index) {
+    const TGCodeDefinition &Item = Program[Index];
+    const bool First = Index == StartPoint;
+    const int Code = DrawnCode(Item);
     if (Code < 0) continue;
     const TStrokeKind Kind = Code == 0 ? skRapid : skFeed;
     const TPreviewPoint From{Item.StartX, Item.StartY};

@@ -5,6 +5,8 @@
 #include "generator/Dialect.h"
 #include "generator/OffsetLine.h"
 #include "generator/PassLine.h"
+#include "generator/PassRapid.h"
+#include "shape/Motion.h"
 #include "base/TextNumbers.h"
 #include "base/Truncation.h"
 
@@ -22,14 +24,6 @@ void ForwardGLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offse
   // A G53 line is in the machine's frame, where no offset applies; only a G1 is one.
   const TOffsets Motion = InMachineFrame(Item) ? TOffsets{} : Offsets;
   switch (TruncateToInt(Item.Number)) {
-  case 0:
-    // A rapid carries no feed and no G53, whatever its input line held.
-    if (!XDiffers && !YDiffers) return;
-    Line.Set("G0");
-    if (XDiffers) Line.AddFixed(" X", Item.EndX + Offsets.X);
-    if (YDiffers) Line.AddFixed(" Z", Item.EndY + Offsets.Y);
-    ForwardEndZ = Item.EndY;
-    return;
   case 1:
     if (!XDiffers && !YDiffers) return;
     Line.Set("G1");
@@ -101,20 +95,27 @@ void ForwardLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offset
   }
 }
 
-// The lines of one item (none for some); Line is a buffer kept from item to item. Offsets
-// follows the G52 and G92 items for grbl, whose lines carry them.
-void WriteForwardItem(const TGCodeDefinition &Item, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect,
-                      TOffsets &Offsets, TNonNumberLine &NonNumber, TPassLine &Line) {
+// The lines of one item (none for some); Line is a buffer kept from item to item. InForce
+// follows the G52 and G92 items: grbl's lines carry the offsets, LinuxCNC's frame has them.
+void WriteForwardItem(const TGCodeDefinition &Item, double ZAxisClearance, TOutputLines &Lines,
+                      double &ForwardEndZ, TDialect Dialect, TOffsets &InForce, TNonNumberLine &NonNumber,
+                      TPassLine &Line) {
   if (Item.IsComment) {
     Lines.Add(Item.Text);
     return;
   }
-  if (LeavesOut(Item, Dialect)) {
-    if (IsOffsetItem(Item)) Offsets = {Item.EndX, Item.EndY};
+  if (IsOffsetItem(Item)) InForce = {Item.EndX, Item.EndY};
+  if (LeavesOut(Item, Dialect)) return;
+  const TOffsets Carried = IsGrbl(Dialect) ? InForce : TOffsets{};
+  if (MotionCode(Item) == 0) {
+    // A rapid carries no feed and no G53, whatever its input line held.
+    const TPassRapid Rapid = ItemRapid(Item, true, Carried);
+    WritePassRapid(Rapid, ClearanceInFrame(ZAxisClearance, Dialect, InForce), Lines, Line, NonNumber, Item.Line);
+    if (Rapid.MovesX || Rapid.MovesZ) ForwardEndZ = Item.EndY;
     return;
   }
   Line.Clear();
-  ForwardLine(Item, Dialect, Offsets, ForwardEndZ, Line);
+  ForwardLine(Item, Dialect, Carried, ForwardEndZ, Line);
   if (Line.Empty()) return;
   Lines.Add(Line.Text());
   NonNumber.Note(Line, Item.Line);
@@ -122,13 +123,13 @@ void WriteForwardItem(const TGCodeDefinition &Item, TOutputLines &Lines, double 
 
 } // namespace
 
-void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ, TDialect Dialect,
-                      TNonNumberLine *NonNumber) {
+void WriteForwardPass(const TParsedProgram &Program, double ZAxisClearance, TOutputLines &Lines, double &ForwardEndZ,
+                      TDialect Dialect, TNonNumberLine *NonNumber) {
   TPassLine Line; // one buffer for every line of the pass
-  TOffsets Offsets; // every forward pass starts with none in force
+  TOffsets InForce; // every forward pass starts with none in force
   TNonNumberLine Found;
   for (const TGCodeDefinition &Item : Program)
-    WriteForwardItem(Item, Lines, ForwardEndZ, Dialect, Offsets, Found, Line);
+    WriteForwardItem(Item, ZAxisClearance, Lines, ForwardEndZ, Dialect, InForce, Found, Line);
   if (NonNumber) NonNumber->Take(Found);
 }
 

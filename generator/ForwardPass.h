@@ -12,11 +12,12 @@ namespace tornaline {
 
 // Appends the lines of every item, first to last. ForwardEndZ becomes the end Y of the last
 // motion line written (the plunge depth of the reverse pass that follows); it is left as it
-// was when no motion line is written. Every dialect leaves out the items LeavesOut names for
+// was when no motion line is written. A rapid that moves along X or towards the axis goes by
+// the clearance plane (WritePassRapid). Every dialect leaves out the items LeavesOut names for
 // it, and writes an arc without G53; the grbl dialect writes arc centres relative to the
 // arc's start and adds the offsets in force to the coordinates. NonNumber, when given, takes
 // note of every line that holds no number.
-void WriteForwardPass(const TParsedProgram &Program, TOutputLines &Lines, double &ForwardEndZ,
-                      TDialect Dialect = dlLinuxCnc, TNonNumberLine *NonNumber = nullptr);
+void WriteForwardPass(const TParsedProgram &Program, double ZAxisClearance, TOutputLines &Lines,
+                      double &ForwardEndZ, TDialect Dialect = dlLinuxCnc, TNonNumberLine *NonNumber = nullptr);
 
 } // namespace tornaline

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "generator/HeaderFeed.h"
 #include "generator/OutputLayout.h"
 #include "generator/PassAngles.h"
+#include "generator/RotaryAxis.h"
+#include "generator/ToolTravel.h"
 
 namespace tornaline {
 
@@ -44,7 +47,8 @@ void FormatLayers(const TParsedProgram &Program, const TGCodeDefinition &StartIt
 
 // Every layer's passes over the angles, alternating within the layer as the finishing passes do;
 // a layer that ends with a forward pass goes back to the start point for the next.
-void WriteLayers(const TParsedProgram &Program, const TProfilePasses &Passes, TOutputLines &Output, double StartX,
+template <class TSink>
+void WriteLayers(const TParsedProgram &Program, const TProfilePasses &Passes, TSink &Output, double StartX,
                  double TotalAngle, double StepAngle, TDialect Dialect, const TRotaryAxis &Rotary) {
   for (std::size_t Index = 0; Index < Passes.Layers.size() && !Output.Failed(); ++Index) {
     const TLayerPasses &Layer = Passes.Layers[Index];
@@ -58,6 +62,50 @@ void WriteLayers(const TParsedProgram &Program, const TProfilePasses &Passes, TO
     });
     if (EndsForward) WriteLayerReturn(Output, Program, StartX, Dialect);
   }
+}
+
+// The program after its comment header, to the output or to its count.
+template <class TSink>
+void WriteBody(const TParsedProgram &Program, const TProfilePasses &Passes, TProblemList &Problems, TSink &Output,
+               double TotalAngle, double StepAngle, double ZAxisClearance, const std::string &Header,
+               const std::string &Footer, TDialect Dialect, const TRotaryAxis &Rotary) {
+  WriteSetUpBlock(Output, Header, ZAxisClearance, Dialect);
+  if (Passes.StartItem) {
+    const double StartX = StartPointX(Program, *Passes.StartItem);
+    WriteStartPoint(Output, StartX, Dialect);
+    // The passes' size is known: the file can set its room aside in one go.
+    Output.Expect(PassesBytesBound(Passes, TotalAngle, StepAngle));
+    WriteLayers(Program, Passes, Output, StartX, TotalAngle, StepAngle, Dialect, Rotary);
+    bool Turned = !Passes.Layers.empty();
+    ForEachPassAngle(TotalAngle, StepAngle, [&](double PassAngle, bool IsForward) {
+      WritePassHeader(Output, PassAngle, IsForward, Dialect, Rotary);
+      Output.AddText((IsForward ? Passes.Forward : Passes.Reverse).Text());
+      Turned = true;
+      return !Output.Failed();
+    });
+    if (Turned && Rotary.Unwind) WriteUnwind(Output, Dialect, Rotary);
+  } else {
+    Problems.push_back(etNoMovement);
+  }
+  WriteFooterBlock(Output, Footer);
+}
+
+// The whole program: the comment header, the stock's lines, the body.
+template <class TSink>
+void WriteWhole(const TParsedProgram &Program, const TProfilePasses &Passes, const TJobSettings &Settings,
+                TProblemList &Problems, TSink &Output) {
+  for (int Line = 1; Line <= 6; ++Line)
+    Output.Add(CommentHeaderLine(Line, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance));
+  for (const std::string &Line : StockHeaderLines(Settings.Stock, Settings.Stepover)) Output.Add(Line);
+  WriteBody(Program, Passes, Problems, Output, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance,
+            Settings.Header, Settings.Footer, Settings.Dialect, Settings.Rotary);
+}
+
+// Rapids run at the fastest feed of the program, and never slower than the reader's own.
+double RapidFeed(const TParsedProgram &Program) {
+  double Feed = 2300.0;
+  for (const TGCodeDefinition &Item : Program) Feed = std::max(Feed, Item.Feed);
+  return Feed;
 }
 
 } // namespace
@@ -94,25 +142,7 @@ void GenerateProfile(const TParsedProgram &Program, const TProfilePasses &Passes
                      TOutputLines &Output, double TotalAngle, double StepAngle, double ZAxisClearance,
                      const std::string &Header, const std::string &Footer, TDialect Dialect,
                      const TRotaryAxis &Rotary) {
-  WriteSetUpBlock(Output, Header, ZAxisClearance, Dialect);
-  if (Passes.StartItem) {
-    const double StartX = StartPointX(Program, *Passes.StartItem);
-    WriteStartPoint(Output, StartX, Dialect);
-    // The passes' size is known: the file can set its room aside in one go.
-    Output.Expect(PassesBytesBound(Passes, TotalAngle, StepAngle));
-    WriteLayers(Program, Passes, Output, StartX, TotalAngle, StepAngle, Dialect, Rotary);
-    bool Turned = !Passes.Layers.empty();
-    ForEachPassAngle(TotalAngle, StepAngle, [&](double PassAngle, bool IsForward) {
-      WritePassHeader(Output, PassAngle, IsForward, Dialect, Rotary);
-      Output.AddText((IsForward ? Passes.Forward : Passes.Reverse).Text());
-      Turned = true;
-      return !Output.Failed();
-    });
-    if (Turned && Rotary.Unwind) WriteUnwind(Output, Dialect, Rotary);
-  } else {
-    Problems.push_back(etNoMovement);
-  }
-  WriteFooterBlock(Output, Footer);
+  WriteBody(Program, Passes, Problems, Output, TotalAngle, StepAngle, ZAxisClearance, Header, Footer, Dialect, Rotary);
 }
 
 void GenerateProfile(const TParsedProgram &Program, TProblemList &Problems, TOutputLines &Output,
@@ -121,6 +151,25 @@ void GenerateProfile(const TParsedProgram &Program, TProblemList &Problems, TOut
                      const TRotaryAxis &Rotary, const TStock &Stock) {
   GenerateProfile(Program, FormatPasses(Program, TotalAngle, StepAngle, ZAxisClearance, Dialect, Stock), Problems,
                   Output, TotalAngle, StepAngle, ZAxisClearance, Header, Footer, Dialect, Rotary);
+}
+
+void WriteProgram(const TParsedProgram &Program, const TProfilePasses &Passes, const TJobSettings &Settings,
+                  TProblemList &Problems, TOutputLines &Output) {
+  WriteWhole(Program, Passes, Settings, Problems, Output);
+}
+
+TOutputCount CountProgram(const TParsedProgram &Program, const TProfilePasses &Passes, const TJobSettings &Settings) {
+  // Timed from the start point on the clearance plane, at the header's feed: the tool's place
+  // before the set-up block is not known, and no figure of the header's other words is taken.
+  TToolState Tool{.X = Passes.StartItem ? StartPointX(Program, *Passes.StartItem) : 0.0,
+                  .Z = Settings.ZAxisClearance,
+                  .Feed = HeaderFeed(Settings.Header).value_or(0.0),
+                  .IncrementalCentres = IsGrbl(Settings.Dialect),
+                  .Rotary = RotaryLetter(Settings.Dialect, Settings.Rotary)};
+  TOutputCount Count(RapidFeed(Program), Tool);
+  TProblemList Problems;
+  WriteWhole(Program, Passes, Settings, Problems, Count);
+  return Count;
 }
 
 } // namespace tornaline

@@ -11,6 +11,8 @@
 #include "base/ConversionOptions.h"
 #include "base/OutputLines.h"
 #include "base/ProblemReport.h"
+#include "generator/JobSettings.h"
+#include "generator/OutputCount.h"
 #include "generator/PassLine.h"
 #include "generator/RoughingLayer.h"
 #include "reader/GCodeDefinition.h"
@@ -40,7 +42,8 @@ TProfilePasses FormatPasses(const TParsedProgram &Program, double TotalAngle, do
 // The most bytes the passes over the angles write, their header lines included.
 std::uint64_t PassesBytesBound(const TProfilePasses &Passes, double TotalAngle, double StepAngle);
 
-// Appends the output program with Passes, formatted from Program with the same fields.
+// Appends the output program after its comment header with Passes, formatted from Program
+// with the same fields.
 void GenerateProfile(const TParsedProgram &Program, const TProfilePasses &Passes, TProblemList &Problems,
                      TOutputLines &Output, double TotalAngle, double StepAngle, double ZAxisClearance,
                      const std::string &Header, const std::string &Footer, TDialect Dialect = dlLinuxCnc,
@@ -51,5 +54,15 @@ void GenerateProfile(const TParsedProgram &Program, TProblemList &Problems, TOut
                      double TotalAngle, double StepAngle, double ZAxisClearance,
                      const std::string &Header, const std::string &Footer, TDialect Dialect = dlLinuxCnc,
                      const TRotaryAxis &Rotary = {}, const TStock &Stock = {});
+
+// The whole output program, its comment header and the stock's lines first, with Passes
+// formatted from Program with the settings' fields. The one writer of the program: the count
+// below comes from it too.
+void WriteProgram(const TParsedProgram &Program, const TProfilePasses &Passes, const TJobSettings &Settings,
+                  TProblemList &Problems, TOutputLines &Output);
+
+// The same program counted instead of written: its lines, its bytes and the machine's time
+// over it. The angles must give no more than MaxPasses passes.
+TOutputCount CountProgram(const TParsedProgram &Program, const TProfilePasses &Passes, const TJobSettings &Settings);
 
 } // namespace tornaline

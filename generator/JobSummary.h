@@ -37,7 +37,8 @@ struct TJobSummary {
   TPassCheck Check;                // what a run checks of the passes before it writes them
 };
 
-// Works out the summary without writing anything.
+// Works out the summary without writing anything: the sizes and the time are the count of the
+// program's writer (CountProgram), the extent and the check those of the passes it formats.
 TJobSummary SummariseJob(const TParsedProgram &Program, const TJobSettings &Settings);
 
 // "72 passes, A 0 to 355, 7.2 million lines, 209 MB, about 3 h 40 min", then the profile's
@@ -51,8 +52,8 @@ std::optional<TFinding> OutputFeedFinding(const TParsedProgram &Program, const T
 
 // One finding for each code whose lines the chosen controllers would refuse and the output
 // leaves out ("3 G64 lines: grbl controllers know no path modes; left out", "1 arc with G53:
-// ..."), in the order the codes are first met. Nothing when no pass is written. Line 0: the
-// items carry no input line.
+// ..."), in the order the codes are first met. Nothing when no pass is written. Line 0: each
+// finding counts the lines of one code, wherever in the fragment they stand.
 TFindings LeftOutFindings(const TParsedProgram &Program, const TJobSettings &Settings);
 
 // The arcs of Check (the passes' check with these settings) that the controller refuses, in

@@ -5,6 +5,7 @@
 
 #include "generator/PassLine.h"
 #include "reader/GCodeDefinition.h"
+#include "base/ConversionOptions.h"
 #include "base/Truncation.h"
 
 namespace tornaline {
@@ -34,6 +35,13 @@ struct TOffsets {
   double X = 0.0;
   double Y = 0.0;
 };
+
+// The clearance plane as a pass writes its Z where the offsets InForce are in force: with a
+// Z offset d set by a G52 line (LinuxCNC), Z clearance - d is the plane on the machine; grbl
+// is given no offset, its Z words are the machine's.
+inline double ClearanceInFrame(double ZAxisClearance, TDialect Dialect, TOffsets InForce) {
+  return !IsGrbl(Dialect) && InForce.Y != 0.0 ? ZAxisClearance - InForce.Y : ZAxisClearance;
+}
 
 // The last G52 or G92 item; nothing without one.
 inline const TGCodeDefinition *LastOffsetItem(const TParsedProgram &Program) {

@@ -4,8 +4,10 @@
 
 #include "generator/ForwardPass.h"
 #include "generator/OffsetLine.h"
+#include "generator/OutputCount.h"
 #include "generator/ReversePass.h"
 #include "generator/RotaryAxis.h"
+#include "shape/Motion.h"
 #include "base/TextNumbers.h"
 
 namespace tornaline {
@@ -27,10 +29,9 @@ void WriteForwardPlunge(const TGCodeDefinition &StartItem, TOutputLines &Block, 
 void WriteForwardRise(const TGCodeDefinition *LastOffset, double ZAxisClearance, TOutputLines &Block,
                       TDialect Dialect, TNonNumberLine &NonNumber) {
   Block.Add("(Go to clearance plane)");
-  // With a Z offset d left in force, Z clearance - d is the clearance plane on the machine:
-  // the A axis must only turn there. The grbl output sets no offset.
-  const double EndOffsetZ = LastOffset && !IsGrbl(Dialect) ? LastOffset->EndY : 0.0;
-  const std::string Line = ClearanceLine(EndOffsetZ != 0.0 ? ZAxisClearance - EndOffsetZ : ZAxisClearance);
+  // The A axis must only turn on the clearance plane, in the frame the pass leaves in force.
+  const TOffsets InForce = LastOffset ? TOffsets{LastOffset->EndX, LastOffset->EndY} : TOffsets{};
+  const std::string Line = ClearanceLine(ClearanceInFrame(ZAxisClearance, Dialect, InForce));
   Block.Add(Line);
   // Two numbers may differ by more than a double holds.
   if (LastOffset) NonNumber.Note(Line, LastOffset->Line);
@@ -76,10 +77,11 @@ std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, d
   return {};
 }
 
-void WriteSetUpBlock(TOutputLines &Output, const std::string &Header, double ZAxisClearance, TDialect Dialect) {
+template <class TSink>
+void WriteSetUpBlock(TSink &Output, const std::string &Header, double ZAxisClearance, TDialect Dialect) {
   if (!Header.empty()) {
     Output.Add("(Header)");
-    Output.Add(Header);
+    AddUserLine(Output, Header);
   }
   if (IsGrbl(Dialect)) {
     // grbl controllers refuse G64 and G90.1: they keep their own path mode and take arc
@@ -94,16 +96,19 @@ void WriteSetUpBlock(TOutputLines &Output, const std::string &Header, double ZAx
   Output.Add(ClearanceLine(ZAxisClearance));
 }
 
-double StartPointX(const TParsedProgram &Program, std::size_t StartItem) {
-  // Before the start item every motion keeps its Y: the ones that write a line are moves along
-  // X, which take the tool from wherever it is, and arcs, which must start where they start.
+std::size_t StartPointItem(const TParsedProgram &Program, std::size_t StartItem) {
+  // Before the start item every motion keeps its Y: the feed moves among them cut along X, and
+  // the reverse passes cut them back to their starts.
   for (std::size_t Index = 0; Index < StartItem; ++Index) {
     const TGCodeDefinition &Item = Program[Index];
-    if (Item.IsComment || Item.Text != "G") continue;
-    const std::int32_t Code = TruncateToInt(Item.Number);
-    if (Code == 2 || Code == 3) return Item.StartX;
+    const int Code = MotionCode(Item);
+    if (Code >= 1 && WritesMotion(Item, Code)) return Index;
   }
-  return Program[StartItem].StartX;
+  return StartItem;
+}
+
+double StartPointX(const TParsedProgram &Program, std::size_t StartItem) {
+  return Program[StartPointItem(Program, StartItem)].StartX;
 }
 
 std::string StartPointLine(double StartX, TDialect Dialect) {
@@ -111,19 +116,19 @@ std::string StartPointLine(double StartX, TDialect Dialect) {
   return "G0 X" + FixedText(4, StartX) + (HasLinearY(Dialect) ? " Y0" : "");
 }
 
-void WriteStartPoint(TOutputLines &Output, double StartX, TDialect Dialect) {
+template <class TSink> void WriteStartPoint(TSink &Output, double StartX, TDialect Dialect) {
   Output.Add("(Go to start point)");
   Output.Add(StartPointLine(StartX, Dialect));
 }
 
-void WritePassHeader(TOutputLines &Output, double PassAngle, bool Forward, TDialect Dialect,
-                     const TRotaryAxis &Rotary) {
+template <class TSink>
+void WritePassHeader(TSink &Output, double PassAngle, bool Forward, TDialect Dialect, const TRotaryAxis &Rotary) {
   const std::string Angle = FixedText(4, PassAngle);
   Output.Add((Forward ? "(Forwards Pass at angle " : "(Reverse Pass at angle ") + Angle + " )");
   Output.Add("G0 " + RotaryWord(Dialect, Rotary, PassAngle));
 }
 
-void WriteUnwind(TOutputLines &Output, TDialect Dialect, const TRotaryAxis &Rotary) {
+template <class TSink> void WriteUnwind(TSink &Output, TDialect Dialect, const TRotaryAxis &Rotary) {
   Output.Add("(Unwind the rotary axis to angle 0)");
   Output.Add("G0 " + RotaryWord(Dialect, Rotary, 0.0));
 }
@@ -133,7 +138,7 @@ void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &St
   TNonNumberLine Found;
   Block.Reserve(PassTextEstimate(Program.size()));
   WriteForwardPlunge(StartItem, Block, Found);
-  WriteForwardPass(Program, Block, ForwardEndZ, Dialect, &Found);
+  WriteForwardPass(Program, ZAxisClearance, Block, ForwardEndZ, Dialect, &Found);
   WriteForwardRise(LastOffsetItem(Program), ZAxisClearance, Block, Dialect, Found);
   if (NonNumber) NonNumber->Take(Found);
 }
@@ -143,14 +148,26 @@ void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double
   TNonNumberLine Found;
   Block.Reserve(PassTextEstimate(Program.size()));
   WriteReversePlunge(ForwardEndZ, IsGrbl(Dialect) ? LastOffsetItem(Program) : nullptr, Block, Dialect, Found);
-  WriteReversePass(Program, Block, Dialect, &Found);
+  WriteReversePass(Program, ZAxisClearance, Block, Dialect, &Found);
   WriteReverseRise(ZAxisClearance, Block);
   if (NonNumber) NonNumber->Take(Found);
 }
 
-void WriteFooterBlock(TOutputLines &Output, const std::string &Footer) {
+template <class TSink> void WriteFooterBlock(TSink &Output, const std::string &Footer) {
   Output.Add("(Footer)");
-  Output.Add(Footer);
+  AddUserLine(Output, Footer);
 }
+
+// The program's writer writes to the output and to its count.
+template void WriteSetUpBlock(TOutputLines &, const std::string &, double, TDialect);
+template void WriteStartPoint(TOutputLines &, double, TDialect);
+template void WritePassHeader(TOutputLines &, double, bool, TDialect, const TRotaryAxis &);
+template void WriteUnwind(TOutputLines &, TDialect, const TRotaryAxis &);
+template void WriteFooterBlock(TOutputLines &, const std::string &);
+template void WriteSetUpBlock(TOutputCount &, const std::string &, double, TDialect);
+template void WriteStartPoint(TOutputCount &, double, TDialect);
+template void WritePassHeader(TOutputCount &, double, bool, TDialect, const TRotaryAxis &);
+template void WriteUnwind(TOutputCount &, TDialect, const TRotaryAxis &);
+template void WriteFooterBlock(TOutputCount &, const std::string &);
 
 } // namespace tornaline

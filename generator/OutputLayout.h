@@ -1,6 +1,7 @@
 #pragma once
-// The blocks the output program is made of, each written by one function, so that the
-// generator and the job summary put together exactly the same text.
+// The blocks the output program is made of, each written by one function. The blocks that
+// stand once in a program are written to either sink of the program's writer: the output
+// (TOutputLines) or its count (TOutputCount).
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -19,17 +20,21 @@ std::optional<std::size_t> FindStartItem(const TParsedProgram &Program);
 
 // The user's header (when not empty), the set-up lines and the move to the clearance plane.
 // The set-up line chooses the arc-centre mode the dialect writes: G90.1, or G91.1 for grbl.
-void WriteSetUpBlock(TOutputLines &Output, const std::string &Header, double ZAxisClearance,
+template <class TSink>
+void WriteSetUpBlock(TSink &Output, const std::string &Header, double ZAxisClearance,
                      TDialect Dialect = dlLinuxCnc);
 
-// The X of the start point: the start of the first arc before the start item when there is
-// one (a reverse pass ends there too, so the first forward pass cuts that arc from its own
-// start as every later one does), else the start item's start.
+// The item every forward pass starts from: the first feed move before the start item (a G1
+// along X, or an arc) when there is one, else the start item itself. A reverse pass ends at
+// that item's start, so forward and reverse passes cut the same path.
+std::size_t StartPointItem(const TParsedProgram &Program, std::size_t StartItem);
+
+// The X of the start point: the start of StartPointItem.
 double StartPointX(const TParsedProgram &Program, std::size_t StartItem);
 
 // The comment and the move to the start point (X, and Y0 where Y is a linear axis: Z is at the
 // clearance plane).
-void WriteStartPoint(TOutputLines &Output, double StartX, TDialect Dialect = dlLinuxCnc);
+template <class TSink> void WriteStartPoint(TSink &Output, double StartX, TDialect Dialect = dlLinuxCnc);
 // The move alone.
 std::string StartPointLine(double StartX, TDialect Dialect = dlLinuxCnc);
 
@@ -42,12 +47,13 @@ constexpr std::size_t MostPassHeaderBytes = 23 + 2 * MostFourDecimalChars + 2 + 
 
 // The comment line and the rotary move that open every pass. The comment keeps the pass angle
 // as it is on the part; the rotary word is written for the controller.
-void WritePassHeader(TOutputLines &Output, double PassAngle, bool Forward, TDialect Dialect = dlLinuxCnc,
+template <class TSink>
+void WritePassHeader(TSink &Output, double PassAngle, bool Forward, TDialect Dialect = dlLinuxCnc,
                      const TRotaryAxis &Rotary = {});
 
 // The comment and the rotary move back to angle 0, written after the last pass, whose rise
 // left the tool at the clearance plane.
-void WriteUnwind(TOutputLines &Output, TDialect Dialect, const TRotaryAxis &Rotary);
+template <class TSink> void WriteUnwind(TSink &Output, TDialect Dialect, const TRotaryAxis &Rotary);
 
 // Everything of a forward pass after its header: the plunge, the items, the rise to the
 // clearance plane, written in the frame the pass ends in. ForwardEndZ becomes the plunge
@@ -62,6 +68,6 @@ void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &St
 void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double ZAxisClearance,
                        TOutputLines &Block, TDialect Dialect = dlLinuxCnc, TNonNumberLine *NonNumber = nullptr);
 
-void WriteFooterBlock(TOutputLines &Output, const std::string &Footer);
+template <class TSink> void WriteFooterBlock(TSink &Output, const std::string &Footer);
 
 } // namespace tornaline

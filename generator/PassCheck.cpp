@@ -10,18 +10,12 @@
 #include "generator/RoughingLayer.h"
 #include "generator/PassAngles.h"
 #include "generator/ToolTravel.h"
+#include "shape/Motion.h"
 #include "base/Truncation.h"
 
 namespace tornaline {
 
 namespace {
-
-// The code of a motion item (0 to 3), as the passes truncate it; -1 for any other item.
-int MotionCode(const TGCodeDefinition &Item) {
-  if (ItemLetter(Item) != 'G') return -1;
-  const std::int32_t Code = TruncateToInt(Item.Number);
-  return Code >= 0 && Code <= 3 ? Code : -1;
-}
 
 // The tool on the machine as the pass lines take it, and the highest point it cuts. The lines
 // are those the passes write (ForwardPass, ReversePass, OutputLayout): both dialects move the
@@ -76,11 +70,11 @@ bool MovesNot(const TGCodeDefinition &Item, int Code) {
   return Code < 0 || (Code <= 1 && Item.StartX == Item.EndX && Item.StartY == Item.EndY);
 }
 
-// The highest point the first forward pass, and the reverse pass after it, cut on the machine:
-// the plunges, the ends of feed moves and arcs, and the tops of arcs. The forward pass starts
-// at StartX on the clearance plane; the arcs the controller refuses go into Refused.
-double HighestCut(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double StartX,
-                  double ZAxisClearance, TDialect Dialect, bool WithReverse, std::vector<bool> &Refused) {
+// The arcs of the first forward pass, and the reverse pass after it, that the controller
+// refuses, marked in Refused by their index in Program. The forward pass starts at StartX on
+// the clearance plane. (How high they cut is followed through the written lines, HighestCut.)
+void MarkRefusedArcs(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double StartX,
+                     double ZAxisClearance, TDialect Dialect, bool WithReverse, std::vector<bool> &Refused) {
   TCutWalk Walk{Dialect, StartX, ZAxisClearance, -HUGE_VAL, &Refused};
   TOffsets Offsets;
   // One item of a pass, with the offsets in force there: forwards from its start to its end,
@@ -102,13 +96,12 @@ double HighestCut(const TParsedProgram &Program, const TGCodeDefinition &StartIt
   double ForwardEndZ = 0.0;
   for (std::size_t Index = 0; Index < Program.size(); ++Index)
     if (Follow(Index, true)) ForwardEndZ = Program[Index].EndY;
-  if (!WithReverse) return Walk.HighestZ;
+  if (!WithReverse) return;
 
   // The reverse plunge goes where the forward pass ended, in the frame it left in force.
   Offsets = EndOffsets(Program);
   Walk.Cut(ForwardEndZ + Offsets.Y);
   for (std::size_t Index = Program.size(); Index-- > 0;) Follow(Index, false);
-  return Walk.HighestZ;
 }
 
 // True when the controller takes the arc of Item about (CentreX, CentreY) from its own start.
@@ -137,6 +130,18 @@ TArcCheck ArcCheckOf(const TParsedProgram &Program, const std::vector<bool> &Ref
   return Check;
 }
 
+// The highest point a pass block and the reverse one after it (WithReverse) cut on the
+// machine, followed through their lines from the start point on the clearance plane: the
+// plunges, the ends of feed moves and arcs, the tops of arcs.
+double HighestCut(const TOutputLines &Forward, const TOutputLines &Reverse, double StartX, double ZAxisClearance,
+                  TDialect Dialect, bool WithReverse) {
+  TToolState Tool{.X = StartX, .Z = ZAxisClearance, .IncrementalCentres = IsGrbl(Dialect)};
+  TExtent Extent;
+  FollowLines(Forward.Text(), 1.0, Tool, &Extent);
+  if (WithReverse) FollowLines(Reverse.Text(), 1.0, Tool, &Extent);
+  return Extent.Cuts ? Extent.MaxCutZ : -HUGE_VAL;
+}
+
 } // namespace
 
 TPassCheck CheckPasses(const TParsedProgram &Program, const TProfilePasses &Passes, double TotalAngle,
@@ -155,15 +160,18 @@ TPassCheck CheckPasses(const TParsedProgram &Program, const TProfilePasses &Pass
   Check.Stock = Passes.Stock;
   Check.TooManyLayers = Passes.TooManyLayers;
   if (Check.NonNumber.Found) return Check;
-  // Compared as written: a cut at 9.99996 is a cut at Z10.0000.
+  // Compared as written: a cut at 9.99996 is a cut at Z10.0000. Every layer starts where the
+  // finishing passes start.
   const double StartX = StartPointX(Program, *Passes.StartItem);
-  std::vector<bool> Refused;
-  Check.HighestCutZ = WrittenValue(
-      HighestCut(Program, Program[*Passes.StartItem], StartX, ZAxisClearance, Dialect, Count > 1, Refused));
-  Check.Arcs = ArcCheckOf(Program, Refused, Dialect);
+  Check.HighestCutZ =
+      WrittenValue(HighestCut(Passes.Forward, Passes.Reverse, StartX, ZAxisClearance, Dialect, Count > 1));
   for (const TLayerPasses &Layer : Passes.Layers)
-    Check.HighestCutZ =
-        std::fmax(Check.HighestCutZ, WrittenValue(LayerHighestCut(Layer, StartX, ZAxisClearance, Dialect, Count > 1)));
+    Check.HighestCutZ = std::fmax(
+        Check.HighestCutZ,
+        WrittenValue(HighestCut(Layer.Forward, Layer.Reverse, StartX, ZAxisClearance, Dialect, Count > 1)));
+  std::vector<bool> Refused;
+  MarkRefusedArcs(Program, Program[*Passes.StartItem], StartX, ZAxisClearance, Dialect, Count > 1, Refused);
+  Check.Arcs = ArcCheckOf(Program, Refused, Dialect);
   Check.ClearsProfile = WrittenValue(ZAxisClearance) > Check.HighestCutZ;
   return Check;
 }

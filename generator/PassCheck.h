@@ -35,10 +35,11 @@ struct TPassCheck {
 
 // Checks the passes a run with these fields writes of Program (Passes formatted from it with
 // ZAxisClearance and Dialect): the lines that hold no number, and where the lines take the
-// machine, followed through the items rather than the text (the roughing layers, which are
-// never above the profile or the stock, through their lines), and the arcs the controller
-// refuses on the way. With no start item, no pass or
-// more passes than a run writes, Passes stays false.
+// machine, followed through their text as a controller follows it (FollowLines), the first
+// forward pass and the reverse pass after it, of the finishing passes and of every roughing
+// layer; and the arcs the controller refuses on the way, followed through the items so that
+// each is known by its input line. With no start item, no pass or more passes than a run
+// writes, Passes stays false.
 TPassCheck CheckPasses(const TParsedProgram &Program, const TProfilePasses &Passes, double TotalAngle,
                        double StepAngle, double ZAxisClearance, TDialect Dialect);
 

@@ -25,8 +25,8 @@ public:
   }
   bool Empty() const { return Length == 0; }
   std::string_view Text() const { return {Buffer, Length}; }
-  // A value beyond a double ("INF") or no number at all ("NAN") was written: no controller
-  // reads such a line.
+  // A value beyond a double ("INF"), no number at all ("NAN") or one of 1e15 and more, which
+  // takes the exponent form ("1E15"), was written: no controller reads such a line.
   bool HoldsNonNumber() const { return NonNumber; }
 
   // Replaces the line with Word.
@@ -42,19 +42,30 @@ public:
   }
   // Appends the general text of Value.
   void AddGeneral(double Value) {
-    if (!std::isfinite(Value)) NonNumber = true;
+    const std::size_t Begin = Length;
     Add(GeneralText(Value));
+    NoteNumber(Value, Begin);
   }
   // Appends Word (" X", " F", "F" ...) and the value with four decimals.
   void AddFixed(std::string_view Word, double Value) {
     Reserve(Word.size() + MostFourDecimalChars);
     std::memcpy(Buffer + Length, Word.data(), Word.size());
     Length += Word.size();
-    if (!std::isfinite(Value)) NonNumber = true;
+    const std::size_t Begin = Length;
     Length += WriteFourDecimals(Value, Buffer + Length);
+    NoteNumber(Value, Begin);
   }
 
 private:
+  // The text of Value from Begin on: below 1e14 every value is digits, a sign and a point; from
+  // there on its rounding decides whether it reads "999999999999999.9999" or "1E15".
+  void NoteNumber(double Value, std::size_t Begin) {
+    if (std::fabs(Value) < 1e14) return;
+    for (std::size_t I = Begin; I < Length; ++I)
+      if (!IsPlainNumberChar(Buffer[I])) NonNumber = true;
+  }
+  static bool IsPlainNumberChar(char C) { return (C >= '0' && C <= '9') || C == '-' || C == '.'; }
+
   // Lines are bounded by what they are made of; a longer one would be a fault here.
   void Reserve(std::size_t Bytes) const {
     if (Bytes > Capacity - Length) throw std::length_error("pass line longer than " + std::to_string(Capacity));
@@ -74,17 +85,21 @@ inline double WrittenValue(double Value) {
   return Written;
 }
 
-// The first input line whose item gives a pass line a value that is no number: a value beyond
-// a double is written "INF", one that is no number at all "NAN", and no controller reads
-// either. A run refuses such a program rather than write it.
+// The first input line whose item gives a pass line a value that no controller reads: a value
+// beyond a double is written "INF", one that is no number at all "NAN", one of 1e15 and more
+// in the exponent form ("1E15", which G-code reads as an E word). A run refuses such a
+// program rather than write it.
 struct TNonNumberLine {
   bool Found = false;
   std::size_t Line = 0; // from 1
 
-  // Takes note of PassLine, written for the item of InputLine. The words of a pass line are
-  // code letters and numbers: "INF" and "NAN" are found nowhere else.
+  // Takes note of PassLine, one of the layout's own lines (a plunge, a rise, the start point)
+  // written for the item of InputLine: of G, X, Y and Z words, where "INF", "NAN" and the E of
+  // an exponent are found nowhere else.
   void Note(std::string_view PassLine, std::size_t InputLine) {
-    if (PassLine.find("INF") == std::string_view::npos && PassLine.find("NAN") == std::string_view::npos) return;
+    if (PassLine.find("INF") == std::string_view::npos && PassLine.find("NAN") == std::string_view::npos &&
+        PassLine.find('E') == std::string_view::npos)
+      return;
     Take(InputLine);
   }
   void Note(const TPassLine &PassLine, std::size_t InputLine) {

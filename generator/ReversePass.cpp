@@ -6,6 +6,8 @@
 #include "generator/Dialect.h"
 #include "generator/OffsetLine.h"
 #include "generator/PassLine.h"
+#include "generator/PassRapid.h"
+#include "shape/Motion.h"
 #include "base/TextNumbers.h"
 #include "base/Truncation.h"
 
@@ -24,12 +26,6 @@ bool ReverseGLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offse
   const TOffsets Motion = InMachineFrame(Item) ? TOffsets{} : Offsets;
   const std::int32_t Code = TruncateToInt(Item.Number);
   switch (Code) {
-  case 0:
-    if (!XDiffers && !YDiffers) return false;
-    Line.Set("G0");
-    if (XDiffers) Line.AddFixed(" X", Item.StartX + Offsets.X);
-    if (YDiffers) Line.AddFixed(" Z", Item.StartY + Offsets.Y);
-    return false;
   case 1:
     if (!XDiffers && !YDiffers) return false;
     Line.Set("G1");
@@ -117,21 +113,25 @@ bool ReverseLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offset
   return false;
 }
 
-// The lines of one item (none for some); Line is a buffer kept from item to item. Offsets
-// follows the G52 and G92 items backwards for grbl, whose lines carry them: before an offset
-// item, the offsets before it are in force.
-void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialect Dialect, TOffsets &Offsets,
-                      TNonNumberLine &NonNumber, TPassLine &Line) {
+// The lines of one item (none for some); Line is a buffer kept from item to item. InForce
+// follows the G52 and G92 items backwards (grbl's lines carry the offsets, LinuxCNC's frame
+// has them): before an offset item, the offsets before it are in force.
+void WriteReverseItem(const TGCodeDefinition &Item, double ZAxisClearance, TOutputLines &Lines, TDialect Dialect,
+                      TOffsets &InForce, TNonNumberLine &NonNumber, TPassLine &Line) {
   if (Item.IsComment) {
     Lines.Add(Item.Text);
     return;
   }
-  if (LeavesOut(Item, Dialect)) {
-    if (IsOffsetItem(Item)) Offsets = {Item.StartX, Item.StartY};
+  if (IsOffsetItem(Item)) InForce = {Item.StartX, Item.StartY};
+  if (LeavesOut(Item, Dialect)) return;
+  const TOffsets Carried = IsGrbl(Dialect) ? InForce : TOffsets{};
+  if (MotionCode(Item) == 0) {
+    WritePassRapid(ItemRapid(Item, false, Carried), ClearanceInFrame(ZAxisClearance, Dialect, InForce), Lines, Line,
+                   NonNumber, Item.Line);
     return;
   }
   Line.Clear();
-  const bool RestoreFeed = ReverseLine(Item, Dialect, Offsets, Line);
+  const bool RestoreFeed = ReverseLine(Item, Dialect, Carried, Line);
   if (!Line.Empty()) {
     Lines.Add(Line.Text());
     NonNumber.Note(Line, Item.Line);
@@ -147,14 +147,14 @@ void WriteReverseItem(const TGCodeDefinition &Item, TOutputLines &Lines, TDialec
 
 } // namespace
 
-void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines, TDialect Dialect,
+void WriteReversePass(const TParsedProgram &Program, double ZAxisClearance, TOutputLines &Lines, TDialect Dialect,
                       TNonNumberLine *NonNumber) {
   TPassLine Line; // one buffer for every line of the pass
   // A reverse pass starts with the offsets the forward pass left in force.
-  TOffsets Offsets = IsGrbl(Dialect) ? EndOffsets(Program) : TOffsets{};
+  TOffsets InForce = EndOffsets(Program);
   TNonNumberLine Found;
   for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item)
-    WriteReverseItem(*Item, Lines, Dialect, Offsets, Found, Line);
+    WriteReverseItem(*Item, ZAxisClearance, Lines, Dialect, InForce, Found, Line);
   if (NonNumber) NonNumber->Take(Found);
 }
 

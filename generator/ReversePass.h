@@ -10,11 +10,12 @@
 
 namespace tornaline {
 
-// Appends the lines of every item, last to first. It leaves out what the forward pass leaves
-// out, and a mist coolant line where the controller has none; the grbl dialect writes arc
-// centres relative to the item's end, where the arc now starts, and adds the offsets in force
-// to the coordinates. NonNumber, when given, takes note of every line that holds no number.
-void WriteReversePass(const TParsedProgram &Program, TOutputLines &Lines, TDialect Dialect = dlLinuxCnc,
-                      TNonNumberLine *NonNumber = nullptr);
+// Appends the lines of every item, last to first. A rapid that moves along X or towards the
+// axis goes by the clearance plane, as in the forward pass. It leaves out what the forward pass
+// leaves out, and a mist coolant line where the controller has none; the grbl dialect writes
+// arc centres relative to the item's end, where the arc now starts, and adds the offsets in
+// force to the coordinates. NonNumber, when given, takes note of every line that holds no number.
+void WriteReversePass(const TParsedProgram &Program, double ZAxisClearance, TOutputLines &Lines,
+                      TDialect Dialect = dlLinuxCnc, TNonNumberLine *NonNumber = nullptr);
 
 } // namespace tornaline

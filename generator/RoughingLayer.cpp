@@ -7,37 +7,15 @@
 
 #include "generator/Dialect.h"
 #include "generator/OffsetLine.h"
+#include "generator/OutputCount.h"
 #include "generator/OutputLayout.h"
-#include "generator/ToolTravel.h"
+#include "shape/Motion.h"
 #include "base/TextNumbers.h"
 #include "base/Truncation.h"
 
 namespace tornaline {
 
 namespace {
-
-constexpr double FullTurn = 2.0 * std::numbers::pi;
-
-// The code of a motion item (0 to 3), as the passes truncate it; -1 for any other item.
-int MotionCode(const TGCodeDefinition &Item) {
-  if (ItemLetter(Item) != 'G') return -1;
-  const std::int32_t Code = TruncateToInt(Item.Number);
-  return Code >= 0 && Code <= 3 ? Code : -1;
-}
-
-// A G0 or G1 that goes nowhere writes no line.
-bool WritesMotion(const TGCodeDefinition &Item, int Code) {
-  return Code >= 2 || (Code >= 0 && (Item.StartX != Item.EndX || Item.StartY != Item.EndY));
-}
-
-// The Y offset a motion's coordinates carry on the machine: none on a G53 line, which only a
-// G1 is.
-double MotionOffsetY(const TGCodeDefinition &Item, double OffsetY) { return InMachineFrame(Item) ? 0.0 : OffsetY; }
-
-double Normalised(double Angle) {
-  Angle = std::fmod(Angle, FullTurn);
-  return Angle < 0.0 ? Angle + FullTurn : Angle;
-}
 
 // An arc of the input's XY drawing: G2 turns clockwise, G3 the other way; a start equal to its
 // end is a whole turn. Its points lie on the start's radius, the last one on the end.
@@ -50,11 +28,10 @@ struct TArcSweep {
         Radius(std::hypot(Item.StartX - Item.CentreX, Item.StartY - Item.CentreY)),
         A0(std::atan2(Item.StartY - Item.CentreY, Item.StartX - Item.CentreX)) {
     const double A1 = std::atan2(Item.EndY - Item.CentreY, Item.EndX - Item.CentreX);
-    const bool Closed = Item.StartX == Item.EndX && Item.StartY == Item.EndY;
-    Sweep = Closed ? FullTurn : Clockwise ? Normalised(A0 - A1) : Normalised(A1 - A0);
+    Sweep = ArcSweep(Clockwise, A0, A1, Item.StartX == Item.EndX && Item.StartY == Item.EndY);
   }
   // How far along the sweep the ray at Angle lies.
-  double Along(double Angle) const { return Clockwise ? Normalised(A0 - Angle) : Normalised(Angle - A0); }
+  double Along(double Angle) const { return TurnTo(Clockwise, A0, Angle); }
   double AngleAt(double Along) const { return Clockwise ? A0 - Along : A0 + Along; }
   bool Passes(double Angle) const { return Along(Angle) <= Sweep; }
 };
@@ -76,7 +53,7 @@ template <class TVisit> void ForEachMotion(const TParsedProgram &Program, TVisit
     if (IsOffsetItem(Item)) OffsetY = Item.EndY;
     const int Code = MotionCode(Item);
     if (!WritesMotion(Item, Code)) continue;
-    if (!Visit(Item, Code, MotionOffsetY(Item, OffsetY))) return;
+    if (!Visit(Item, Code, MotionOffsetY(Item, Code, OffsetY))) return;
   }
 }
 
@@ -234,7 +211,7 @@ TParsedProgram RaisedProgram(const TParsedProgram &Program, double Level) {
       continue;
     }
     // The level in the item's own coordinates: the machine's Z less the offset in force.
-    const double ItemOffset = MotionOffsetY(Item, OffsetY);
+    const double ItemOffset = MotionOffsetY(Item, Code, OffsetY);
     const double ItemLevel = Level - ItemOffset;
     const std::size_t First = Raised.size();
     if (!WritesMotion(Item, Code)) {
@@ -274,7 +251,8 @@ std::string LayerCommentLine(std::size_t Number, std::size_t Count, double Level
          FixedText(4, Level) + " )";
 }
 
-void WriteLayerReturn(TOutputLines &Output, const TParsedProgram &Program, double StartX, TDialect Dialect) {
+template <class TSink>
+void WriteLayerReturn(TSink &Output, const TParsedProgram &Program, double StartX, TDialect Dialect) {
   // grbl is given no offset: its lines carry them.
   const TGCodeDefinition *Last = IsGrbl(Dialect) ? nullptr : LastOffsetItem(Program);
   if (Last) {
@@ -285,13 +263,8 @@ void WriteLayerReturn(TOutputLines &Output, const TParsedProgram &Program, doubl
   WriteStartPoint(Output, StartX, Dialect);
 }
 
-double LayerHighestCut(const TLayerPasses &Layer, double StartX, double ZAxisClearance, TDialect Dialect,
-                       bool WithReverse) {
-  TToolState Tool{.X = StartX, .Z = ZAxisClearance, .IncrementalCentres = IsGrbl(Dialect)};
-  TExtent Extent;
-  FollowLines(Layer.Forward.Text(), 1.0, Tool, &Extent);
-  if (WithReverse) FollowLines(Layer.Reverse.Text(), 1.0, Tool, &Extent);
-  return Extent.Cuts ? Extent.MaxCutZ : -HUGE_VAL;
-}
+// Written to the output and to its count.
+template void WriteLayerReturn(TOutputLines &, const TParsedProgram &, double, TDialect);
+template void WriteLayerReturn(TOutputCount &, const TParsedProgram &, double, TDialect);
 
 } // namespace tornaline

@@ -73,15 +73,10 @@ std::string LayerCommentLine(std::size_t Number, std::size_t Count, double Level
 // After a layer whose last pass is a forward one: back to the start point on the clearance
 // plane, where the next layer's first forward pass begins. LinuxCNC output first sets the
 // offsets the pass left in force back to none, as a reverse pass would.
-void WriteLayerReturn(TOutputLines &Output, const TParsedProgram &Program, double StartX, TDialect Dialect);
+template <class TSink>
+void WriteLayerReturn(TSink &Output, const TParsedProgram &Program, double StartX, TDialect Dialect);
 
 // The most bytes a layer writes besides its passes: its comment and the way back.
 constexpr std::size_t MostLayerExtraBytes = 64 + 3 * (32 + 2 * MostFourDecimalChars);
-
-// The highest Z on the machine that a layer's first forward pass, and the reverse pass after it
-// (WithReverse), cut, followed through the lines written from the start point at StartX on the
-// clearance plane.
-double LayerHighestCut(const TLayerPasses &Layer, double StartX, double ZAxisClearance, TDialect Dialect,
-                       bool WithReverse);
 
 } // namespace tornaline

@@ -12,6 +12,8 @@ struct TToolState {
   double OffsetX = 0.0, OffsetZ = 0.0;  // set by G52 lines
   double Feed = 0.0;                    // 0 until a line sets one
   bool IncrementalCentres = false;      // G91.1: I and K are relative to the arc's start
+  char Rotary = '\0';                   // the rotary axis's letter (RotaryLetter); none: not followed
+  double Angle = 0.0;                   // where its rapids took it, degrees
   bool operator==(const TToolState &) const = default;
 };
 
@@ -36,9 +38,10 @@ std::optional<double> ArcTopZ(bool Clockwise, double X0, double Z0, double X1, d
 constexpr double UnsetFeed = 100.0;
 
 // Seconds the lines (each ended by CR LF) take from Tool: feed moves and arcs by their length
-// at the feed in force, rapids at RapidFeed, dwells by their P. Tool ends where the lines
-// leave it. Every motion's end point, and the axis extremes of every arc, go into Extent
-// when one is given.
+// at the feed in force, rapids at RapidFeed, the rotary's rapids at as many degrees a minute
+// (a fair guess: the rotary axis has a rate of its own), dwells by their P. Tool ends where
+// the lines leave it. Every motion's end point, and the axis extremes of every arc, go into
+// Extent when one is given.
 double FollowLines(std::string_view Lines, double RapidFeed, TToolState &Tool, TExtent *Extent = nullptr);
 
 } // namespace tornaline

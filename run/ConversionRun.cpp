@@ -100,7 +100,7 @@ std::uint64_t OutputSizeBound(const TProfilePasses &Passes, const TJobSettings &
 std::uint64_t OutputBytesToCheck(const TParsedProgram &Program, const TProfilePasses &Passes,
                                  const TJobSettings &Settings) {
   const std::uint64_t Bound = OutputSizeBound(Passes, Settings);
-  return Bound <= MaxOutputBytes ? Bound : SummariseJob(Program, Settings).OutputBytes;
+  return Bound <= MaxOutputBytes ? Bound : CountProgram(Program, Passes, Settings).Bytes();
 }
 
 std::optional<std::string> OutputSizeRefusal(std::uint64_t Bytes) {
@@ -179,9 +179,6 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     ShowStage(Window, "Running through the file");
     auto State = std::make_unique<TReaderState>();
     TProblemList Problems;
-    for (int Line = 1; Line <= 6; ++Line)
-      OutputLines->Add(CommentHeaderLine(Line, TotalAngle, StepAngle, ZAxisClearance));
-    for (const std::string &Line : StockHeaderLines(Settings.Stock, Settings.Stepover)) OutputLines->Add(Line);
 
     try {
       if (Fields.CheckInput)
@@ -211,8 +208,7 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     TOutputFile OutputFile(Fields.OutputPath);
     if (OutputFile.Create()) {
       OutputLines->StreamTo(OutputFile);
-      GenerateProfile(*Program, Passes, Problems, *OutputLines, TotalAngle, StepAngle, ZAxisClearance, Settings.Header,
-                      Settings.Footer, Settings.Dialect, Settings.Rotary);
+      WriteProgram(*Program, Passes, Settings, Problems, *OutputLines);
     }
 
     // What concerns the job as a whole follows the findings of the lines; what the controller

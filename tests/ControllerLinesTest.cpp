@@ -67,8 +67,8 @@ TEST(Scaling, TheCoordinatesCarryTheFactorsInForce) {
     for (const TDialect Dialect : {dlLinuxCnc, dlGrbl}) {
       TOutputLines Forward, Reverse;
       double ForwardEndZ = 0.0;
-      WriteForwardPass(Program, Forward, ForwardEndZ, Dialect);
-      WriteReversePass(Program, Reverse, Dialect);
+      WriteForwardPass(Program, 100.0, Forward, ForwardEndZ, Dialect);
+      WriteReversePass(Program, 100.0, Reverse, Dialect);
       TLines ForwardMotions = MotionLines(std::string(Forward.Text()));
       TLines ReverseMotions = MotionLines(std::string(Reverse.Text()));
       // The feed words aside: the passes write them where the feed changes.

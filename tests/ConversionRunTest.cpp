@@ -416,6 +416,20 @@ TEST(ProfileRun, RefusesPassesThatWouldCutWronglyBeforeTheFileExists) {
       {"the reverse pass holds it", BackwardsOnly, "10", "30", dlLinuxCnc, NonNumberRefusal(3)},
       {"grbl adds an offset beyond a double", "G0 X0 Y1\nG1 X1 Y2 F10\nG52 X1e308\nG1 X1.7e308 Y3\n", "360", "30",
        dlGrbl, NonNumberRefusal(4)},
+      // From 1e15 on a number is written "1E15", which G-code reads as an E word.
+      {"a coordinate of 1e15", "G0 X0 Y1\nG1 X1 Y2 F10\nG1 X1e15 Y3\n", "360", "30", dlLinuxCnc, NonNumberRefusal(3)},
+      {"the largest coordinate written plainly", "G0 X0 Y1\nG1 X1 Y2 F10\nG1 X999999999999999 Y3\n", "360", "30",
+       dlLinuxCnc, ""},
+      {"one that rounds up to 1e15", "G0 X0 Y1\nG1 X1 Y2 F10\nG1 X999999999999999.9 Y3\n", "360", "30", dlLinuxCnc,
+       NonNumberRefusal(3)},
+      {"a feed of 1e15", "G0 X0 Y1\nG1 X1 Y2 F1e15\n", "360", "30", dlGrbl, NonNumberRefusal(2)},
+      {"a dwell of 1e16 seconds", "G0 X0 Y1\nG1 X1 Y2 F10\nG4 P1e16\n", "360", "30", dlLinuxCnc, NonNumberRefusal(3)},
+      {"a spindle speed of -1e20", "G0 X0 Y1\nG1 X1 Y2 F10\nS-1e20\n", "360", "30", dlLinuxCnc, NonNumberRefusal(3)},
+      {"an arc centre of 1e15", "G0 X0 Y1\nG1 X1 Y2 F10\nG90.1\nG2 X3 Y2 I1e15 J2\n", "10", "30", dlLinuxCnc,
+       NonNumberRefusal(4)},
+      // The rise and the rapid's way up are written in the offset's frame: Z 30 + 1e15.
+      {"the clearance plane under an offset of -1e15", "G0 X0 Y1\nG1 X1 Y2 F10\nG52 Y-1e15\nG0 X5\n", "360", "30",
+       dlLinuxCnc, NonNumberRefusal(3)},
   };
   for (const auto &C : Cases) {
     SCOPED_TRACE(C.Why);

@@ -144,10 +144,11 @@ TMachineRead ReadAsMachine(const std::string &Program, char RotaryLetter) {
   return Read;
 }
 
-// The fragment's path from the first forward pass's plunge (at the start of the arc before the
-// first move in Y, X 5 Z 12) to its end, worked out by hand from its lines: its X as output X,
+// The fragment's path from the first forward pass's plunge (at the start of its first feed move,
+// X 0 Z 12, where the reverse passes end) to its end, worked out by hand from its lines: its X as output X,
 // its Y as output Z, each offset and the scaling applied as a controller would, its G2 clockwise.
 const std::vector<TMove> FragmentPath = {
+    {'L', 5, 12},                 // G1 X5 Y12 F300
     {'A', 15, 12, 10, 12, true},  // G2 X15 Y12 I10 J12
     {'L', 20, 8},                 // G1 X20 Y8
     {'A', 30, 8, 25, 8, false},   // G3 X30 Y8 I25 J8

@@ -19,16 +19,19 @@ namespace {
 
 using TLines = std::vector<std::string>;
 
+// The clearance plane of these passes: above every cut they make.
+constexpr double Clearance = 50.0;
+
 TLines ForwardLines(const TParsedProgram &Program, TDialect Dialect) {
   TOutputLines Lines;
   double ForwardEndZ = 0.0;
-  WriteForwardPass(Program, Lines, ForwardEndZ, Dialect);
+  WriteForwardPass(Program, Clearance, Lines, ForwardEndZ, Dialect);
   return CrLfLines(Lines.Text());
 }
 
 TLines ReverseLines(const TParsedProgram &Program, TDialect Dialect) {
   TOutputLines Lines;
-  WriteReversePass(Program, Lines, Dialect);
+  WriteReversePass(Program, Clearance, Lines, Dialect);
   return CrLfLines(Lines.Text());
 }
 
@@ -139,7 +142,7 @@ TEST(GrblPasses, LeftOutItemsLeaveTheRestOfThePassAsItWas) {
   };
   TOutputLines Forward;
   double ForwardEndZ = -99;
-  WriteForwardPass(Program, Forward, ForwardEndZ, dlGrbl);
+  WriteForwardPass(Program, Clearance, Forward, ForwardEndZ, dlGrbl);
   EXPECT_EQ(CrLfLines(Forward.Text()), (TLines{"G1 F200.0000 X10.0000 Z8.0000", "G3 F300.0000 X20.0000 Z48.0000 I5.0000 K0.0000"}));
   EXPECT_EQ(ForwardEndZ, 8.0); // in the fragment's frame, as the LinuxCNC plunge has it
   EXPECT_EQ(ReverseLines(Program, dlGrbl), (TLines{"G2 F300.0000 X10.0000 Z48.0000 I-5.0000 K0.0000", "F200.0000",
@@ -163,7 +166,7 @@ TEST(GrblPasses, CoordinatesCarryTheOffsetsInForce) {
   const TOffsetCase Cases[] = {
       {"a line after G52", {G52, Line}, {"G1 X13.0000 Z7.0000"}, {"G1 X3.0000 Z12.0000"}},
       {"a rapid after G52", {G52, {.StartX = 0, .StartY = 10, .EndX = 10, .EndY = 5, .Text = "G", .Number = 0}},
-       {"G0 X13.0000 Z7.0000"}, {"G0 X3.0000 Z12.0000"}},
+       {"G0 Z50.0000", "G0 X13.0000", "G1 Z7.0000"}, {"G0 Z50.0000", "G0 X3.0000", "G1 Z12.0000"}},
       {"an X-only line keeps to its word", {G52, {.StartX = 0, .StartY = 5, .PriorFeed = 100, .EndX = 10, .EndY = 5, .Feed = 100, .Text = "G", .Number = 1}},
        {"G1 X13.0000"}, {"G1 X3.0000"}},
       {"a G53 line is in the machine's frame", {G52, {.StartX = 0, .StartY = 10, .PriorFeed = 100, .EndX = 10, .EndY = 5, .Feed = 100, .Text = "G", .Number = 1, .MachineCoords = true}},
@@ -183,6 +186,48 @@ TEST(GrblPasses, CoordinatesCarryTheOffsetsInForce) {
     SCOPED_TRACE(Case.Name);
     EXPECT_EQ(ForwardLines(Case.Program, dlGrbl), Case.Forward);
     EXPECT_EQ(ReverseLines(Case.Program, dlGrbl), Case.Reverse);
+  }
+}
+
+struct TRapidCase {
+  const char *Name;
+  TParsedProgram Program;
+  TLines LinuxCncForward, LinuxCncReverse;
+  TLines GrblForward, GrblReverse;
+};
+
+// A pass runs through stock the fragment's own cuts had taken away: its rapids along X and
+// towards the axis go by the clearance plane (Z 50 on the machine), and come down at the feed
+// in force. One that only rises stays as it is.
+TEST(PassRapids, GoByTheClearancePlane) {
+  const auto G0 = [](double X0, double Y0, double X1, double Y1) {
+    return TGCodeDefinition{.StartX = X0, .StartY = Y0, .EndX = X1, .EndY = Y1, .Text = "G", .Number = 0};
+  };
+  const TGCodeDefinition G52{.StartX = 0, .StartY = 0, .EndX = 3, .EndY = 2, .Text = "G", .Number = 52};
+  const TLines Across{"G0 Z50.0000", "G0 X20.0000", "G1 Z5.0000"};
+  const TLines Back{"G0 Z50.0000", "G0 X0.0000", "G1 Z5.0000"};
+  const TRapidCase Cases[] = {
+      {"along X at a depth", {G0(0, 5, 20, 5)}, Across, Back, Across, Back},
+      {"along X and up", {G0(0, 2, 20, 5)}, Across, {"G0 Z50.0000", "G0 X0.0000", "G1 Z2.0000"},
+       Across, {"G0 Z50.0000", "G0 X0.0000", "G1 Z2.0000"}},
+      {"up alone, and down alone backwards", {G0(3, 5, 3, 9)}, {"G0 Z9.0000"}, {"G0 Z50.0000", "G1 Z5.0000"},
+       {"G0 Z9.0000"}, {"G0 Z50.0000", "G1 Z5.0000"}},
+      {"up past the plane: up first, then across", {G0(0, 5, 20, 60)}, {"G0 Z60.0000", "G0 X20.0000"}, Back,
+       {"G0 Z60.0000", "G0 X20.0000"}, Back},
+      {"to the plane as written", {G0(0, 5, 20, 49.99996)}, {"G0 Z50.0000", "G0 X20.0000"}, Back,
+       {"G0 Z50.0000", "G0 X20.0000"}, Back},
+      // LinuxCNC's frame holds the offset: the plane is Z 48 there. grbl's words carry it.
+      {"after a G52", {G52, G0(0, 5, 20, 5)},
+       {"G52 X3.0000 Z2.0000", "G0 Z48.0000", "G0 X20.0000", "G1 Z5.0000"},
+       {"G0 Z48.0000", "G0 X0.0000", "G1 Z5.0000", "G52 X0.0000 Z0.0000"},
+       {"G0 Z50.0000", "G0 X23.0000", "G1 Z7.0000"}, {"G0 Z50.0000", "G0 X3.0000", "G1 Z7.0000"}},
+  };
+  for (const TRapidCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(ForwardLines(Case.Program, dlLinuxCnc), Case.LinuxCncForward);
+    EXPECT_EQ(ReverseLines(Case.Program, dlLinuxCnc), Case.LinuxCncReverse);
+    EXPECT_EQ(ForwardLines(Case.Program, dlGrbl), Case.GrblForward);
+    EXPECT_EQ(ReverseLines(Case.Program, dlGrbl), Case.GrblReverse);
   }
 }
 

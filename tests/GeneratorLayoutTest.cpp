@@ -14,6 +14,7 @@
 #include "base/ProblemReport.h"
 #include "base/RunError.h"
 #include "support/TestSupport.h"
+#include "support/ThreeLineProfile.h"
 
 using namespace tornaline;
 using namespace tornaline::test;
@@ -35,13 +36,6 @@ TGenerated Generate(const TParsedProgram &Program, double TotalAngle, double Ste
   Result.Lines = CrLfLines(Output.Text());
   return Result;
 }
-
-// G0 X0 Y10, G1 X20 Y5 F250, G1 X40 Y5 as the reader stores them.
-const TParsedProgram ThreeLineProfile = {
-    {.StartX = 0, .StartY = 10, .PriorFeed = 100, .EndX = 0, .EndY = 10, .Feed = 2300, .Text = "G", .Number = 0},
-    {.StartX = 0, .StartY = 10, .PriorFeed = 100, .EndX = 20, .EndY = 5, .Feed = 250, .Text = "G", .Number = 1},
-    {.StartX = 20, .StartY = 5, .PriorFeed = 250, .EndX = 40, .EndY = 5, .Feed = 250, .Text = "G", .Number = 1},
-};
 
 const TLines SetUpBlock = {
     "(XZ Plane, Metric, Cutter Comp. off, Tool len. comp. off, Vel mode, Abs. Trans., Abs. Arc Crs)",
@@ -138,13 +132,17 @@ TEST(GenerateProfile, StartsAtTheFirstMotionThatChangesY) {
       {"a half circle before it: the arc's start", {First, Half, Up},
        {"G0 X2.0000 Y0", "(Forwards Pass at angle 0.0000 )", "G0 A0.0000", "G1 Z0.0000",
         "G2 X22.0000 Z0.0000 I12.0000 K0.0000"}},
-      {"a move along X, then arcs: the first arc's start", {First, XOnly, LevelArc, Later, DownAfter},
-       {"G0 X8.0000 Y0", "(Forwards Pass at angle 0.0000 )", "G0 A0.0000", "G1 Z0.0000", "G1 X8.0000",
+      // The reverse passes cut a feed move along X back to its start: the forward ones cut it too.
+      {"a move along X, then arcs: the move's start", {First, XOnly, LevelArc, Later, DownAfter},
+       {"G0 X2.0000 Y0", "(Forwards Pass at angle 0.0000 )", "G0 A0.0000", "G1 Z0.0000", "G1 X8.0000",
         "G3 X16.0000 Z0.0000 I12.0000 K0.0000"}},
-      {"after a move along X, which every forward pass still writes", {First, XOnly, Down},
-       {"G0 X8.0000 Y0", "(Forwards Pass at angle 0.0000 )", "G0 A0.0000", "G1 Z0.0000", "G1 X8.0000"}},
+      {"a move along X before it: the move's start", {First, XOnly, Down},
+       {"G0 X2.0000 Y0", "(Forwards Pass at angle 0.0000 )", "G0 A0.0000", "G1 Z0.0000", "G1 X8.0000"}},
+      {"a rapid along X before it is no cut", {First, {.StartX = 2, .EndX = 8, .Text = "G", .Number = 0}, Down},
+       {"G0 X8.0000 Y0", "(Forwards Pass at angle 0.0000 )", "G0 A0.0000", "G1 Z0.0000", "G0 Z10.0000",
+        "G0 X8.0000", "G1 Z0.0000", "G1 X9.0000 Z-3.0000"}},
       {"an arc with a fractional code", {First, XOnly, Arc},
-       {"G0 X8.0000 Y0", "(Forwards Pass at angle 0.0000 )", "G0 A0.0000", "G1 Z0.0000", "G1 X8.0000"}},
+       {"G0 X2.0000 Y0", "(Forwards Pass at angle 0.0000 )", "G0 A0.0000", "G1 Z0.0000", "G1 X8.0000"}},
       {"a rapid in Y", {Rapid, Down},
        {"G0 X8.0000 Y0", "(Forwards Pass at angle 0.0000 )", "G0 A0.0000", "G1 Z0.0000", "G0 Z6.0000"}},
       {"a negative start Y", {{.StartX = -1.5, .StartY = -2.25, .EndX = 0, .EndY = 0, .Text = "G", .Number = 1}},

@@ -17,9 +17,12 @@ namespace {
 
 using TLines = std::vector<std::string>;
 
+// The clearance plane of these passes: above every cut they make.
+constexpr double Clearance = 50.0;
+
 TLines ForwardLines(const TParsedProgram &Program, double &ForwardEndZ) {
   TOutputLines Lines;
-  WriteForwardPass(Program, Lines, ForwardEndZ);
+  WriteForwardPass(Program, Clearance, Lines, ForwardEndZ);
   return CrLfLines(Lines.Text());
 }
 
@@ -30,7 +33,7 @@ TLines ForwardLines(const TParsedProgram &Program) {
 
 TLines ReverseLines(const TParsedProgram &Program) {
   TOutputLines Lines;
-  WriteReversePass(Program, Lines);
+  WriteReversePass(Program, Clearance, Lines);
   return CrLfLines(Lines.Text());
 }
 
@@ -46,11 +49,11 @@ struct TItemCase {
 // Moves run from (StartX, StartY) to (EndX, EndY); input Y is written as output Z.
 const TItemCase ItemCases[] = {
     {"G0 in X and Y", {.StartX = 0, .StartY = 10, .PriorFeed = 100, .EndX = 20, .EndY = 5, .Feed = 2300, .Text = "G", .Number = 0},
-     {"G0 X20.0000 Z5.0000"}, {"G0 X0.0000 Z10.0000"}},
+     {"G0 Z50.0000", "G0 X20.0000", "G1 Z5.0000"}, {"G0 Z50.0000", "G0 X0.0000", "G1 Z10.0000"}},
     {"G0 never carries F or G53", {.StartX = 0, .StartY = 5, .PriorFeed = 100, .EndX = 20, .EndY = 5, .Feed = 3000, .Text = "G", .Number = 0, .MachineCoords = true},
-     {"G0 X20.0000"}, {"G0 X0.0000"}},
+     {"G0 Z50.0000", "G0 X20.0000", "G1 Z5.0000"}, {"G0 Z50.0000", "G0 X0.0000", "G1 Z5.0000"}},
     {"G0 in Y only", {.StartX = 3, .StartY = 5, .EndX = 3, .EndY = -2.5, .Text = "G", .Number = 0},
-     {"G0 Z-2.5000"}, {"G0 Z5.0000"}},
+     {"G0 Z50.0000", "G1 Z-2.5000"}, {"G0 Z5.0000"}},
     {"G0 that moves neither", {.StartX = 3, .StartY = 5, .PriorFeed = 100, .EndX = 3, .EndY = 5, .Feed = 2300, .Text = "G", .Number = 0},
      {}, {}},
     {"G1 new feed, X, Y and G53", {.StartX = 0, .StartY = 10, .PriorFeed = 100, .EndX = 20, .EndY = 5, .Feed = 250, .Text = "G", .Number = 1, .MachineCoords = true},

@@ -30,16 +30,24 @@ endfunction()
 # Not in the list: fixtures with words LinuxCNC reads otherwise (G70, absolute I J without
 # G90.1, "$" lines, zero-radius arcs, M190) or offsets, whose program coordinates differ.
 set(SAME_PATH_FIXTURES
-    interpreter/arcs-both-ways interpreter/incremental interpreter/leading-arc
+    interpreter/arcs-both-ways interpreter/incremental interpreter/leading-arc interpreter/retract-between-cuts
     cam/inch-relative-ij cam/r-arcs-modal cam/leading-arc cam/comment-inside-words cam/incremental-start)
 
-# "--same-path" when the fixture (its folder and name) is in SAME_PATH_FIXTURES, else nothing.
+# Fixtures that set an offset between their first move and their first cut: the reverse passes
+# end where that cut starts in the new frame, not where the forward passes start it.
+set(OFFSET_BEFORE_CUT_FIXTURES interpreter/spindle-coolant-dwell-offsets)
+
+# "--same-path" when the fixture (its folder and name) is in SAME_PATH_FIXTURES, and
+# "--offset-before-cut" when it is in OFFSET_BEFORE_CUT_FIXTURES.
 function(same_path_option Folder Name Out)
+  set(Options "")
   if("${Folder}/${Name}" IN_LIST SAME_PATH_FIXTURES)
-    set(${Out} --same-path PARENT_SCOPE)
-  else()
-    set(${Out} "" PARENT_SCOPE)
+    list(APPEND Options --same-path)
   endif()
+  if("${Folder}/${Name}" IN_LIST OFFSET_BEFORE_CUT_FIXTURES)
+    list(APPEND Options --offset-before-cut)
+  endif()
+  set(${Out} ${Options} PARENT_SCOPE)
 endfunction()
 
 function(add_interpreter_check Name Fixture)
@@ -61,6 +69,12 @@ foreach(Fixture ${INTERPRETER_FIXTURES})
   add_dialects_check(Interpreter.${Name}.dialects ${Fixture})
 endforeach()
 
+# The shipped example, as a new user converts it first. LinuxCNC reads its centres otherwise.
+set(EXAMPLE_VASE ${CMAKE_SOURCE_DIR}/docs/examples/vase.nc)
+add_interpreter_check(Interpreter.example-vase ${EXAMPLE_VASE})
+add_interpreter_check(Interpreter.example-vase.grbl ${EXAMPLE_VASE} --dialect grbl)
+add_interpreter_check(Interpreter.example-vase.grbl-y ${EXAMPLE_VASE} --dialect grbl-y --unwind)
+
 file(GLOB CAM_FIXTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/cam/*.nc)
 foreach(Fixture ${CAM_FIXTURES})
   get_filename_component(Name ${Fixture} NAME_WE)
@@ -78,15 +92,21 @@ endforeach()
 # start point; the A axis must still turn only at the clearance plane. Not run: the fixtures
 # whose profile goes below the rotary axis, which a stock refuses.
 set(ROUGHING_OPTIONS --stock-diameter 100 --roughing-depth 7 --stepover 21.8)
+add_interpreter_check(Interpreter.example-vase.roughing ${EXAMPLE_VASE} ${ROUGHING_OPTIONS})
 set(BELOW_AXIS_FIXTURES interpreter/leading-arc cam/incremental-start cam/leading-arc cam/r-arcs-modal)
 foreach(Fixture ${INTERPRETER_FIXTURES})
   get_filename_component(Name ${Fixture} NAME_WE)
   if(NOT "interpreter/${Name}" IN_LIST BELOW_AXIS_FIXTURES)
-    add_interpreter_check(Interpreter.${Name}.roughing ${Fixture} ${ROUGHING_OPTIONS})
-    add_interpreter_check(Interpreter.${Name}.roughing.grbl ${Fixture} ${ROUGHING_OPTIONS} --dialect grbl)
+    set(Offset "")
+    if("interpreter/${Name}" IN_LIST OFFSET_BEFORE_CUT_FIXTURES)
+      set(Offset --offset-before-cut)
+    endif()
+    add_interpreter_check(Interpreter.${Name}.roughing ${Fixture} ${Offset} ${ROUGHING_OPTIONS})
+    add_interpreter_check(Interpreter.${Name}.roughing.grbl ${Fixture} ${Offset} ${ROUGHING_OPTIONS} --dialect grbl)
     # The layers' way back to the start point must not turn a rotary wired to Y either.
-    add_interpreter_check(Interpreter.${Name}.roughing.grbl-y ${Fixture} ${ROUGHING_OPTIONS} --dialect grbl-y --unwind)
-    add_interpreter_check(Interpreter.${Name}.roughing.b-reversed ${Fixture} ${ROUGHING_OPTIONS} --rotary-axis B
+    add_interpreter_check(Interpreter.${Name}.roughing.grbl-y ${Fixture} ${Offset} ${ROUGHING_OPTIONS} --dialect grbl-y
+                          --unwind)
+    add_interpreter_check(Interpreter.${Name}.roughing.b-reversed ${Fixture} ${Offset} ${ROUGHING_OPTIONS} --rotary-axis B
                           --reverse-rotary --unwind)
   endif()
 endforeach()

@@ -6,22 +6,24 @@
 #include <cmath>
 #include <string>
 
+#include "generator/GenerateProfile.h"
+#include "generator/HeaderFeed.h"
 #include "generator/JobSummary.h"
+#include "generator/RotaryAxis.h"
+#include "generator/ToolTravel.h"
+#include "reader/LineScanner.h"
+#include "reader/ReaderState.h"
 #include "run/ConversionRun.h"
+#include "base/InputLines.h"
+#include "base/TextNumbers.h"
 #include "support/ReadText.h"
 #include "support/TestSupport.h"
+#include "support/ThreeLineProfile.h"
 
 using namespace tornaline;
 using namespace tornaline::test;
 
 namespace {
-
-// G0 X0 Y10, G1 X20 Y5 F250, G1 X40 Y5 as the reader stores them.
-const TParsedProgram ThreeLineProfile = {
-    {.StartX = 0, .StartY = 10, .PriorFeed = 100, .EndX = 0, .EndY = 10, .Feed = 2300, .Text = "G", .Number = 0},
-    {.StartX = 0, .StartY = 10, .PriorFeed = 100, .EndX = 20, .EndY = 5, .Feed = 250, .Text = "G", .Number = 1},
-    {.StartX = 20, .StartY = 5, .PriorFeed = 250, .EndX = 40, .EndY = 5, .Feed = 250, .Text = "G", .Number = 1},
-};
 
 // Seconds for Length mm at Feed mm/min.
 double At(double Length, double Feed) { return Length / Feed * 60.0; }
@@ -103,6 +105,7 @@ TEST(JobSummary, OutputSizeIsThatOfTheFileARunWrites) {
       {"one pass, a total below the step", "spindle-coolant-dwell-offsets.nc", {"", "", "0.5", "5", "60", "F300", "M30"}},
       {"no motion in Y", "G21\nG1 X5\nG1 X9\n", {"", "", "360", "5", "", "F300", ""}},
       {"long header and footer", "incremental.nc", {"", "", "90", "7.5", "12.345", "G21 G90 F1200 (a header)", "M5 M30"}},
+      {"rapids by the clearance plane", "retract-between-cuts.nc", {"", "", "30", "10", "60", "F100", "M2"}},
   };
   for (const TRunCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -117,6 +120,56 @@ TEST(JobSummary, OutputSizeIsThatOfTheFileARunWrites) {
     const TJobSummary Summary = SummariseJob(ReadText(ReadFile(Fields.InputPath)), JobOfFields(Fields).Settings);
     EXPECT_EQ(Summary.OutputBytes, Written.size());
     EXPECT_EQ(Summary.OutputLines, static_cast<std::uint64_t>(std::count(Written.begin(), Written.end(), '\n')));
+  }
+}
+
+struct TCountCase {
+  const char *Name;
+  const char *Fixture; // under fixtures/interpreter
+  TJobSettings Settings;
+};
+
+// The count follows the file as it is written, roughing layers, unwinding and every rotary
+// included: its lines and bytes are the file's, and its time is that of the file's lines from
+// the start point to the footer, followed in one go (the count follows each pass block once
+// for every way the tool starts it).
+TEST(JobSummary, TheCountIsTheWrittenProgram) {
+  TJobSettings Roughed{360, 30, 60, "F100", "M2", dlLinuxCnc};
+  Roughed.Stock = {100, 7};
+  TJobSettings Unwound{355, 5, 60, "G21 F250", "M30", dlGrblY};
+  Unwound.Rotary = {rlA, true, true};
+  TJobSettings Reversed{100, 7.5, 60, "", "M2", dlLinuxCnc};
+  Reversed.Rotary = {rlB, true, false};
+  const TCountCase Cases[] = {
+      {"arcs, grbl", "arcs-both-ways.nc", {90, 15, 60, "F300", "M2", dlGrbl}},
+      {"roughing layers", "roughing-arcs.nc", Roughed},
+      {"the rotary on Y, unwound", "offsets-in-y.nc", Unwound},
+      {"B, turning the other way", "retract-between-cuts.nc", Reversed},
+      {"one pass", "leading-arc.nc", {10, 15, 60, "F100", "M2", dlLinuxCnc}},
+  };
+  for (const TCountCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const TParsedProgram Program = ReadText(FixtureText(Case.Fixture));
+    const TJobSettings &Settings = Case.Settings;
+    const TProfilePasses Passes = FormatPasses(Program, Settings.TotalAngle, Settings.StepAngle,
+                                               Settings.ZAxisClearance, Settings.Dialect, Settings.Stock);
+    TOutputLines Output;
+    TProblemList Problems;
+    WriteProgram(Program, Passes, Settings, Problems, Output);
+    const std::string Written(Output.Text());
+    const TJobSummary Summary = SummariseJob(Program, Settings);
+    EXPECT_EQ(Summary.OutputBytes, Written.size());
+    EXPECT_EQ(Summary.OutputLines, static_cast<std::uint64_t>(std::count(Written.begin(), Written.end(), '\n')));
+    const std::size_t From = Written.find("(Go to start point)");
+    const std::size_t To = Written.rfind("(Footer)");
+    ASSERT_NE(From, std::string::npos);
+    TToolState Tool{.X = Summary.StartX, .Z = Settings.ZAxisClearance,
+                    .Feed = HeaderFeed(Settings.Header).value_or(0.0), .IncrementalCentres = IsGrbl(Settings.Dialect),
+                    .Rotary = RotaryLetter(Settings.Dialect, Settings.Rotary)};
+    double Rapid = 2300.0; // the fastest feed of the program, and never slower
+    for (const TGCodeDefinition &Item : Program) Rapid = std::max(Rapid, Item.Feed);
+    const double Seconds = FollowLines(std::string_view(Written).substr(From, To - From), Rapid, Tool);
+    EXPECT_NEAR(Summary.MachineSeconds, Seconds, 1e-6);
   }
 }
 
@@ -141,11 +194,17 @@ TEST(JobSummary, ExtentHoldsThePointsThePassReachesAndTheBulgesOfArcs) {
       {"a quarter that passes no extreme",
        {First, Down, {.StartX = 0, .EndX = 3, .EndY = 3, .CentreX = 3, .CentreY = 0, .Text = "G", .Number = 2}},
        0, 3, 0, 5},
-      {"a move before the start item that the pass does not make",
+      // The pass goes over by the clearance plane, at Z 20.
+      {"a rapid along X is no part of the profile",
+       {First, {.StartX = 0, .StartY = 5, .EndX = 10, .EndY = 0, .Text = "G", .Number = 1},
+        {.StartX = 10, .EndX = 20, .Text = "G", .Number = 0},
+        {.StartX = 20, .EndX = 30, .EndY = 5, .Text = "G", .Number = 1}},
+       0, 30, 0, 5},
+      {"a feed move before the start item, cut from its start",
        {{.StartX = 2, .EndX = 2, .Text = "G", .Number = 0},
         {.StartX = 2, .EndX = 8, .Text = "G", .Number = 1},
         {.StartX = 8, .EndX = 9, .EndY = -3, .Text = "G", .Number = 1}},
-       8, 9, -3, 0},
+       2, 9, -3, 0},
   };
   for (const TExtentCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);

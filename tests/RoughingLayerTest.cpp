@@ -189,16 +189,14 @@ TEST(RoughingLayer, LayersRunFromTheStockDownWhileAboveTheProfile) {
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    std::vector<double> Levels = LayerLevels(Case.Stock, Case.Lowest, 1000);
-    if (std::string(Case.Name).find("written") != std::string::npos) {
-      ASSERT_GE(Levels.size(), 2u);
-      Levels = {Levels[Levels.size() - 2], Levels.back()};
-    }
+    const std::vector<double> Levels = LayerLevels(Case.Stock, Case.Lowest, 1000);
     ASSERT_EQ(Levels.size(), Case.Levels.size());
     for (std::size_t I = 0; I < Levels.size(); ++I) {
       EXPECT_NEAR(Levels[I], Case.Levels[I], 1e-12);
-      EXPECT_GE(Levels[I], Case.Stock.Radius() - static_cast<double>(Levels.size() - Case.Levels.size() + I + 1) *
-                                                   Case.Stock.LayerDepth - 1e-12);
+      // The k-th layer lies k depths below the stock's top, its written Z never below that.
+      const double Exact = Case.Stock.Radius() - static_cast<double>(I + 1) * Case.Stock.LayerDepth;
+      EXPECT_GE(WrittenValue(Levels[I]), Exact);
+      EXPECT_LT(Levels[I] - Exact, 1e-4);
     }
   }
 }
@@ -298,7 +296,8 @@ TEST(RoughingLayer, SummaryCountsLayersAndTheirPasses) {
   EXPECT_EQ(Roughed.RoughingPasses, 216u);
   EXPECT_EQ(Roughed.ForwardPasses + Roughed.ReversePasses, 72u);
   EXPECT_GT(Roughed.MachineSeconds, Plain.MachineSeconds);
-  EXPECT_EQ(SummaryText(Roughed).substr(0, 50), "288 passes (3 roughing layers of 72, then 72 finis");
+  const std::string Text = SummaryText(Roughed);
+  EXPECT_TRUE(Text.starts_with("288 passes (3 roughing layers of 72, then 72 finishing), A 0 to 355, ")) << Text;
   // The summary counts the lines a run writes.
   TScratchFolder Folder;
   WriteFile(Folder.Path("vase.nc"), ReadFile(std::string(TORNALINE_FIXTURES) + "/../../docs/examples/vase.nc"));

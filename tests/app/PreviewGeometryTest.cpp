@@ -84,9 +84,14 @@ private slots:
     QTest::newRow("a jump breaks the stroke")
         << TParsedProgram{Motion(1, 0, 10, 20, 5), Motion(1, 30, 5, 40, 0)}
         << "feed (0 10) (20 5) | feed (30 5) (40 0)" << "start (0 10) heading (0.97 -0.24)";
-    QTest::newRow("X-only moves before the start item are drawn")
+    // The passes start where the first cut starts, as the reverse passes end there.
+    QTest::newRow("X-only moves before the start item are drawn, and cut from their start")
         << TParsedProgram{Motion(1, 0, 5, 10, 5), Motion(1, 10, 5, 10, 8)}
-        << "feed (0 5) (10 5) (10 8)" << "start (10 5) heading (0 1)";
+        << "feed (0 5) (10 5) (10 8)" << "start (0 5) heading (1 0)";
+    QTest::newRow("a rapid along X before the start item is no cut")
+        << TParsedProgram{Motion(0, 0, 5, 10, 5), Motion(1, 10, 5, 10, 8)}
+        << "rapid (0 5) (10 5) | feed (10 5) (10 8)" << "start (10 5) heading (0 1)";
+
     QTest::newRow("moves along X alone: no start")
         << TParsedProgram{Motion(1, 0, 5, 10, 5), Motion(0, 10, 5, 0, 5)}
         << "feed (0 5) (10 5) | rapid (10 5) (0 5)" << "no start";
@@ -109,6 +114,14 @@ private slots:
     const TPreviewShape Shape = PreviewShape(Program);
     QCOMPARE(Strokes(Shape), Drawn);
     QCOMPARE(Start(Shape), Started);
+  }
+
+  // An arc before the first change of Y: the passes cut it from its own start, and the marker
+  // stands there, heading along the arc.
+  void LeadingArcStart() {
+    const TPreviewShape Shape = PreviewShape({Motion(0, 2, 0, 2, 0), Motion(3, 2, 0, 22, 0, 12, 0),
+                                              Motion(1, 22, 0, 26, 0), Motion(1, 26, 0, 30, 10)});
+    QCOMPARE(Start(Shape), QStringLiteral("start (2 0) heading (0.05 -1)"));
   }
 
   void Arcs_data() {

@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
 """Converts one fixture with tornaline-cli and has LinuxCNC's interpreter read the result.
 
-Usage: check_conversion.py TORNALINE_CLI FIXTURE TOOL_TABLE [--same-path] [OPTION ...]
+Usage: check_conversion.py TORNALINE_CLI FIXTURE TOOL_TABLE [--same-path] [--offset-before-cut] [OPTION ...]
 
 The options go to tornaline-cli as they are (for example --reading cam --dialect grbl).
-Passes (exit 0) when the conversion is written, rs274 accepts every line of it, and the rotary
+Passes (exit 0) when the conversion is written, rs274 accepts every line of it, the rotary
 axis (A, B with --rotary-axis B, Y with --dialect grbl-y) only turns with the tool at the
-clearance plane. A conversion for grbl controllers must also keep to the words they take (rs274
+clearance plane, every rapid that moves along X or towards the axis stays at or above the
+part's top (the highest point a feed move or an arc ends at), and the first reverse pass cuts
+along the stretch of X the first forward pass cuts. With --offset-before-cut (a fixture that
+sets an offset between its first move and its first cut) the stretches are not compared: the
+reverse passes end where the fixture's first cut starts in the new frame, while the fixture
+and the forward passes start it where the tool stood. A conversion for grbl controllers must also keep to the words they take (rs274
 reads more than they do); one for stock grbl 1.1 to the smaller set it takes, with no A or B. With --same-path, rs274
 also reads the fixture itself, and the first forward pass must run its path move by move,
-from the point where the pass plunges on: the fixture's X and Y as the output's X and Z.
+from the point where the pass plunges on: the fixture's X and Y as the output's X and Z, each
+rapid along X or towards the axis by the clearance plane.
 Exit 1 on any failure, 77 (skipped) when rs274 is not installed (Debian package
 linuxcnc-uspace).
 
@@ -205,6 +211,31 @@ def moves(canonical, plane):
     return found
 
 
+def by_clearance_plane(drawn):
+    """The fixture's moves as a pass makes them: a rapid that moves along X or towards the axis
+    goes up to the clearance plane, across, and down again at the feed in force; one that ends
+    on the plane or above it rises first, then goes across."""
+    made = []
+    for move in drawn:
+        kind, start, end = move[0], move[1], move[2]
+        along = abs(end[0] - start[0]) > PATH_TOLERANCE
+        if kind != "STRAIGHT_TRAVERSE" or not (along or end[1] < start[1] - PATH_TOLERANCE):
+            made.append(move)
+            continue
+        if end[1] >= CLEARANCE:
+            corner = (start[0], end[1])
+            made.append((kind, start, corner, None, 0))
+            if along:
+                made.append((kind, corner, end, None, 0))
+            continue
+        up, over = (start[0], CLEARANCE), (end[0], CLEARANCE)
+        made.append((kind, start, up, None, 0))
+        if along:
+            made.append((kind, up, over, None, 0))
+        made.append(("STRAIGHT_FEED", over, end, None, 0))
+    return made
+
+
 def near(p, q):
     return abs(p[0] - q[0]) <= PATH_TOLERANCE and abs(p[1] - q[1]) <= PATH_TOLERANCE
 
@@ -222,6 +253,85 @@ def forward_pass(canonical):
     end = next((i for i in range(start, len(canonical)) if 'COMMENT("Go to clearance plane")' in canonical[i]),
                len(canonical))
     return canonical[start:end]
+
+
+def machine_moves(canonical):
+    """Every motion as (kind, start, end, line index) in machine X and Z: the program's
+    coordinates plus the offsets in force, arcs by their ends."""
+    g92 = [0.0] * 6
+    g5x = [0.0] * 6
+    at = None
+    found = []
+    for index, line in enumerate(canonical):
+        match = COMMAND.search(line)
+        if not match:
+            continue
+        kind, args = match.group(1), [float(v) for v in match.group(2).split(",")]
+        if kind == "SET_G92_OFFSET":
+            g92 = args[:6]
+            continue
+        if kind == "SET_G5X_OFFSET":
+            g5x = args[1:7]
+            continue
+        if kind == "ARC_FEED":
+            x, z = args[1], args[0]
+        else:
+            x, z = args[0], args[2]
+        end = (round(x + g92[0] + g5x[0], 4), round(z + g92[2] + g5x[2], 4))
+        if at is not None:
+            found.append((kind, at, end, index))
+        at = end
+    return found
+
+
+def unsafe_moves(canonical):
+    """The rapids that move along X or towards the axis below the part's top (the highest point
+    a feed move or an arc ends at, on the machine), and a top not below the clearance plane."""
+    motions = machine_moves(canonical)
+    cuts = [end[1] for kind, start, end, index in motions if kind != "STRAIGHT_TRAVERSE"]
+    if not cuts:
+        return []
+    top = max(cuts)
+    found = [] if top < CLEARANCE else ["a cut reaches Z %s, not below the clearance plane" % top]
+    for kind, start, end, index in motions:
+        if kind != "STRAIGHT_TRAVERSE" or not (end[0] != start[0] or end[1] < start[1]):
+            continue
+        if min(start[1], end[1]) < top:
+            found.append("%s: from X %s Z %s to X %s Z %s, below the part's top at Z %s" % (
+                canonical[index].strip(), start[0], start[1], end[0], end[1], top))
+    return found
+
+
+def pass_sections(canonical):
+    """The canonical lines of the first forward pass and of the first reverse pass, each from its
+    header comment to its rise."""
+    def section(marker):
+        start = next((i for i, line in enumerate(canonical) if marker in line), None)
+        if start is None:
+            return None
+        end = next((i for i in range(start, len(canonical)) if 'COMMENT("Go to clearance plane")' in canonical[i]),
+                   len(canonical))
+        return start, end
+    return section('COMMENT("Forwards Pass at angle 0.0000 ")'), section('COMMENT("Reverse Pass at angle')
+
+
+def cut_stretch(motions, bounds):
+    """The least and the greatest machine X of the feed moves and arcs along X within bounds."""
+    xs = [x for kind, start, end, index in motions if bounds[0] <= index < bounds[1] and kind != "STRAIGHT_TRAVERSE"
+          and start[0] != end[0] for x in (start[0], end[0])]
+    return (min(xs), max(xs)) if xs else None
+
+
+def stretch_difference(canonical):
+    """Where the first reverse pass cuts along another stretch of X than the first forward pass."""
+    forward, reverse = pass_sections(canonical)
+    if forward is None or reverse is None:
+        return None
+    motions = machine_moves(canonical)
+    ahead, back = cut_stretch(motions, forward), cut_stretch(motions, reverse)
+    if ahead is None or back is None or all(abs(a - b) <= PATH_TOLERANCE for a, b in zip(ahead, back)):
+        return None
+    return "the forward pass cuts along X %s to %s, the reverse pass X %s to %s" % (ahead + back)
 
 
 def show(move):
@@ -245,7 +355,7 @@ def path_differences(fixture_canonical, output_canonical):
         return ["the forward pass does not open with a turn and a plunge"]
     start = cut[1][2]
     cut = path(cut[2:])
-    drawn = path(moves(fixture_canonical, "XY"))
+    drawn = path(by_clearance_plane(moves(fixture_canonical, "XY")))
     # The fixture's path from the first point where it stands at the pass's start.
     at = next((i for i, move in enumerate(drawn) if near(move[1], start)), None)
     if at is None:
@@ -275,7 +385,8 @@ def main(argv):
     cli, fixture, tool_table = argv[1:4]
     options = argv[4:]
     same_path = "--same-path" in options
-    options = [option for option in options if option != "--same-path"]
+    offset_before_cut = "--offset-before-cut" in options
+    options = [option for option in options if option not in ("--same-path", "--offset-before-cut")]
     rs274 = shutil.which("rs274")
     if rs274 is None:
         print("SKIPPED: rs274 not found; install the Debian package linuxcnc-uspace (make test does)")
@@ -296,6 +407,12 @@ def main(argv):
             fail("the interpreter's commands never turn %s" % rotary)
         if unsafe:
             fail("the %s axis turns away from the clearance plane:\n  " % rotary + "\n  ".join(unsafe[:5]))
+        unsafe = unsafe_moves(canonical)
+        if unsafe:
+            fail("the passes would cut the part wrongly:\n  " + "\n  ".join(unsafe[:5]))
+        stretch = None if offset_before_cut else stretch_difference(canonical)
+        if stretch:
+            fail("the passes cut different stretches: " + stretch)
         if same_path:
             fixture_canonical, errors = interpret(rs274, os.path.join(folder, "input.nc"), tool_table, folder)
             if errors:
