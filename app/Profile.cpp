@@ -188,7 +188,8 @@ void TProfileForm::CreateChoices() {
   ComboBox1->addItem(QStringLiteral("grbl family (grblHAL, FluidNC)"));
   ComboBox1->addItem(QStringLiteral("grbl 1.1, rotary on the Y port"));
   ComboBox1->setToolTip(QStringLiteral(
-      "LinuxCNC / Mach: absolute arc centres (G90.1), path modes, scaling and offsets written back. grbl family: "
+      "LinuxCNC / Mach: absolute arc centres (G90.1), path modes and offsets written back, the scaling carried "
+      "by the coordinates, lone P and R left out. grbl family: "
       "arc centres relative to the arc's start (G91.1); lines grbl refuses (G61, G64, G50 to G52, G92, M48, M49, "
       "lone P and R) are left out and listed as findings. grbl 1.1, rotary on the Y port: as the grbl family, "
       "for stock grbl, which has no rotary axis: every angle is written as a Y word in degrees."));

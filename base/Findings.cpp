@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/TextNumbers.h"
+
 namespace tornaline {
 
 std::string FindingText(const TFinding &Finding) {
@@ -76,10 +78,10 @@ std::string FindingsTally(const TFindings &Findings) {
     if (It == Counts.end()) Counts.emplace_back(Finding.Kind, Finding.Count);
     else It->second += Finding.Count;
   }
-  std::string Text = std::to_string(Findings.size()) + (Findings.size() == 1 ? " finding: " : " findings: ");
+  std::string Text = GroupedText(Findings.size()) + (Findings.size() == 1 ? " finding: " : " findings: ");
   for (std::size_t I = 0; I < Counts.size(); ++I) {
     if (I > 0) Text += ", ";
-    Text += std::string(FindingKindName(Counts[I].first)) + " (" + std::to_string(Counts[I].second) + ")";
+    Text += std::string(FindingKindName(Counts[I].first)) + " (" + GroupedText(Counts[I].second) + ")";
   }
   return Text;
 }

@@ -65,12 +65,12 @@ std::string TimeText(double Seconds) {
 std::string PassesText(const TJobSummary &Summary) {
   const std::size_t Passes = Summary.ForwardPasses + Summary.ReversePasses;
   const std::size_t All = Passes + Summary.RoughingPasses;
-  std::string Text = std::to_string(All) + (All == 1 ? " pass" : " passes");
+  std::string Text = GroupedText(All) + (All == 1 ? " pass" : " passes");
   // "288 passes (3 roughing layers of 72, then 72 finishing), A 0 to 355"
   if (Summary.Layers > 0)
-    Text += " (" + std::to_string(Summary.Layers) +
-            (Summary.Layers == 1 ? " roughing layer of " : " roughing layers of ") + std::to_string(Passes) +
-            ", then " + std::to_string(Passes) + " finishing)";
+    Text += " (" + GroupedText(Summary.Layers) +
+            (Summary.Layers == 1 ? " roughing layer of " : " roughing layers of ") + GroupedText(Passes) +
+            ", then " + GroupedText(Passes) + " finishing)";
   Text += ", ";
   Text += Summary.RotaryLetter;
   Text += ' ';

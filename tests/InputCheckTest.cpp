@@ -244,6 +244,12 @@ TEST(InputCheck, TallyCountsTheKindsInTheOrderMet) {
   Read("X1 Y2 Z3\nG54 G55\n", Gathered);
   ASSERT_EQ(Gathered.Findings.size(), 2u);
   EXPECT_EQ(FindingsTally(Gathered.Findings), "2 findings: axis words passed over (3), unknown G code (2)");
+  // Counts are grouped in threes, as every figure the user reads.
+  std::string Many;
+  for (int Line = 0; Line < 1234; ++Line) Many += "X1\n";
+  TTextReading Large;
+  Read(Many, Large);
+  EXPECT_EQ(FindingsTally(Large.Findings), "1,234 findings: axis words passed over (1,234)");
 }
 
 // Reading without writing, as the window's preview and the command line's check do: the
