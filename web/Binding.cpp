@@ -18,6 +18,7 @@
 #include "generator/PassCheck.h"
 #include "run/ConversionRun.h"
 #include "run/InputPreview.h"
+#include "run/JobFields.h"
 
 namespace tornaline {
 
@@ -160,10 +161,11 @@ val Preview(val Given, double Width, double Height, double Margin) {
   Result.set("camHint", CamReadingSentence(Input.Findings, Fields.Reading));
 
   // The fit takes in the stock's outline and the clearance plane, as the window's does.
+  const TJobSettings Settings = JobOfFields(Fields).Settings;
   const TPreviewShape Shape = PreviewShape(Input.Program);
-  const TPreviewStock Stock = PreviewStock(Input.Program, StockOf(Fields));
+  const TPreviewStock Stock = PreviewStock(Input.Program, Settings.Stock);
   TPreviewBox Box = WithStock(Shape.Box, Stock);
-  const double ClearanceZ = JobSettingsOfFields(Fields).ZAxisClearance;
+  const double ClearanceZ = Settings.ZAxisClearance;
   const bool Clearance = !Shape.Points.empty() && std::isfinite(ClearanceZ);
   if (!Box.Empty && Clearance) {
     Box.MinZ = std::min(Box.MinZ, ClearanceZ);
