@@ -1,0 +1,63 @@
+#pragma once
+// The cut simulated from the written program: the stock as radii over a grid of X and angle
+// about the rotary axis (Z 0 on the axis), cut by the tool swept along every feed move at the
+// angle the rotary axis stands at. It follows the lines as the controller reads them (offsets,
+// relative or absolute arc centres, the rotary axis's letter), so it shows what the machine
+// will do, not what was meant; and it finds the rapids that would cut.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "base/ConversionOptions.h"
+#include "shape/Tool.h"
+#include "simulation/CutSurface.h"
+
+namespace tornaline {
+
+struct TCutSettings {
+  TTool Tool;
+  double StockRadius = 0.0; // the cylinder the cut starts from, mm
+  double StepAngle = 0.0;   // the passes' step, degrees: every pass angle falls on a row (0: not known)
+  TDialect Dialect = dlLinuxCnc;
+  TRotaryAxis Rotary;
+  // The part as intended, radius over X: a rapid must not enter it either. Empty: none.
+  std::vector<TPartPoint> Part;
+  // The grid's finest spacing along X, and the most cells it may hold (a long part gets
+  // coarser columns rather than more memory).
+  double ColumnStep = 0.05;
+  std::size_t MostCells = std::size_t{1} << 24;
+};
+
+// A rapid whose tool enters material the earlier moves left (or the part), at its deepest.
+struct TRapidCut {
+  std::size_t Line = 0; // the output line, from 1
+  double Angle = 0.0;   // degrees, as the program turns the rotary axis
+  double X = 0.0;
+  double Depth = 0.0;   // mm into the material
+};
+
+// A line the simulation cannot follow: the cut it shows leaves that motion out.
+enum TUnfollowed : std::uint8_t {
+  ufNone,
+  ufPlane,  // an arc outside the XZ plane (G18)
+  ufInch,   // a motion in inches (G20)
+  ufScaled, // a motion while a G51 scales the axes
+  ufOffAxis // a cut with the linear Y away from 0: the tool's axis misses the rotary axis
+};
+
+struct TCutResult {
+  TCutSurface Surface;
+  std::optional<TRapidCut> RapidCut; // the first
+  std::size_t RapidCuts = 0;
+  TUnfollowed Unfollowed = ufNone;
+  std::size_t UnfollowedLine = 0; // the first, from 1
+  std::size_t Passes = 0;         // runs of feed moves laid at an angle
+  std::size_t Shapes = 0;         // of which worked out (the rest repeat one)
+};
+
+// Simulates the program Lines (CR LF or LF line ends).
+TCutResult SimulateCut(std::string_view Lines, const TCutSettings &Settings);
+
+} // namespace tornaline
