@@ -60,9 +60,11 @@ bool Roots(double A, double B, double C, double &T1, double &T2) {
 // A point tool meets only the ray along its own axis.
 double PointEntry(const TPiece &Piece, double X, double Sin) {
   if (Sin > 0.0) return Missed;
-  double TA = 0.0, TB = 0.0;
-  if (!WithinX(Piece, X, 1e-9, TA, TB)) return Missed;
-  return std::min(Piece.ZAt(TA), Piece.ZAt(TB));
+  const double P = X - Piece.X0;
+  if (std::fabs(Piece.UX) < 1e-12) return std::fabs(P) <= 1e-9 ? std::min(Piece.ZAt(0.0), Piece.ZAt(1.0)) : Missed;
+  const double T = P / Piece.UX;
+  if (T < -1e-9 || T > 1.0 + 1e-9) return Missed;
+  return Piece.ZAt(std::clamp(T, 0.0, 1.0));
 }
 
 // Flat end mill: the ray enters through the flat, at r = z / cos Psi, where the flat reaches
