@@ -192,6 +192,7 @@ public:
     while (Pos < Text.size()) {
       TStretch Next;
       if (!Predicted(Pos, Next)) {
+        Next.TurnStart = Next.TurnEnd = Text.size();
         Next.Turns = NextTurnLine(Pos, Next.TurnStart, Next.TurnEnd, Next.TurnWords);
         // The comment lines before a turn name the pass and its angle: left out of the chunk.
         Next.BodyEnd = Next.TurnStart;
@@ -360,7 +361,7 @@ private:
       const TToolMove Move = StepTool(ReadLineWords(LineAt(Chunk.Body, Pos, End)), State, Letter);
       Pos = Break == std::string_view::npos ? Chunk.Body.size() : Break + 1;
       const std::size_t ThisLine = Line++;
-      if (Move.Kind == mkNone || !Move.Placed) continue;
+      if (Move.Kind == mkNone) continue;
       if (const TUnfollowed Kind = Fault(Move, State); Kind != ufNone) {
         if (Chunk.Unfollowed == ufNone) {
           Chunk.Unfollowed = Kind;
@@ -369,6 +370,7 @@ private:
         Close();
         continue;
       }
+      if (!Move.Placed) continue;
       if (Move.Kind == mkRapid) {
         Close();
         Chunk.Events.push_back({ekRapid, ThisLine, 0, {Move.FromX, Move.FromZ, Move.X, Move.Z}});
@@ -398,11 +400,12 @@ private:
   // A line with the rotary word: a turn, a turn while cutting, or a move at the angle it keeps.
   void TurnLine(const TLineWords &Words, std::size_t Line) {
     const TToolMove Move = StepTool(Words, Tool, Letter);
-    if (Move.Kind == mkNone || !Move.Placed) return;
+    if (Move.Kind == mkNone) return;
     if (const TUnfollowed Kind = Fault(Move, Tool); Kind != ufNone) {
       Note(Kind, Line);
       return;
     }
+    if (!Move.Placed) return;
     const bool Turning = Move.Rotary != Move.FromRotary;
     if (Move.Kind == mkRapid) {
       Steps.push_back({Turning ? skTurn : skRapid, 0, Line, Move.Rotary, Move});
@@ -703,17 +706,17 @@ private:
     if (Sweep + 2.0 * Reach >= 360.0 - RowAngle) {
       for (std::size_t Row = 0; Row < Rows; ++Row) {
         const double Psi = Distance(Surface->RowDegrees(Row));
-        if (Psi <= Reach + 1e-9) Visit(Row, Psi);
+        if (Psi <= Reach + OnRow) Visit(Row, Psi);
       }
       return;
     }
     const auto Range = [&](double From, double To) {
-      const double R0 = std::fmax(std::ceil(From / RowAngle - 1e-9), 0.0);
-      const double R1 = std::fmin(std::floor(To / RowAngle + 1e-9), static_cast<double>(Rows - 1));
+      const double R0 = std::fmax(std::ceil((From - OnRow) / RowAngle), 0.0);
+      const double R1 = std::fmin(std::floor((To + OnRow) / RowAngle), static_cast<double>(Rows - 1));
       for (double R = R0; R <= R1; ++R) {
         const std::size_t Row = static_cast<std::size_t>(R);
         const double Psi = Distance(Surface->RowDegrees(Row));
-        if (Psi <= Reach + 1e-9) Visit(Row, Psi);
+        if (Psi <= Reach + OnRow) Visit(Row, Psi);
       }
     };
     const double From = Start - Reach, To = Start + Sweep + Reach;
@@ -802,10 +805,18 @@ private:
       SweepRow(Tool, Swept, Surface->Columns, First, std::sin(Psi * Degree), std::cos(Psi * Degree),
                Surface->OuterRadius, rkTouch, Row);
       const float *Ring = Surface->Radii.data() + RowIndex * Surface->Columns.Count;
+      const double Sin = std::sin(Psi * Degree), Cos = std::cos(Psi * Degree);
       for (std::size_t Index = 0; Index < Row.size(); ++Index) {
         const std::size_t Column = First + Index;
-        const double Material = std::fmax(static_cast<double>(Ring[Column]), Part[Column]);
-        const double Depth = Material - Row[Index];
+        const double Outer = Ring[Column], Entry = Row[Index];
+        // The grid knows the material's outer surface only: the tool enters it where it
+        // crosses that surface. (A tool all under it stands in a pocket a pass cut beneath its
+        // groove's walls: were it in material, the ray along its own axis would cross.) The
+        // part is solid, whatever was cut of it.
+        double Depth = Part[Column] - Entry;
+        if (Entry < Outer && Outer - Entry > Depth &&
+            SweptHolds(Tool, Piece, Surface->Columns.X(Column), Outer * Sin, Outer * Cos, 1e-6))
+          Depth = Outer - Entry;
         if (!(Depth > Deepest.Depth)) continue;
         Deepest = {Line, Surface->ProgramAngle(RowIndex), Surface->Columns.X(Column), Depth};
       }

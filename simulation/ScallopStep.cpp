@@ -6,7 +6,7 @@
 
 namespace tornaline {
 
-double StepForScallop(const TTool &Tool, double Radius, double Scallop) {
+double StepForScallop(const TTool &Tool, double Radius, double Scallop, double Outer) {
   const double Rho = ToolRadius(Tool), R = Radius, H = std::max(Scallop, 0.0);
   if (!(Rho > 0.0) || !(R > 0.0)) return 0.0;
   const auto Acos = [](double Value) { return std::acos(std::clamp(Value, -1.0, 1.0)); };
@@ -33,7 +33,8 @@ double StepForScallop(const TTool &Tool, double Radius, double Scallop) {
   case tsNone:
     return 0.0;
   }
-  return 2.0 * std::clamp(Half, 0.0, Rim) * 180.0 / std::numbers::pi;
+  const double Walls = std::asin(std::min(Rho / std::max(Outer, R), 1.0));
+  return 2.0 * std::clamp(Half, 0.0, std::min(Rim, Walls)) * 180.0 / std::numbers::pi;
 }
 
 } // namespace tornaline
