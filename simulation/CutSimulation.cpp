@@ -528,9 +528,13 @@ private:
     Grid.OuterRadius = Outer;
     if (!(FirstX <= LastX) || !(Outer > 0.0)) return;
 
-    // Rows: the stock's own roundness, and a ball's between passes, at the outer radius.
+    // Rows: the stock's own roundness at its outer radius, and the tool's edge between passes
+    // there (a ball's arc; a flat's or a V-bit's edge, straight across a straight path, bends
+    // along a sloping one: as much as a ball's). A V-bit's cut across the angle bends much
+    // more where its tip follows an arc steeper than its edge: rows three times closer.
     double RowLimit = 2.0 * std::acos(1.0 - std::fmin(GridTolerance / Outer, 1.0)) / Degree;
-    if (Tool.Shape == tsBall) RowLimit = std::fmin(RowLimit, std::sqrt(8.0 * GridTolerance * Tool.Radius) / Outer / Degree);
+    if (Tool.Shape != tsNone) RowLimit = std::fmin(RowLimit, std::sqrt(8.0 * GridTolerance * Tool.Radius) / Outer / Degree);
+    if (Tool.Shape == tsVee) RowLimit /= 3.0;
     double RowAngle = 360.0 / std::ceil(360.0 / RowLimit);
     const double Step = Settings.StepAngle;
     if (Step > 0.0 && std::isfinite(Step)) {
@@ -542,12 +546,17 @@ private:
     Grid.RowAngle = RowAngle;
     Grid.Rows = static_cast<std::size_t>(std::ceil(360.0 / RowAngle - 1e-9));
 
+    // Columns on whole multiples of the spacing from X 0: the corners of a path drawn on round
+    // numbers (and a flat end mill's edges beside them) fall on columns, where the surface's
+    // creases stand.
     const double Reach = Tool.Radius;
     const double From = FirstX - Reach, To = LastX + Reach;
     const double MostColumns = std::fmax(2.0, std::floor(static_cast<double>(Settings.MostCells) / Grid.Rows));
-    const double Wanted = std::floor((To - From) / Settings.ColumnStep) + 2.0;
-    const std::size_t Count = static_cast<std::size_t>(std::clamp(Wanted, 2.0, MostColumns));
-    Grid.Columns = {From, To > From ? (To - From) / static_cast<double>(Count - 1) : 1.0, Count};
+    const double Fine = Settings.ColumnStep > 0.0 ? Settings.ColumnStep : 0.05;
+    const double Spacing = Fine * std::fmax(1.0, std::ceil((To - From) / (MostColumns - 2.0) / Fine));
+    const double Start = std::floor(From / Spacing) * Spacing;
+    const std::size_t Count = static_cast<std::size_t>(std::fmax(std::ceil((To - Start) / Spacing - 1e-9), 1.0)) + 1;
+    Grid.Columns = {Start, Spacing, Count};
     Grid.Radii.assign(Grid.Rows * Count, static_cast<float>(Outer));
   }
 

@@ -33,8 +33,8 @@ class TRowSweep {
 public:
   TRowSweep(const TToolBody &Tool, const TColumns &Columns, std::size_t First, std::size_t Width, double Sin,
             double Cos, double Top, TRowKind Kind)
-      : Tool(Tool), Columns(Columns), First(First), Sin(Sin), Cos(Cos), Tan(Sin / Cos), Kind(Kind),
-        Row(Width, Kind == rkCut ? Top : std::numeric_limits<double>::infinity()),
+      : Row(Width, Kind == rkCut ? Top : std::numeric_limits<double>::infinity()), Tool(Tool), Columns(Columns),
+        First(First), Sin(Sin), Cos(Cos), Tan(Sin / Cos), Kind(Kind),
         BlockHigh((Width + BlockColumns - 1) / BlockColumns, Row.empty() ? 0.0 : Row.front()) {}
 
   // The row begins as Low (the columns from the row's first).
