@@ -20,12 +20,8 @@ constexpr double Infinity = std::numeric_limits<double>::infinity();
 constexpr double Degree = std::numbers::pi / 180.0;
 // Arcs are cut as chords that stray no further than this inside them.
 constexpr double ArcSagitta = 0.0005;
-// How far from the exact cut the grid may let the surface stray between its points, mm.
-constexpr double GridTolerance = 0.004;
 // A pass angle that lies this close to a row is on it (written angles carry four decimals).
 constexpr double OnRow = 1e-4;
-// A rapid that reaches into material by less than this only grazes it, mm.
-constexpr double Graze = 1e-3;
 constexpr std::size_t MostRows = 14400;
 
 // ---- Reading the program --------------------------------------------------------------
@@ -787,6 +783,7 @@ private:
     if (!Turns && Piece.X0 == Piece.X1 && Piece.Z1 >= Piece.Z0) return;
     if (std::fmin(Piece.Z0, Piece.Z1) >= HighestMaterial) return;
     const bool Moves = Piece.X0 != Piece.X1 || Piece.Z0 != Piece.Z1;
+    TRapidCut Deepest;
     if (Turns && Moves) {
       // Turning and moving at once: in steps, each a straight move at one angle.
       const double Steps = std::ceil(std::fabs(Angle1 - Angle0) / (Surface->RowAngle / 4.0)) + 1.0;
@@ -796,20 +793,23 @@ private:
         const TPathPiece Part{Piece.X0 + (Piece.X1 - Piece.X0) * T0, Piece.Z0 + (Piece.Z1 - Piece.Z0) * T0,
                               Piece.X0 + (Piece.X1 - Piece.X0) * T1, Piece.Z0 + (Piece.Z1 - Piece.Z0) * T1};
         const double Angle = Angle0 + (Angle1 - Angle0) * (T0 + T1) / 2.0;
-        MeasureRapid(Part, Angle, Angle, Line);
+        MeasureRapid(Part, Angle, Angle, Line, Deepest);
       }
-      return;
+    } else {
+      MeasureRapid(Piece, Angle0, Angle1, Line, Deepest);
     }
-    MeasureRapid(Piece, Angle0, Angle1, Line);
+    if (!(Deepest.Depth > RapidGraze)) return;
+    ++RapidCuts;
+    if (!FirstRapidCut) FirstRapidCut = Deepest;
   }
 
-  void MeasureRapid(const TPathPiece &Piece, double Angle0, double Angle1, std::size_t Line) {
+  // The deepest the tool moving along Piece reaches into the material, into Deepest.
+  void MeasureRapid(const TPathPiece &Piece, double Angle0, double Angle1, std::size_t Line, TRapidCut &Deepest) {
     const TSweptPath Swept = SweptPathOf(Tool, Surface->Columns, {Piece});
     std::size_t First = 0, Last = 0;
     if (!PathColumns(Tool, Swept, Surface->Columns, First, Last)) return;
     const double Reach = std::asin(std::fmin(PathReachSine(Tool, Swept), 1.0)) / Degree;
     std::vector<double> Row(Last - First + 1);
-    TRapidCut Deepest;
     RowsNear(Angle0, Angle1, Reach, [&](std::size_t RowIndex, double Psi) {
       SweepRow(Tool, Swept, Surface->Columns, First, std::sin(Psi * Degree), std::cos(Psi * Degree),
                Surface->OuterRadius, rkTouch, Row);
@@ -830,9 +830,6 @@ private:
         Deepest = {Line, Surface->ProgramAngle(RowIndex), Surface->Columns.X(Column), Depth};
       }
     });
-    if (!(Deepest.Depth > Graze)) return;
-    ++RapidCuts;
-    if (!FirstRapidCut) FirstRapidCut = Deepest;
   }
 
   // A feed move or an arc while the rotary axis turns: the tool's path is no longer the same

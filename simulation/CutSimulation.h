@@ -4,6 +4,14 @@
 // angle the rotary axis stands at. It follows the lines as the controller reads them (offsets,
 // relative or absolute arc centres, the rotary axis's letter), so it shows what the machine
 // will do, not what was meant; and it finds the rapids that would cut.
+//
+// The grid holds the stock's outer surface on each ray from the axis. A pass lowers a ray to
+// where its swept tool holds the ray all the way out to the stock's outer radius; what it cuts
+// under material still standing (beneath the walls of its groove, far off its own angle) shows
+// where the same pass opens it, or a pass nearer that angle of the same path or a deeper one
+// does: so the passes of every program the generator writes leave the exact cut. The grid's
+// points are exact; between them, the surface drawn straight along X and as chords across the
+// angle stays within GridTolerance of the cut where no crease falls between them.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -16,6 +24,13 @@
 
 namespace tornaline {
 
+// How far the surface may stray from the cut between the grid's points, mm: the rows are set
+// close enough for the stock's roundness and the tool's edge.
+constexpr double GridTolerance = 0.004;
+
+// A rapid that reaches less than this into the material only grazes it, mm.
+constexpr double RapidGraze = 1e-3;
+
 struct TCutSettings {
   TTool Tool;
   double StockRadius = 0.0; // the cylinder the cut starts from, mm
@@ -24,13 +39,14 @@ struct TCutSettings {
   TRotaryAxis Rotary;
   // The part as intended, radius over X: a rapid must not enter it either. Empty: none.
   std::vector<TPartPoint> Part;
-  // The grid's finest spacing along X, and the most cells it may hold (a long part gets
-  // coarser columns rather than more memory).
+  // The grid's finest spacing along X (its columns on whole multiples of it), and the most
+  // cells it may hold (a long part gets coarser columns rather than more memory).
   double ColumnStep = 0.05;
   std::size_t MostCells = std::size_t{1} << 24;
 };
 
-// A rapid whose tool enters material the earlier moves left (or the part), at its deepest.
+// A rapid whose tool enters material the earlier moves left (where it crosses the grid's outer
+// surface) or the part, at its deepest.
 struct TRapidCut {
   std::size_t Line = 0; // the output line, from 1
   double Angle = 0.0;   // degrees, as the program turns the rotary axis

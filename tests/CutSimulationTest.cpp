@@ -197,13 +197,17 @@ TEST(CutSimulation, StepFromAScallopLeavesThatScallop) {
     SCOPED_TRACE(Case.Name);
     const double Stock = Case.Radius + 4.0;
     const double Step = StepForScallop(Case.Tool, Case.Radius, Case.Scallop, Stock);
-    if (Case.Step > 0) EXPECT_NEAR(Step, Case.Step, 2e-3);
+    if (Case.Step > 0) {
+      EXPECT_NEAR(Step, Case.Step, 2e-3);
+    }
     const TJob Job{360, Step, Stock + 5, dlLinuxCnc, {}, {2 * Stock, 0}};
     const TCutResult Cut = Simulate(Written(Cylinder(Case.Radius, Stock), Job), Case.Tool, Stock, Step);
     const double Rho = Case.Tool.Diameter / 2.0;
     const double Left = BandOver(Cut.Surface, Rho + 0.5, 40 - Rho - 0.5).Highest - Case.Radius;
     EXPECT_LE(Left, Case.Scallop + 2e-4);
-    if (Case.Step == 0) EXPECT_NEAR(Left, Case.Scallop, 2e-4);
+    if (Case.Step == 0) {
+      EXPECT_NEAR(Left, Case.Scallop, 2e-4);
+    }
   }
   EXPECT_EQ(StepForScallop({tsNone, 0, 90}, 20, 0.1, 24), 0.0);
   EXPECT_EQ(StepForScallop({tsBall, 6, 90}, 20, 0.0, 24), 0.0);
@@ -410,14 +414,14 @@ TEST(CutSimulation, EveryDialectCutsTheSamePart) {
   for (const char *Fixture : {"offsets-in-x-and-y", "arcs-both-ways", "incremental", "roughing-arcs"}) {
     SCOPED_TRACE(Fixture);
     const std::string Fragment = ReadFile(std::string(TORNALINE_FIXTURES) + "/interpreter/" + Fixture + ".nc");
-    const TCutResult Reference = Simulate(Written(Fragment, {360, 10, 30}), Ball, 20, 10);
+    const TCutResult Reference = Simulate(Written(Fragment, {360, 10, 30, dlLinuxCnc, {}, {}}), Ball, 20, 10);
     ASSERT_FALSE(Reference.Surface.Empty());
     EXPECT_EQ(Reference.Unfollowed, ufNone);
     EXPECT_LT(*std::min_element(Reference.Surface.Radii.begin(), Reference.Surface.Radii.end()), 13.0f);
     for (const TDialectCase &Case : Cases) {
       SCOPED_TRACE(Case.Name);
       const TCutResult Cut =
-          Simulate(Written(Fragment, {360, 10, 30, Case.Dialect, Case.Rotary}), Ball, 20, 10, Case.Dialect, Case.Rotary);
+          Simulate(Written(Fragment, {360, 10, 30, Case.Dialect, Case.Rotary, {}}), Ball, 20, 10, Case.Dialect, Case.Rotary);
       EXPECT_EQ(Cut.Unfollowed, ufNone);
       // The fragment's own rapid at the cutting depth (arcs-both-ways ends with one) cuts
       // alike whatever the dialect.
@@ -474,6 +478,32 @@ TEST(CutSimulation, LinesAreReadAsAControllerReadsThem) {
     EXPECT_EQ(Cut.Passes, Expected.Passes);
     EXPECT_LT(Largest(Expected.Surface, Cut.Surface, false), 1e-5);
   }
+}
+
+// A feed move that turns the rotary axis as it goes cuts a helix: one turn along 40 mm passes
+// X 10 at 90 degrees, X 20 at 180; a rapid that turns and moves at once inside the stock cuts.
+TEST(CutSimulation, MovesThatTurnTheRotaryAxisCutAlongTheTurn) {
+  const char *Lines = "G18 G21 G90\nG0 Z30\nG0 X0\nG0 A0\nG1 Z10 F300\nG1 X40 A360\nG0 Z30\nM2\n";
+  const TCutResult Cut = Simulate(Lines, {tsBall, 6, 90}, 16, 5);
+  const TCutSurface &Surface = Cut.Surface;
+  ASSERT_FALSE(Surface.Empty());
+  const auto At = [&](double X, double Degrees) {
+    const std::size_t Column = static_cast<std::size_t>(std::lround((X - Surface.Columns.FirstX) / Surface.Columns.StepX));
+    const std::size_t Row = static_cast<std::size_t>(std::lround(Degrees / Surface.RowAngle)) % Surface.Rows;
+    return static_cast<double>(Surface.Radius(Row, Column));
+  };
+  EXPECT_NEAR(At(10, 90), 10.0, 0.01);
+  EXPECT_NEAR(At(20, 180), 10.0, 0.01);
+  EXPECT_NEAR(At(30, 270), 10.0, 0.01);
+  EXPECT_EQ(At(20, 0), 16.0);
+  EXPECT_EQ(At(10, 270), 16.0);
+  EXPECT_EQ(Cut.RapidCuts, 0u);
+
+  const char *Rapid = "G18 G21 G90\nG0 Z30\nG0 X0\nG0 A0\nG1 Z10 F300\nG0 X20 A90\nG0 Z30\nM2\n";
+  const TCutResult Turned = Simulate(Rapid, {tsBall, 6, 90}, 16, 5);
+  ASSERT_TRUE(Turned.RapidCut.has_value());
+  EXPECT_EQ(Turned.RapidCut->Line, 6u);
+  EXPECT_NEAR(Turned.RapidCut->Depth, 6.0, 0.01);
 }
 
 TEST(CutSimulation, LinesItCannotFollowAreNamed) {
