@@ -33,7 +33,9 @@ constexpr double RapidGraze = 1e-3;
 
 struct TCutSettings {
   TTool Tool;
-  double StockRadius = 0.0; // the cylinder the cut starts from, mm
+  // The cylinder the cut starts from, mm. 0: the smallest round the part; without a part, the
+  // highest point the feed moves reach.
+  double StockRadius = 0.0;
   double StepAngle = 0.0;   // the passes' step, degrees: every pass angle falls on a row (0: not known)
   TDialect Dialect = dlLinuxCnc;
   TRotaryAxis Rotary;
