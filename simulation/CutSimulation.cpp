@@ -276,13 +276,17 @@ private:
     while (Pos < Text.size()) {
       const std::size_t Found = std::min(FindFrom(Upper, Pos, NextUpper), FindFrom(Lower, Pos, NextLower));
       if (Found >= Text.size()) return false;
-      Start = LineStartBefore(Found, Pos);
+      const std::size_t LineStart = LineStartBefore(Found, Pos);
       const std::size_t Break = Text.find('\n', Found);
       const std::size_t LineEnd = Break == std::string_view::npos ? Text.size() : Break;
-      End = Break == std::string_view::npos ? Text.size() : Break + 1;
-      Words = ReadLineWords(LineAt(Text, Start, LineEnd));
-      if (HasRotaryWord(Words, Letter)) return true;
-      Pos = End;
+      const std::size_t Next = Break == std::string_view::npos ? Text.size() : Break + 1;
+      Words = ReadLineWords(LineAt(Text, LineStart, LineEnd));
+      if (HasRotaryWord(Words, Letter)) {
+        Start = LineStart;
+        End = Next;
+        return true;
+      }
+      Pos = Next;
     }
     return false;
   }
@@ -307,6 +311,8 @@ private:
 
   // Why a move cannot be followed, or ufNone.
   static TUnfollowed Fault(const TToolMove &Move, const TToolState &After) {
+    for (const double Value : {Move.X, Move.Z, Move.Y, Move.Rotary, Move.CX, Move.CZ})
+      if (!std::isfinite(Value)) return ufNoNumber;
     if (After.Inch) return ufInch;
     if (After.Scaled) return ufScaled;
     if (Move.Kind == mkArc && After.Plane != 18) return ufPlane;

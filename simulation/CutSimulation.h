@@ -62,7 +62,8 @@ enum TUnfollowed : std::uint8_t {
   ufPlane,  // an arc outside the XZ plane (G18)
   ufInch,   // a motion in inches (G20)
   ufScaled, // a motion while a G51 scales the axes
-  ufOffAxis // a cut with the linear Y away from 0: the tool's axis misses the rotary axis
+  ufOffAxis, // a cut with the linear Y away from 0: the tool's axis misses the rotary axis
+  ufNoNumber // a motion to a value beyond a double, or no number at all
 };
 
 struct TCutResult {

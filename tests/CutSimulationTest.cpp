@@ -519,6 +519,7 @@ TEST(CutSimulation, LinesItCannotFollowAreNamed) {
       {"scaling", "G18 G21 G90\nG0 Z30\nG0 X0\nG51 X2 Z2\nG0 A0\nG1 Z10 F300\nG0 Z30\n", ufScaled, 5},
       {"the tool beside the axis", "G18 G21 G90\nG0 Z30\nG0 X0 Y3\nG0 A0\nG1 Z10 F300\nG1 X10\nG0 Z30\n", ufOffAxis, 5},
       {"a turn while off the plane", "G18 G21 G90\nG0 Z30\nG0 X0\nG17\nG2 X10 Y0 I5 J0 A10\n", ufPlane, 5},
+      {"a move to no number", "G18 G21 G90\nG0 Z30\nG0 X0\nG0 A0\nG1 Z10 F300\nG1 XNAN\nG1 X10 ZINF\n", ufNoNumber, 6},
   };
   for (const TUnfollowedCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -587,6 +588,15 @@ TEST(CutSimulation, GeneratedProgramsRapidOnlyThroughAir) {
       EXPECT_EQ(Cut.RapidCuts, 0u);
       EXPECT_EQ(Cut.Unfollowed, ufNone);
       EXPECT_EQ(Cut.Passes, Stock.LayerDepth > 0 ? 72u * 4 : 72u);
+      // Every pass is cut whole, the last one too (its lines run on past a comment with an A).
+      // At X 30 the tip climbs the slope from (25, 8) to (35, 14) at Z 11; a ball whose tip
+      // follows a slope m sits R (sqrt(1 + m^2) - 1) deeper into it beside its tip.
+      const TCutSurface &Surface = Cut.Surface;
+      const std::size_t Column = static_cast<std::size_t>(std::lround((30 - Surface.Columns.FirstX) / Surface.Columns.StepX));
+      for (const double Degrees : {0.0, 5.0, 350.0, 355.0}) {
+        const std::size_t Row = static_cast<std::size_t>(std::lround(Degrees / Surface.RowAngle));
+        EXPECT_NEAR(Surface.Radius(Row, Column), 11.0 - 3.0 * (std::sqrt(1.0 + 0.6 * 0.6) - 1.0), 1e-4) << Degrees;
+      }
     }
   }
 }
