@@ -12,13 +12,7 @@ namespace tornaline {
 
 namespace {
 
-// The words of one output line that matter to the tool's travel.
-struct TLineWords {
-  int Code = -1;             // G code of the line, -1 for none
-  bool MachineCoords = false; // G53
-  bool HasX = false, HasZ = false, HasFeed = false, HasAngle = false;
-  double X = 0.0, Z = 0.0, I = 0.0, K = 0.0, P = 0.0, Feed = 0.0, Angle = 0.0;
-};
+char UpperCase(char Letter) { return Letter >= 'a' && Letter <= 'z' ? static_cast<char>(Letter - 'a' + 'A') : Letter; }
 
 // Reads the number at First into Value. The four-decimal texts the passes write ("-12.3400",
 // at most eleven whole digits) by their digits: a whole number N of ten-thousandths below
@@ -46,32 +40,49 @@ std::from_chars_result ReadNumber(const char *First, const char *Last, double &V
   return {P + 5, std::errc()};
 }
 
-// Reads "G1 F250.0000 X20.0000 Z5.0000 G53": letters each followed by a number, one blank
-// between words; a word of the letter Rotary is the rotary's. A comment line reads as no words.
-TLineWords ReadLineWords(std::string_view Line, char Rotary) {
+// One G word into its group.
+void AddGWord(double Value, TLineWords &Words) {
+  if (Value == 53.0) Words.MachineCoords = true;
+  else if (Value == 0.0 || Value == 1.0 || Value == 2.0 || Value == 3.0) Words.Motion = static_cast<int>(Value);
+  else if (Value == 4.0 || Value == 51.0 || Value == 52.0 || Value == 92.0) Words.Setting = static_cast<int>(Value);
+  else if (Value == 92.1) Words.Setting = 921;
+  else if (Value == 92.2) Words.Setting = 922;
+  else if (Value == 17.0 || Value == 18.0 || Value == 19.0) Words.Plane = static_cast<int>(Value);
+  else if (Value == 90.0 || Value == 91.0) Words.Distance = static_cast<int>(Value);
+  else if (Value == 90.1) Words.Centres = 901;
+  else if (Value == 91.1) Words.Centres = 911;
+  else if (Value == 20.0 || Value == 21.0) Words.Units = static_cast<int>(Value);
+  else if (Value == 50.0) Words.ScalingOff = true;
+}
+
+} // namespace
+
+TLineWords ReadLineWords(std::string_view Line) {
   TLineWords Words;
-  if (Line.empty() || Line.front() == '(') return Words;
   std::size_t Pos = 0;
   while (Pos < Line.size()) {
-    const char Letter = Line[Pos++];
+    const char Letter = UpperCase(Line[Pos++]);
+    if (Letter == ' ' || Letter == '\t' || Letter == '\r') continue;
+    if (Letter == ';') break;
+    if (Letter == '(') {
+      const std::size_t Close = Line.find(')', Pos);
+      if (Close == std::string_view::npos) break;
+      Pos = Close + 1;
+      continue;
+    }
+    while (Pos < Line.size() && Line[Pos] == ' ') ++Pos;
     double Value = 0.0;
     const auto [End, Error] = ReadNumber(Line.data() + Pos, Line.data() + Line.size(), Value);
     Pos = static_cast<std::size_t>(End - Line.data());
-    while (Pos < Line.size() && Line[Pos] == ' ') ++Pos;
     if (Error != std::errc()) continue;
-    if (Letter == Rotary) {
-      Words.HasAngle = true;
-      Words.Angle = Value;
-      continue;
-    }
     switch (Letter) {
-    case 'G':
-      if (Value == 53.0) Words.MachineCoords = true;
-      else if (Words.Code < 0) Words.Code = static_cast<int>(Value);
-      break;
+    case 'G': AddGWord(Value, Words); break;
     case 'F': Words.HasFeed = true; Words.Feed = Value; break;
     case 'X': Words.HasX = true; Words.X = Value; break;
+    case 'Y': Words.HasY = true; Words.Y = Value; break;
     case 'Z': Words.HasZ = true; Words.Z = Value; break;
+    case 'A': Words.HasA = true; Words.A = Value; break;
+    case 'B': Words.HasB = true; Words.B = Value; break;
     case 'I': Words.I = Value; break;
     case 'K': Words.K = Value; break;
     case 'P': Words.P = Value; break;
@@ -79,6 +90,9 @@ TLineWords ReadLineWords(std::string_view Line, char Rotary) {
   }
   return Words;
 }
+
+namespace {
+
 
 // An arc in output X and Z from (X0, Z0) to (X1, Z1) about (CX, CZ). Output G3 turns
 // clockwise with X drawn across and Z up (G18 sees the plane from +Y, a mirror image); start
@@ -155,6 +169,87 @@ void TExtent::AddCut(double Z) {
   Cuts = true;
 }
 
+TArcSweep ArcSweep(bool Clockwise, double X0, double Z0, double X1, double Z1, double CX, double CZ) {
+  const TArc Arc = ArcThrough(Clockwise, X0, Z0, X1, Z1, CX, CZ);
+  return {Arc.A0, Arc.Sweep, Arc.R0, Arc.R1};
+}
+
+TToolMove StepTool(const TLineWords &Words, TToolState &Tool, char RotaryLetter) {
+  // The modes first, as a controller orders a line's words: plane, units, distances, centres.
+  if (Words.Plane) Tool.Plane = Words.Plane;
+  if (Words.Units) Tool.Inch = Words.Units == 20;
+  if (Words.Distance) Tool.Incremental = Words.Distance == 91;
+  if (Words.Centres) Tool.IncrementalCentres = Words.Centres == 911;
+  if (Words.ScalingOff) Tool.Scaled = false;
+  if (Words.Motion >= 0) Tool.Motion = Words.Motion;
+
+  const bool HasRotary = RotaryLetter == 'A' ? Words.HasA : RotaryLetter == 'B' ? Words.HasB
+                         : RotaryLetter == 'Y' ? Words.HasY : false;
+  const double RotaryValue = RotaryLetter == 'A' ? Words.A : RotaryLetter == 'B' ? Words.B : Words.Y;
+  const bool HasLinearY = RotaryLetter != 'Y' && Words.HasY;
+  TToolMove Move;
+  switch (Words.Setting) {
+  case 4: // a dwell: the axis words, if any, are not a move
+  case 51: // scaling: the axis words are the factors
+    if (Words.Setting == 51) Tool.Scaled = true;
+    return Move;
+  case 52:
+    // The tool stands still; the frame moves under it.
+    if (Words.HasX) Tool.OffsetX = Words.X;
+    if (Words.HasZ) Tool.OffsetZ = Words.Z;
+    if (HasLinearY) Tool.OffsetY = Words.Y;
+    if (HasRotary) Tool.OffsetAngle = RotaryValue;
+    return Move;
+  case 92:
+    // The tool's point takes the given coordinates: the offset is what lies between.
+    if (Words.HasX) Tool.OffsetX = Tool.X - Words.X;
+    if (Words.HasZ) Tool.OffsetZ = Tool.Z - Words.Z;
+    if (HasLinearY) Tool.OffsetY = Tool.Y - Words.Y;
+    if (HasRotary) Tool.OffsetAngle = Tool.Angle - RotaryValue;
+    return Move;
+  case 921:
+  case 922:
+    Tool.OffsetX = Tool.OffsetZ = Tool.OffsetY = Tool.OffsetAngle = 0.0;
+    return Move;
+  }
+  const bool HasAxis = Words.HasX || Words.HasZ || HasLinearY || HasRotary;
+  if (Words.Motion < 0 && (Tool.Motion < 0 || !HasAxis)) return Move;
+
+  // Where the line takes the tool: a word in the program's frame (G53: the machine's), or a
+  // distance from where it stands (G91); an axis without a word stays where it is.
+  const bool Machine = Words.MachineCoords;
+  const auto Target = [&](bool Has, double Value, double Current, double Offset) {
+    if (!Has) return Current;
+    return Tool.Incremental ? Current + Value : Value + (Machine ? 0.0 : Offset);
+  };
+  Move.Kind = Tool.Motion == 0 ? mkRapid : Tool.Motion == 1 ? mkFeed : mkArc;
+  Move.Clockwise = Tool.Motion == 3;
+  Move.X = Target(Words.HasX, Words.X, Tool.X, Tool.OffsetX);
+  Move.Z = Target(Words.HasZ, Words.Z, Tool.Z, Tool.OffsetZ);
+  Move.Y = Target(HasLinearY, Words.Y, Tool.Y, Tool.OffsetY);
+  Move.Rotary = Target(HasRotary, RotaryValue, Tool.Angle, Tool.OffsetAngle);
+  // A controller starts wherever the machine stands: until a word places an axis, its start
+  // is taken as its end.
+  Move.Placed = Tool.KnownX && Tool.KnownZ;
+  Move.FromX = Tool.KnownX ? Tool.X : Move.X;
+  Move.FromZ = Tool.KnownZ ? Tool.Z : Move.Z;
+  Move.FromY = Tool.Y;
+  Move.FromRotary = Tool.Angle;
+  if (Move.Kind == mkArc) {
+    // Absolute centres lie in the same frame as the end point; relative ones are measured
+    // from where the tool stands.
+    Move.CX = Tool.IncrementalCentres ? Move.FromX + Words.I : Words.I + (Machine ? 0.0 : Tool.OffsetX);
+    Move.CZ = Tool.IncrementalCentres ? Move.FromZ + Words.K : Words.K + (Machine ? 0.0 : Tool.OffsetZ);
+  }
+  Tool.KnownX = Tool.KnownX || Words.HasX;
+  Tool.KnownZ = Tool.KnownZ || Words.HasZ;
+  Tool.X = Move.X;
+  Tool.Z = Move.Z;
+  Tool.Y = Move.Y;
+  Tool.Angle = Move.Rotary;
+  return Move;
+}
+
 double FollowLines(std::string_view Lines, double RapidFeed, TToolState &Tool, TExtent *Extent) {
   double Seconds = 0.0;
   while (!Lines.empty()) {
@@ -162,46 +257,20 @@ double FollowLines(std::string_view Lines, double RapidFeed, TToolState &Tool, T
     const std::string_view Line = Lines.substr(0, Break);
     Lines.remove_prefix(Break == std::string_view::npos ? Lines.size() : Break + 2);
 
-    const TLineWords Words = ReadLineWords(Line, Tool.Rotary);
+    const TLineWords Words = ReadLineWords(Line);
     if (Words.HasFeed) Tool.Feed = Words.Feed;
-    if (Words.HasAngle && Words.Code == 0) {
-      Seconds += 60.0 * std::fabs(Words.Angle - Tool.Angle) / RapidFeed;
-      Tool.Angle = Words.Angle;
-    }
-    if (Words.Code == 4) {
-      Seconds += Words.P;
-      continue;
-    }
-    if (Words.Code == 52) {
-      // The tool stands still; the frame moves under it.
-      if (Words.HasX) Tool.OffsetX = Words.X;
-      if (Words.HasZ) Tool.OffsetZ = Words.Z;
-      continue;
-    }
-    if (Words.Code < 0 || Words.Code > 3) continue;
-
-    // Where the line takes the tool: a word in the program's frame (G53: the machine's),
-    // an axis without a word stays where it is.
-    const double OffsetX = Words.MachineCoords ? 0.0 : Tool.OffsetX;
-    const double OffsetZ = Words.MachineCoords ? 0.0 : Tool.OffsetZ;
-    const double X = Words.HasX ? Words.X + OffsetX : Tool.X;
-    const double Z = Words.HasZ ? Words.Z + OffsetZ : Tool.Z;
-    double Length = 0.0;
-    if (Words.Code <= 1) {
-      Length = std::hypot(X - Tool.X, Z - Tool.Z);
-    } else {
-      // Absolute centres lie in the same frame as the end point; relative ones are measured
-      // from where the tool stands.
-      const double CX = Tool.IncrementalCentres ? Tool.X + Words.I : Words.I + OffsetX;
-      const double CZ = Tool.IncrementalCentres ? Tool.Z + Words.K : Words.K + OffsetZ;
-      Length = ArcLength(Words.Code == 3, Tool.X, Tool.Z, X, Z, CX, CZ, Extent);
-    }
-    Seconds += 60.0 * (Words.Code == 0 ? Length / RapidFeed : Minutes(Length, Tool.Feed));
-    Tool.X = X;
-    Tool.Z = Z;
+    if (Words.Setting == 4) Seconds += Words.P;
+    const TToolMove Move = StepTool(Words, Tool, Tool.Rotary);
+    if (Move.Kind == mkNone) continue;
+    // The rotary's rapids at as many degrees a minute as the rapids' millimetres.
+    if (Move.Kind == mkRapid) Seconds += 60.0 * std::fabs(Move.Rotary - Move.FromRotary) / RapidFeed;
+    const double Length = Move.Kind == mkArc ? ArcLength(Move.Clockwise, Move.FromX, Move.FromZ, Move.X, Move.Z,
+                                                         Move.CX, Move.CZ, Extent)
+                                             : std::hypot(Move.X - Move.FromX, Move.Z - Move.FromZ);
+    Seconds += 60.0 * (Move.Kind == mkRapid ? Length / RapidFeed : Minutes(Length, Tool.Feed));
     if (Extent) {
-      Extent->Add(X, Z);
-      if (Words.Code != 0) Extent->AddCut(Z);
+      Extent->Add(Move.X, Move.Z);
+      if (Move.Kind != mkRapid) Extent->AddCut(Move.Z);
     }
   }
   return Seconds;

@@ -1,6 +1,6 @@
 # cmake -DSOURCE_DIR=<tree> -P CheckFloors.cmake: fails naming every include that reaches a
 # higher floor than the file's own, and every engine file that uses threads or locks.
-set(Floors base reader shape generator run)
+set(Floors base reader shape generator simulation run)
 set(Faults "")
 list(LENGTH Floors FloorCount)
 math(EXPR LastFloor "${FloorCount} - 1")

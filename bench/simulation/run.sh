@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Speed of the cut simulation on the programs the generator writes, 72 passes (360 / 5) with a
+# 6 mm ball end mill: the shipped vase (clearance 25, stock radius 20) and the generator's
+# 40,000-line benchmark fragment (CAM output along 7 m; clearance 20, its stock the smallest
+# cylinder round it, radius 15.4). The program is written into memory first; the simulation
+# alone is timed, in the thread's own processor time, median of the runs.
+#
+#   bench/simulation/run.sh [BUILD_DIR]        (default: build)
+#
+# Targets: the vase under 30 ms, the 40,000-line fragment under 300 ms. Exit 0 when both are
+# met, 3 when one is missed, 1 when the bench cannot run.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(realpath "${1:-$here/../../build}")
+bench="$build/tests/tornaline-simulation-bench"
+[ -x "$bench" ] || { echo "no $bench (build it first)" >&2; exit 1; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/tornaline-simulation.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+awk -v N="${LINES_IN_FRAGMENT:-40000}" -f "$here/../generator/make_fragment.awk" > "$work/fragment.nc"
+
+verdict=0
+run() { # name target-ms fragment options...
+  local name=$1 target=$2 fragment=$3
+  shift 3
+  local out
+  out=$("$bench" "$fragment" "$@")
+  echo "$name:"
+  echo "$out" | sed 's/^/  /'
+  local ms
+  ms=$(echo "$out" | awk '/^simulation:/ { print $3 }')
+  if awk -v a="$ms" -v b="$target" 'BEGIN { exit !(a < b) }'; then
+    echo "  target: under $target ms, met"
+  else
+    echo "  MISSED: target under $target ms"
+    verdict=3
+  fi
+}
+run "vase, 6 mm ball" 30 "$here/../../docs/examples/vase.nc" --tool ball --diameter 6 --stock-radius 20 --clearance 25 --runs 21
+run "40,000-line fragment, 6 mm ball" 300 "$work/fragment.nc" --tool ball --diameter 6 --stock-radius 15.4 --clearance 20 --runs 7
+exit $verdict

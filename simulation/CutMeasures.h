@@ -1,0 +1,26 @@
+#pragma once
+// The simulated surface against the part as intended: the most material left on it and the
+// deepest cut into it, each with where it lies.
+#include <string>
+#include <vector>
+
+#include "simulation/CutSurface.h"
+
+namespace tornaline {
+
+struct TCutMeasures {
+  bool Measured = false;  // the part lies over the grid
+  double MostLeft = 0.0;  // mm above the part (0 when nothing stands above it)
+  double LeftX = 0.0, LeftAngle = 0.0;
+  double DeepestCut = 0.0; // mm into the part (0 when nothing is cut into it)
+  double CutX = 0.0, CutAngle = 0.0;
+};
+
+// Over the X the part spans, every point of the grid against the part's radius there.
+TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartPoint> &Part);
+
+// "cut: scallops up to 0.6805 mm (X 20.0, A 5.0), nothing cut into the part"; Letter names the
+// rotary axis as the program does.
+std::string CutLine(const TCutMeasures &Measures, char Letter);
+
+} // namespace tornaline

@@ -1,0 +1,907 @@
+#include "simulation/CutSimulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <numbers>
+#include <unordered_map>
+
+#include "generator/RotaryAxis.h"
+#include "generator/ToolTravel.h"
+#include "simulation/SweptRows.h"
+
+namespace tornaline {
+
+namespace {
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+constexpr double Degree = std::numbers::pi / 180.0;
+// Arcs are cut as chords that stray no further than this inside them.
+constexpr double ArcSagitta = 0.0005;
+// A pass angle that lies this close to a row is on it (written angles carry four decimals).
+constexpr double OnRow = 1e-4;
+constexpr std::size_t MostRows = 14400;
+
+// ---- Reading the program --------------------------------------------------------------
+
+// One run of feed moves with no rapid and no turn of the rotary axis between them.
+struct TPath {
+  std::vector<TPathPiece> Pieces;
+};
+
+enum TEventKind : std::uint8_t { ekCut, ekRapid };
+
+// What a stretch of lines does at the angle it is laid at. Line counts from the stretch's
+// first line, 0 for it.
+struct TEvent {
+  TEventKind Kind = ekCut;
+  std::size_t Line = 0;
+  std::uint32_t Path = 0; // ekCut
+  TPathPiece Rapid;       // ekRapid: from (X0, Z0) to (X1, Z1)
+};
+
+// The lines between two turns of the rotary axis, read once for every text and starting state
+// (every pass of one direction and layer reads the same).
+struct TChunk {
+  std::string_view Body;
+  TToolState Before, After; // the rotary axis's position left out: these lines never move it
+  std::vector<TEvent> Events;
+  std::size_t Lines = 0;
+  TUnfollowed Unfollowed = ufNone;
+  std::size_t UnfollowedLine = 0;
+};
+
+enum TStepKind : std::uint8_t {
+  skChunk,  // a chunk's events
+  skCut,    // a path (a feed move written with the rotary word)
+  skRapid,  // a rapid written with the rotary word that does not turn it
+  skTurn,   // a rapid that turns the rotary axis
+  skSpiral, // a feed move or arc that turns it
+};
+
+struct TStep {
+  TStepKind Kind = skChunk;
+  std::uint32_t Index = 0; // the chunk or the path
+  std::size_t Line = 0;    // the first line, from 1
+  double Angle = 0.0;      // the rotary axis's, degrees
+  TToolMove Move;          // skRapid, skTurn, skSpiral
+};
+
+bool Quiet(const TLineWords &Words) {
+  return Words.Motion < 0 && Words.Setting < 0 && !Words.MachineCoords && !Words.Plane && !Words.Distance &&
+         !Words.Centres && !Words.Units && !Words.ScalingOff && !Words.HasX && !Words.HasY && !Words.HasZ &&
+         !Words.HasA && !Words.HasB;
+}
+
+bool HasRotaryWord(const TLineWords &Words, char Letter) {
+  return Letter == 'A' ? Words.HasA : Letter == 'B' ? Words.HasB : Words.HasY;
+}
+
+std::string_view LineAt(std::string_view Text, std::size_t Start, std::size_t End) {
+  std::string_view Line = Text.substr(Start, End - Start);
+  if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
+  return Line;
+}
+
+// Hashes that find a chunk or a path met before; equality is always checked in full.
+std::uint64_t Mix(std::uint64_t Hash, std::uint64_t Value) {
+  Hash ^= Value + 0x9e3779b97f4a7c15ULL + (Hash << 6) + (Hash >> 2);
+  return Hash;
+}
+
+std::uint64_t DoubleBits(double Value) {
+  std::uint64_t Bits = 0;
+  std::memcpy(&Bits, &Value, sizeof Bits);
+  return Bits;
+}
+
+std::uint64_t StateHash(const TToolState &Tool) {
+  std::uint64_t Hash = 0;
+  for (const double Value : {Tool.X, Tool.Z, Tool.OffsetX, Tool.OffsetZ, Tool.Y, Tool.OffsetY})
+    Hash = Mix(Hash, DoubleBits(Value));
+  return Mix(Hash, static_cast<std::uint64_t>(Tool.Motion + 8 * Tool.Plane) ^ (Tool.Incremental ? 1u << 12 : 0u) ^
+                       (Tool.IncrementalCentres ? 1u << 13 : 0u) ^ (Tool.KnownX ? 1u << 14 : 0u) ^
+                       (Tool.KnownZ ? 1u << 15 : 0u) ^ (Tool.Inch ? 1u << 16 : 0u) ^ (Tool.Scaled ? 1u << 17 : 0u));
+}
+
+// A chunk's text is compared whole; its length and its ends are enough to find it.
+std::uint64_t TextHash(std::string_view Text) {
+  const std::size_t Edge = std::min<std::size_t>(Text.size(), 96);
+  std::uint64_t Hash = std::hash<std::string_view>{}(Text.substr(0, Edge));
+  Hash = Mix(Hash, std::hash<std::string_view>{}(Text.substr(Text.size() - Edge)));
+  return Mix(Hash, Text.size());
+}
+
+// The chords of an arc (or of the spiral of unequal radii a controller turns) from the
+// move's start to its end. They are worked out from the arc's lower end in X (then Z) both
+// ways along it, so that a pass and the pass back along the same arc cut the same chords.
+void ArcChords(const TToolMove &Move, std::vector<TPathPiece> &Pieces) {
+  const bool Back = Move.FromX > Move.X || (Move.FromX == Move.X && Move.FromZ > Move.Z);
+  TToolMove Arc = Move;
+  if (Back) {
+    std::swap(Arc.FromX, Arc.X);
+    std::swap(Arc.FromZ, Arc.Z);
+    Arc.Clockwise = !Arc.Clockwise;
+  }
+  const TArcSweep Sweep = ArcSweep(Arc.Clockwise, Arc.FromX, Arc.FromZ, Arc.X, Arc.Z, Arc.CX, Arc.CZ);
+  const double Radius = std::max(Sweep.StartRadius, Sweep.EndRadius);
+  const double Chord = Radius > ArcSagitta ? 2.0 * std::acos(1.0 - ArcSagitta / Radius) : 2.0 * std::numbers::pi;
+  const std::size_t Count = static_cast<std::size_t>(std::clamp(std::ceil(Sweep.Sweep / Chord), 1.0, 1e6));
+  const std::size_t From = Pieces.size();
+  double X = Arc.FromX, Z = Arc.FromZ;
+  for (std::size_t Index = 1; Index <= Count; ++Index) {
+    double NextX = Arc.X, NextZ = Arc.Z;
+    if (Index < Count) {
+      const double Along = static_cast<double>(Index) / static_cast<double>(Count);
+      const double Angle = Sweep.StartAngle + (Arc.Clockwise ? -1.0 : 1.0) * Sweep.Sweep * Along;
+      const double R = Sweep.StartRadius + (Sweep.EndRadius - Sweep.StartRadius) * Along;
+      NextX = Arc.CX + R * std::cos(Angle);
+      NextZ = Arc.CZ + R * std::sin(Angle);
+    }
+    Pieces.push_back({X, Z, NextX, NextZ});
+    X = NextX;
+    Z = NextZ;
+  }
+  if (!Back) return;
+  std::reverse(Pieces.begin() + static_cast<std::ptrdiff_t>(From), Pieces.end());
+  for (std::size_t Index = From; Index < Pieces.size(); ++Index) {
+    TPathPiece &Piece = Pieces[Index];
+    Piece = {Piece.X1, Piece.Z1, Piece.X0, Piece.Z0};
+  }
+}
+
+// A piece the same whichever way the tool runs along it: from its lower end in X (then Z).
+TPathPiece Ordered(const TPathPiece &Piece) {
+  if (Piece.X0 < Piece.X1 || (Piece.X0 == Piece.X1 && Piece.Z0 <= Piece.Z1)) return Piece;
+  return {Piece.X1, Piece.Z1, Piece.X0, Piece.Z0};
+}
+
+// Decimal fractions repeat in a double's low bits: every bit of the words is stirred into
+// every bit of the hash (the finaliser of splitmix64).
+std::uint64_t Stirred(std::uint64_t Value) {
+  Value = (Value ^ (Value >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  Value = (Value ^ (Value >> 27)) * 0x94d049bb133111ebULL;
+  return Value ^ (Value >> 31);
+}
+
+struct TPieceHash {
+  std::size_t operator()(const TPathPiece &Piece) const {
+    std::uint64_t Hash = 0;
+    for (const double Value : {Piece.X0, Piece.Z0, Piece.X1, Piece.Z1}) Hash = Stirred(Hash ^ DoubleBits(Value));
+    return static_cast<std::size_t>(Hash);
+  }
+};
+
+// The program's lines into steps: each stretch between turns of the rotary axis read once
+// (the passes repeat them) and each path kept once.
+class TProgramReader {
+public:
+  TProgramReader(std::string_view Text, char Letter) : Text(Text), Letter(Letter) {
+    Tool.Plane = 17; // a controller's own start: the program sets G18
+    Tool.KnownX = Tool.KnownZ = false;
+  }
+
+  void Read() {
+    std::size_t Pos = 0, Line = 1;
+    while (Pos < Text.size()) {
+      TStretch Next;
+      if (!Predicted(Pos, Next)) {
+        Next.TurnStart = Next.TurnEnd = Text.size();
+        Next.Turns = NextTurnLine(Pos, Next.TurnStart, Next.TurnEnd, Next.TurnWords);
+        // The comment lines before a turn name the pass and its angle: left out of the chunk.
+        Next.BodyEnd = Next.TurnStart;
+        while (Next.BodyEnd > Pos) {
+          const std::size_t Start = LineStartBefore(Next.BodyEnd - 1, Pos);
+          if (!Quiet(ReadLineWords(LineAt(Text, Start, Next.BodyEnd - 1)))) break;
+          Next.BodyEnd = Start;
+          ++Next.Tail;
+        }
+        if (Next.BodyEnd > Pos) Next.Chunk = ChunkOf(Text.substr(Pos, Next.BodyEnd - Pos));
+      }
+      if (Next.BodyEnd > Pos) {
+        Steps.push_back({skChunk, Next.Chunk, Line, Tool.Angle, {}});
+        Line += Chunks[Next.Chunk].Lines;
+        Recent[0] = Recent[1];
+        Recent[1] = Next.Chunk;
+      }
+      Line += Next.Tail;
+      if (!Next.Turns) break;
+      TurnLine(Next.TurnWords, Line);
+      ++Line;
+      Pos = Next.TurnEnd;
+    }
+  }
+
+  std::string_view Text;
+  char Letter;
+  TToolState Tool;
+  std::vector<TChunk> Chunks;
+  std::vector<TPath> Paths;
+  std::vector<TStep> Steps;
+  TUnfollowed Unfollowed = ufNone;
+  std::size_t UnfollowedLine = 0;
+
+private:
+  // The lines from one turn of the rotary axis to the next: a chunk, the quiet lines after it,
+  // and the turn's line.
+  struct TStretch {
+    std::uint32_t Chunk = 0;
+    std::size_t BodyEnd = 0, Tail = 0, TurnStart = 0, TurnEnd = 0;
+    bool Turns = false;
+    TLineWords TurnWords;
+  };
+
+  // Passes alternate: the chunk read two chunks before (or the one before) most often comes
+  // again. It is taken when its text stands at Pos, it starts from this state, and only quiet
+  // lines lie between it and the next turn (or the end): exactly what the search would find.
+  bool Predicted(std::size_t Pos, TStretch &Next) {
+    TToolState Key = Tool;
+    Key.Angle = Key.OffsetAngle = 0.0;
+    for (const std::uint32_t Candidate : {Recent[0], Recent[1]}) {
+      if (Candidate == NoChunk) continue;
+      const TChunk &Chunk = Chunks[Candidate];
+      if (!(Chunk.Before == Key) || Text.compare(Pos, Chunk.Body.size(), Chunk.Body) != 0) continue;
+      std::size_t At = Pos + Chunk.Body.size(), Tail = 0;
+      while (true) {
+        if (At >= Text.size()) {
+          Next = {Candidate, Pos + Chunk.Body.size(), Tail, Text.size(), Text.size(), false, {}};
+          break;
+        }
+        const std::size_t Break = Text.find('\n', At);
+        const std::size_t End = Break == std::string_view::npos ? Text.size() : Break + 1;
+        const TLineWords Words = ReadLineWords(LineAt(Text, At, Break == std::string_view::npos ? Text.size() : Break));
+        if (HasRotaryWord(Words, Letter)) {
+          Next = {Candidate, Pos + Chunk.Body.size(), Tail, At, End, true, Words};
+          break;
+        }
+        if (!Quiet(Words)) return false;
+        ++Tail;
+        At = End;
+      }
+      const double Angle = Tool.Angle, OffsetAngle = Tool.OffsetAngle;
+      Tool = Chunk.After;
+      Tool.Angle = Angle;
+      Tool.OffsetAngle = OffsetAngle;
+      return true;
+    }
+    return false;
+  }
+
+  // The next line at or after Pos that holds the rotary axis's word: [Start, End), End past
+  // its line break. The letter is looked for first, then its line read.
+  bool NextTurnLine(std::size_t Pos, std::size_t &Start, std::size_t &End, TLineWords &Words) {
+    const char Upper = Letter, Lower = static_cast<char>(Letter - 'A' + 'a');
+    while (Pos < Text.size()) {
+      const std::size_t Found = std::min(FindFrom(Upper, Pos, NextUpper), FindFrom(Lower, Pos, NextLower));
+      if (Found >= Text.size()) return false;
+      const std::size_t LineStart = LineStartBefore(Found, Pos);
+      const std::size_t Break = Text.find('\n', Found);
+      const std::size_t LineEnd = Break == std::string_view::npos ? Text.size() : Break;
+      const std::size_t Next = Break == std::string_view::npos ? Text.size() : Break + 1;
+      Words = ReadLineWords(LineAt(Text, LineStart, LineEnd));
+      if (HasRotaryWord(Words, Letter)) {
+        Start = LineStart;
+        End = Next;
+        return true;
+      }
+      Pos = Next;
+    }
+    return false;
+  }
+
+  std::size_t FindFrom(char Wanted, std::size_t Pos, std::size_t &Next) const {
+    if (Next != std::string_view::npos && Next >= Pos) return Next;
+    const void *Hit = std::memchr(Text.data() + Pos, Wanted, Text.size() - Pos);
+    Next = Hit ? static_cast<std::size_t>(static_cast<const char *>(Hit) - Text.data()) : Text.size();
+    return Next;
+  }
+
+  std::size_t LineStartBefore(std::size_t At, std::size_t Floor) const {
+    while (At > Floor && Text[At - 1] != '\n') --At;
+    return At;
+  }
+
+  void Note(TUnfollowed Kind, std::size_t Line) {
+    if (Unfollowed != ufNone) return;
+    Unfollowed = Kind;
+    UnfollowedLine = Line;
+  }
+
+  // Why a move cannot be followed, or ufNone.
+  static TUnfollowed Fault(const TToolMove &Move, const TToolState &After) {
+    for (const double Value : {Move.X, Move.Z, Move.Y, Move.Rotary, Move.CX, Move.CZ})
+      if (!std::isfinite(Value)) return ufNoNumber;
+    if (After.Inch) return ufInch;
+    if (After.Scaled) return ufScaled;
+    if (Move.Kind == mkArc && After.Plane != 18) return ufPlane;
+    if (Move.Kind != mkRapid && (Move.Y != 0.0 || Move.FromY != 0.0)) return ufOffAxis;
+    return ufNone;
+  }
+
+  std::uint32_t ChunkOf(std::string_view Body) {
+    TToolState Key = Tool;
+    const double Angle = Tool.Angle, OffsetAngle = Tool.OffsetAngle;
+    Key.Angle = Key.OffsetAngle = 0.0;
+    const std::uint64_t Hash = Mix(TextHash(Body), StateHash(Key));
+    const auto [First, Last] = Known.equal_range(Hash);
+    for (auto Entry = First; Entry != Last; ++Entry) {
+      const TChunk &Chunk = Chunks[Entry->second];
+      if (Chunk.Body == Body && Chunk.Before == Key) {
+        Tool = Chunk.After;
+        Tool.Angle = Angle;
+        Tool.OffsetAngle = OffsetAngle;
+        return Entry->second;
+      }
+    }
+    TChunk Chunk{Body, Key, Key, {}, 0, ufNone, 0};
+    ReadChunk(Chunk);
+    Tool = Chunk.After;
+    Tool.Angle = Angle;
+    Tool.OffsetAngle = OffsetAngle;
+    Chunks.push_back(std::move(Chunk));
+    const std::uint32_t Index = static_cast<std::uint32_t>(Chunks.size() - 1);
+    Known.emplace(Hash, Index);
+    return Index;
+  }
+
+  // Every line of a chunk stepped as the controller steps it.
+  void ReadChunk(TChunk &Chunk) {
+    TToolState &State = Chunk.After;
+    std::vector<TPathPiece> Pieces;
+    std::size_t PathLine = 0;
+    std::size_t Pos = 0, Line = 0;
+    const auto Close = [&] {
+      if (Pieces.empty()) return;
+      Chunk.Events.push_back({ekCut, PathLine, PathOf(Pieces), {}});
+      Pieces.clear();
+    };
+    while (Pos < Chunk.Body.size()) {
+      const std::size_t Break = Chunk.Body.find('\n', Pos);
+      const std::size_t End = Break == std::string_view::npos ? Chunk.Body.size() : Break;
+      const TToolMove Move = StepTool(ReadLineWords(LineAt(Chunk.Body, Pos, End)), State, Letter);
+      Pos = Break == std::string_view::npos ? Chunk.Body.size() : Break + 1;
+      const std::size_t ThisLine = Line++;
+      if (Move.Kind == mkNone) continue;
+      if (const TUnfollowed Kind = Fault(Move, State); Kind != ufNone) {
+        if (Chunk.Unfollowed == ufNone) {
+          Chunk.Unfollowed = Kind;
+          Chunk.UnfollowedLine = ThisLine;
+        }
+        Close();
+        continue;
+      }
+      if (!Move.Placed) continue;
+      if (Move.Kind == mkRapid) {
+        Close();
+        Chunk.Events.push_back({ekRapid, ThisLine, 0, {Move.FromX, Move.FromZ, Move.X, Move.Z}});
+        continue;
+      }
+      if (Pieces.empty()) PathLine = ThisLine;
+      if (Move.Kind == mkFeed) Pieces.push_back({Move.FromX, Move.FromZ, Move.X, Move.Z});
+      else ArcChords(Move, Pieces);
+    }
+    Close();
+    Chunk.Lines = Line;
+  }
+
+  std::uint32_t PathOf(std::vector<TPathPiece> Pieces) {
+    for (TPathPiece &Piece : Pieces) Piece = Ordered(Piece);
+    const std::string_view Bytes(reinterpret_cast<const char *>(Pieces.data()), Pieces.size() * sizeof(TPathPiece));
+    const std::uint64_t Hash = std::hash<std::string_view>{}(Bytes);
+    const auto [First, Last] = KnownPaths.equal_range(Hash);
+    for (auto Entry = First; Entry != Last; ++Entry)
+      if (Paths[Entry->second].Pieces == Pieces) return Entry->second;
+    Paths.push_back({std::move(Pieces)});
+    const std::uint32_t Index = static_cast<std::uint32_t>(Paths.size() - 1);
+    KnownPaths.emplace(Hash, Index);
+    return Index;
+  }
+
+  // A line with the rotary word: a turn, a turn while cutting, or a move at the angle it keeps.
+  void TurnLine(const TLineWords &Words, std::size_t Line) {
+    const TToolMove Move = StepTool(Words, Tool, Letter);
+    if (Move.Kind == mkNone) return;
+    if (const TUnfollowed Kind = Fault(Move, Tool); Kind != ufNone) {
+      Note(Kind, Line);
+      return;
+    }
+    if (!Move.Placed) return;
+    const bool Turning = Move.Rotary != Move.FromRotary;
+    if (Move.Kind == mkRapid) {
+      Steps.push_back({Turning ? skTurn : skRapid, 0, Line, Move.Rotary, Move});
+      return;
+    }
+    if (Turning) {
+      Steps.push_back({skSpiral, 0, Line, Move.Rotary, Move});
+      return;
+    }
+    std::vector<TPathPiece> Pieces;
+    if (Move.Kind == mkFeed) Pieces.push_back({Move.FromX, Move.FromZ, Move.X, Move.Z});
+    else ArcChords(Move, Pieces);
+    Steps.push_back({skCut, PathOf(Pieces), Line, Move.Rotary, Move});
+  }
+
+  static constexpr std::uint32_t NoChunk = 0xffffffffu;
+  std::uint32_t Recent[2] = {NoChunk, NoChunk};
+  std::unordered_multimap<std::uint64_t, std::uint32_t> Known, KnownPaths;
+  std::size_t NextUpper = std::string_view::npos, NextLower = std::string_view::npos;
+};
+
+// ---- The grid and the cut -------------------------------------------------------------
+
+// A path's cut at the rows from its own angle out to the tool's reach: worked out once, laid
+// at every angle the path is cut at. A pass and the pass back share most of their pieces: the
+// shape of what they share is worked out once, as the start of both.
+struct TShape {
+  bool Ready = false;
+  TSweptPath Swept;         // the path's pieces (its own, apart from the shared, with a base)
+  std::size_t First = 0, Last = 0;
+  bool Reaches = false;
+  double ReachDegrees = 0.0;
+  std::size_t Rows = 0;
+  int Base = -1;            // the shared pieces' shape
+  TSweptShape Cut;
+};
+
+struct TBase {
+  std::vector<std::uint32_t> Members;
+  TSweptPath Swept;
+  bool Ready = false;
+  TSweptShape Cut;
+};
+
+class TCutter {
+public:
+  TCutter(const TCutSettings &Settings, TProgramReader &Program)
+      : Settings(Settings), Program(Program), Tool(ToolBodyOf(Settings.Tool)) {}
+
+  TCutResult Run() {
+    TCutResult Result;
+    Shapes.resize(Program.Paths.size());
+    MakeGrid(Result.Surface);
+    if (Result.Surface.Empty()) return Finish(Result);
+    Surface = &Result.Surface;
+    Part = PartRadii(Settings.Part, Surface->Columns);
+    HighestMaterial = Surface->OuterRadius;
+    for (const double Radius : Part) HighestMaterial = std::fmax(HighestMaterial, Radius);
+    PlanShapes();
+    for (const TStep &Step : Program.Steps) Replay(Step);
+    return Finish(Result);
+  }
+
+private:
+  TCutResult &Finish(TCutResult &Result) {
+    Result.RapidCut = FirstRapidCut;
+    Result.RapidCuts = RapidCuts;
+    Result.Passes = Laid;
+    Result.Shapes = Worked;
+    Result.Unfollowed = Program.Unfollowed;
+    Result.UnfollowedLine = Program.UnfollowedLine;
+    for (const TStep &Step : Program.Steps) {
+      if (Step.Kind != skChunk) continue;
+      const TChunk &Chunk = Program.Chunks[Step.Index];
+      if (Chunk.Unfollowed == ufNone) continue;
+      if (Result.Unfollowed == ufNone || Step.Line + Chunk.UnfollowedLine < Result.UnfollowedLine) {
+        Result.Unfollowed = Chunk.Unfollowed;
+        Result.UnfollowedLine = Step.Line + Chunk.UnfollowedLine;
+      }
+      break;
+    }
+    return Result;
+  }
+
+  // The grid: columns over the X the tool reaches; rows on every pass angle, and as many
+  // between as keep the surface within GridTolerance of the cut between them.
+  void MakeGrid(TCutSurface &Grid) {
+    double FirstX = Infinity, LastX = -Infinity, HighestZ = 0.0;
+    bool NegativeAngle = false, AngleSeen = false;
+    const auto Extend = [&](const TPathPiece &Piece) {
+      FirstX = std::fmin(FirstX, std::fmin(Piece.X0, Piece.X1));
+      LastX = std::fmax(LastX, std::fmax(Piece.X0, Piece.X1));
+      HighestZ = std::fmax(HighestZ, std::fmax(Piece.Z0, Piece.Z1));
+    };
+    std::vector<bool> Used(Program.Paths.size(), false);
+    for (const TStep &Step : Program.Steps) {
+      if (!AngleSeen && Step.Angle != 0.0) {
+        AngleSeen = true;
+        NegativeAngle = Step.Angle < 0.0;
+      }
+      if (Step.Kind == skChunk) {
+        for (const TEvent &Event : Program.Chunks[Step.Index].Events)
+          if (Event.Kind == ekCut) Used[Event.Path] = true;
+      } else if (Step.Kind == skCut) {
+        Used[Step.Index] = true;
+      } else if (Step.Kind == skSpiral) {
+        std::vector<TPathPiece> Pieces;
+        SpiralPieces(Step.Move, Pieces);
+        for (const TPathPiece &Piece : Pieces) Extend(Piece);
+      }
+    }
+    for (std::size_t Index = 0; Index < Used.size(); ++Index)
+      if (Used[Index])
+        for (const TPathPiece &Piece : Program.Paths[Index].Pieces) Extend(Piece);
+    Grid.NegativeAngles = NegativeAngle;
+    double Outer = Settings.StockRadius;
+    if (!(Outer > 0.0))
+      for (const TPartPoint &Point : Settings.Part) Outer = std::fmax(Outer, Point.Radius);
+    if (!(Outer > 0.0)) Outer = HighestZ;
+    Grid.OuterRadius = Outer;
+    if (!(FirstX <= LastX) || !(Outer > 0.0)) return;
+
+    // Rows: the stock's own roundness at its outer radius, and the tool's edge between passes
+    // there (a ball's arc; a flat's or a V-bit's edge, straight across a straight path, bends
+    // along a sloping one: as much as a ball's). A V-bit's cut across the angle bends much
+    // more where its tip follows an arc steeper than its edge: rows three times closer.
+    double RowLimit = 2.0 * std::acos(1.0 - std::fmin(GridTolerance / Outer, 1.0)) / Degree;
+    if (Tool.Shape != tsNone) RowLimit = std::fmin(RowLimit, std::sqrt(8.0 * GridTolerance * Tool.Radius) / Outer / Degree);
+    if (Tool.Shape == tsVee) RowLimit /= 3.0;
+    double RowAngle = 360.0 / std::ceil(360.0 / RowLimit);
+    const double Step = Settings.StepAngle;
+    if (Step > 0.0 && std::isfinite(Step)) {
+      // Even: a row halfway between two passes, where their scallop peaks.
+      const double Parts = 2.0 * std::ceil(std::fmax(Step / RowLimit, 1.0) / 2.0 - 1e-9);
+      RowAngle = std::fmin(Step, 360.0) / Parts;
+    }
+    if (360.0 / RowAngle > static_cast<double>(MostRows)) RowAngle = 360.0 / static_cast<double>(MostRows);
+    Grid.RowAngle = RowAngle;
+    Grid.Rows = static_cast<std::size_t>(std::ceil(360.0 / RowAngle - 1e-9));
+
+    // Columns on whole multiples of the spacing from X 0: the corners of a path drawn on round
+    // numbers (and a flat end mill's edges beside them) fall on columns, where the surface's
+    // creases stand.
+    const double Reach = Tool.Radius;
+    const double From = FirstX - Reach, To = LastX + Reach;
+    const double MostColumns = std::fmax(2.0, std::floor(static_cast<double>(Settings.MostCells) / Grid.Rows));
+    const double Fine = Settings.ColumnStep > 0.0 ? Settings.ColumnStep : 0.05;
+    const double Spacing = Fine * std::fmax(1.0, std::ceil((To - From) / (MostColumns - 2.0) / Fine));
+    const double Start = std::floor(From / Spacing) * Spacing;
+    const std::size_t Count = static_cast<std::size_t>(std::fmax(std::ceil((To - Start) / Spacing - 1e-9), 1.0)) + 1;
+    Grid.Columns = {Start, Spacing, Count};
+    Grid.Radii.assign(Grid.Rows * Count, static_cast<float>(Outer));
+  }
+
+  void Replay(const TStep &Step) {
+    switch (Step.Kind) {
+    case skChunk:
+      for (const TEvent &Event : Program.Chunks[Step.Index].Events) {
+        if (Event.Kind == ekCut) Lay(Event.Path, Step.Angle);
+        else CheckRapid(Event.Rapid, Step.Angle, Step.Angle, Step.Line + Event.Line);
+      }
+      return;
+    case skCut:
+      Lay(Step.Index, Step.Angle);
+      return;
+    case skRapid:
+    case skTurn:
+      CheckRapid({Step.Move.FromX, Step.Move.FromZ, Step.Move.X, Step.Move.Z}, Step.Move.FromRotary,
+                 Step.Move.Rotary, Step.Line);
+      return;
+    case skSpiral:
+      Spiral(Step.Move);
+      return;
+    }
+  }
+
+  // Where each path is cut, how far it reaches, and which pairs of paths share most of
+  // their pieces (a pass and the pass after it, back along the same path).
+  void PlanShapes() {
+    std::vector<std::uint32_t> Order;
+    std::vector<bool> Seen(Program.Paths.size(), false);
+    const auto Use = [&](std::uint32_t Path) {
+      if (!Seen[Path]) Order.push_back(Path);
+      Seen[Path] = true;
+    };
+    for (const TStep &Step : Program.Steps) {
+      if (Step.Kind == skCut) Use(Step.Index);
+      if (Step.Kind != skChunk) continue;
+      for (const TEvent &Event : Program.Chunks[Step.Index].Events)
+        if (Event.Kind == ekCut) Use(Event.Path);
+    }
+    for (const std::uint32_t Path : Order) {
+      TShape &Shape = Shapes[Path];
+      TSweptPath Span; // the path's extent alone
+      for (const TPathPiece &Piece : Program.Paths[Path].Pieces) {
+        const double Low = std::max(std::min(Piece.Z0, Piece.Z1), 0.0);
+        if (Span.Pieces.empty()) {
+          Span.Pieces.push_back(Piece);
+          Span.FirstX = Piece.X0;
+          Span.LastX = Piece.X1;
+          Span.LowestZ = Low;
+        }
+        Span.FirstX = std::min(Span.FirstX, Piece.X0);
+        Span.LastX = std::max(Span.LastX, Piece.X1);
+        Span.LowestZ = std::min(Span.LowestZ, Low);
+      }
+      Shape.Reaches = PathColumns(Tool, Span, Surface->Columns, Shape.First, Shape.Last);
+      // Beyond the angle at which the stock's outer radius lies a tool's radius beside its
+      // axis, a pass cuts under material only (the walls of its groove stand above): what it
+      // cuts there shows only where a pass nearer that angle has cut down to it, and that pass
+      // cuts it itself.
+      const double Open = std::min(PathReachSine(Tool, Span), Tool.Radius / Surface->OuterRadius);
+      Shape.ReachDegrees = std::asin(std::min(Open, 1.0)) / Degree;
+      Shape.Rows = static_cast<std::size_t>(std::floor(Shape.ReachDegrees / Surface->RowAngle + 1e-9)) + 1;
+    }
+    for (std::size_t Index = 1; Index < Order.size(); ++Index) {
+      const std::uint32_t A = Order[Index - 1], B = Order[Index];
+      if (Shapes[A].Base >= 0 || !Shapes[A].Reaches || !Shapes[B].Reaches) continue;
+      Share(A, B);
+    }
+  }
+
+  void Share(std::uint32_t A, std::uint32_t B) {
+    const std::vector<TPathPiece> &PiecesA = Program.Paths[A].Pieces, &PiecesB = Program.Paths[B].Pieces;
+    // A's pieces counted in a table of open addresses (the pieces are many, the table is used once).
+    std::size_t Size = 1;
+    while (Size < 2 * PiecesA.size()) Size *= 2;
+    std::vector<std::uint32_t> Slots(Size, 0xffffffffu), Counts(PiecesA.size(), 0);
+    const TPieceHash Hash;
+    const auto Slot = [&](const TPathPiece &Piece) {
+      std::size_t At = Hash(Piece) & (Size - 1);
+      while (Slots[At] != 0xffffffffu && !(PiecesA[Slots[At]] == Piece)) At = (At + 1) & (Size - 1);
+      return At;
+    };
+    for (std::uint32_t Index = 0; Index < PiecesA.size(); ++Index) {
+      const std::size_t At = Slot(PiecesA[Index]);
+      if (Slots[At] == 0xffffffffu) Slots[At] = Index;
+      ++Counts[Slots[At]];
+    }
+    std::vector<TPathPiece> Shared, OwnA, OwnB;
+    for (const TPathPiece &Piece : PiecesB) {
+      const std::size_t At = Slot(Piece);
+      if (Slots[At] != 0xffffffffu && Counts[Slots[At]] > 0) {
+        --Counts[Slots[At]];
+        Shared.push_back(Piece);
+      } else {
+        OwnB.push_back(Piece);
+      }
+    }
+    if (2 * Shared.size() < std::max(PiecesA.size(), PiecesB.size())) return;
+    for (std::uint32_t Index = 0; Index < PiecesA.size(); ++Index) {
+      std::uint32_t &Left = Counts[Slots[Slot(PiecesA[Index])]];
+      if (Left == 0) continue;
+      --Left;
+      OwnA.push_back(PiecesA[Index]);
+    }
+    Bases.push_back({{A, B}, SweptPathOf(Tool, Surface->Columns, Shared), false, {}});
+    Shapes[A].Base = Shapes[B].Base = static_cast<int>(Bases.size() - 1);
+    Shapes[A].Swept = SweptPathOf(Tool, Surface->Columns, OwnA);
+    Shapes[B].Swept = SweptPathOf(Tool, Surface->Columns, OwnB);
+  }
+
+  TShape &ShapeOf(std::uint32_t PathIndex) {
+    TShape &Shape = Shapes[PathIndex];
+    if (Shape.Ready || !Shape.Reaches) return Shape;
+    Shape.Ready = true;
+    ++Worked;
+    const double RowAngle = Surface->RowAngle * Degree;
+    const double Top = Surface->OuterRadius;
+    const std::size_t Width = Shape.Last - Shape.First + 1;
+    if (Shape.Base < 0) {
+      Shape.Swept = SweptPathOf(Tool, Surface->Columns, Program.Paths[PathIndex].Pieces);
+      Shape.Cut = SweptShapeOf(Tool, Shape.Swept, Surface->Columns, Shape.First, Width, Shape.Rows, RowAngle, Top,
+                               nullptr, false);
+      return Shape;
+    }
+    TBase &Base = Bases[static_cast<std::size_t>(Shape.Base)];
+    if (!Base.Ready) {
+      Base.Ready = true;
+      std::size_t First = Shape.First, Last = Shape.Last, Rows = Shape.Rows;
+      for (const std::uint32_t Member : Base.Members) {
+        First = std::min(First, Shapes[Member].First);
+        Last = std::max(Last, Shapes[Member].Last);
+        Rows = std::max(Rows, Shapes[Member].Rows);
+      }
+      Base.Cut = SweptShapeOf(Tool, Base.Swept, Surface->Columns, First, Last - First + 1, Rows, RowAngle, Top,
+                              nullptr, true);
+    }
+    Shape.Cut = SweptShapeOf(Tool, Shape.Swept, Surface->Columns, Shape.First, Width, Shape.Rows, RowAngle, Top,
+                             &Base.Cut, false);
+    return Shape;
+  }
+
+  // Calls Visit(Row, Psi) for every row within Reach degrees of the arc of angles from
+  // Angle0 to Angle1, Psi its distance in degrees from the nearest of them (0 within).
+  template <class TVisit> void RowsNear(double Angle0, double Angle1, double Reach, TVisit &&Visit) const {
+    const double RowAngle = Surface->RowAngle;
+    const std::size_t Rows = Surface->Rows;
+    const double Low = std::fmin(Angle0, Angle1), Sweep = std::fabs(Angle1 - Angle0);
+    const double Start = Low - std::floor(Low / 360.0) * 360.0; // in [0, 360)
+    const auto Distance = [&](double RowDegrees) {
+      double Along = RowDegrees - Start;
+      Along -= std::floor(Along / 360.0) * 360.0; // from the arc's start, in [0, 360)
+      if (Along <= Sweep) return 0.0;
+      return std::fmin(Along - Sweep, 360.0 - Along);
+    };
+    if (Sweep + 2.0 * Reach >= 360.0 - RowAngle) {
+      for (std::size_t Row = 0; Row < Rows; ++Row) {
+        const double Psi = Distance(Surface->RowDegrees(Row));
+        if (Psi <= Reach + OnRow) Visit(Row, Psi);
+      }
+      return;
+    }
+    const auto Range = [&](double From, double To) {
+      const double R0 = std::fmax(std::ceil((From - OnRow) / RowAngle), 0.0);
+      const double R1 = std::fmin(std::floor((To + OnRow) / RowAngle), static_cast<double>(Rows - 1));
+      for (double R = R0; R <= R1; ++R) {
+        const std::size_t Row = static_cast<std::size_t>(R);
+        const double Psi = Distance(Surface->RowDegrees(Row));
+        if (Psi <= Reach + OnRow) Visit(Row, Psi);
+      }
+    };
+    const double From = Start - Reach, To = Start + Sweep + Reach;
+    Range(std::fmax(From, 0.0), std::fmin(To, 360.0));
+    if (From < 0.0) Range(From + 360.0, 360.0);
+    if (To > 360.0) Range(0.0, To - 360.0);
+  }
+
+  // The path's cut laid at Angle: each row from its shape when the row lies a whole number of
+  // row angles from Angle, else worked out at its own angle.
+  void Lay(std::uint32_t PathIndex, double Angle) {
+    TShape &Shape = ShapeOf(PathIndex);
+    ++Laid;
+    if (!Shape.Reaches) return;
+    std::vector<double> Row;
+    RowsNear(Angle, Angle, Shape.ReachDegrees, [&](std::size_t RowIndex, double Psi) {
+      float *Ring = Surface->Radii.data() + RowIndex * Surface->Columns.Count + Shape.First;
+      const double Steps = Psi / Surface->RowAngle;
+      const double Whole = std::round(Steps);
+      if (std::fabs(Steps - Whole) * Surface->RowAngle <= OnRow && Whole < static_cast<double>(Shape.Rows)) {
+        LowerRow(Ring, Shape.Cut.Low.data() + static_cast<std::size_t>(Whole) * Shape.Cut.Width, Shape.Cut.Width);
+        return;
+      }
+      Row.resize(Shape.Cut.Width);
+      SweepRow(Tool, WholePath(PathIndex), Surface->Columns, Shape.First, std::sin(Psi * Degree), std::cos(Psi * Degree),
+               Surface->OuterRadius, rkCut, Row);
+      for (std::size_t Column = 0; Column < Shape.Cut.Width; ++Column)
+        Ring[Column] = std::fmin(Ring[Column], static_cast<float>(Row[Column]));
+    });
+  }
+
+  // All of a path's pieces, for a row at an angle of its own.
+  const TSweptPath &WholePath(std::uint32_t PathIndex) {
+    if (Shapes[PathIndex].Base < 0) return Shapes[PathIndex].Swept;
+    if (WholeIndex != PathIndex) {
+      WholeCache = SweptPathOf(Tool, Surface->Columns, Program.Paths[PathIndex].Pieces);
+      WholeIndex = PathIndex;
+    }
+    return WholeCache;
+  }
+
+  // The ring's row lowered to a shape's row: the loop the whole cut mostly runs, written in
+  // blocks of eight the compiler turns into vector instructions.
+  static void LowerRow(float *Ring, const float *Low, std::size_t Width) {
+    std::size_t Column = 0;
+    for (; Column + 8 <= Width; Column += 8) {
+      float Block[8];
+      for (int Lane = 0; Lane < 8; ++Lane) Block[Lane] = Low[Column + Lane] < Ring[Column + Lane] ? Low[Column + Lane] : Ring[Column + Lane];
+      for (int Lane = 0; Lane < 8; ++Lane) Ring[Column + Lane] = Block[Lane];
+    }
+    for (; Column < Width; ++Column) Ring[Column] = Low[Column] < Ring[Column] ? Low[Column] : Ring[Column];
+  }
+
+  // A rapid from Piece's start to its end while the rotary axis turns from Angle0 to Angle1:
+  // where the tool would meet material (or the part), the depth is noted.
+  void CheckRapid(const TPathPiece &Piece, double Angle0, double Angle1, std::size_t Line) {
+    const bool Turns = Angle0 != Angle1;
+    // Straight up the tool's own axis, it moves only through where it stands.
+    if (!Turns && Piece.X0 == Piece.X1 && Piece.Z1 >= Piece.Z0) return;
+    if (std::fmin(Piece.Z0, Piece.Z1) >= HighestMaterial) return;
+    const bool Moves = Piece.X0 != Piece.X1 || Piece.Z0 != Piece.Z1;
+    TRapidCut Deepest;
+    if (Turns && Moves) {
+      // Turning and moving at once: in steps, each a straight move at one angle.
+      const double Steps = std::ceil(std::fabs(Angle1 - Angle0) / (Surface->RowAngle / 4.0)) + 1.0;
+      const std::size_t Count = static_cast<std::size_t>(std::fmin(Steps, 1e5));
+      for (std::size_t Index = 0; Index < Count; ++Index) {
+        const double T0 = static_cast<double>(Index) / Count, T1 = static_cast<double>(Index + 1) / Count;
+        const TPathPiece Part{Piece.X0 + (Piece.X1 - Piece.X0) * T0, Piece.Z0 + (Piece.Z1 - Piece.Z0) * T0,
+                              Piece.X0 + (Piece.X1 - Piece.X0) * T1, Piece.Z0 + (Piece.Z1 - Piece.Z0) * T1};
+        const double Angle = Angle0 + (Angle1 - Angle0) * (T0 + T1) / 2.0;
+        MeasureRapid(Part, Angle, Angle, Line, Deepest);
+      }
+    } else {
+      MeasureRapid(Piece, Angle0, Angle1, Line, Deepest);
+    }
+    if (!(Deepest.Depth > RapidGraze)) return;
+    ++RapidCuts;
+    if (!FirstRapidCut) FirstRapidCut = Deepest;
+  }
+
+  // The deepest the tool moving along Piece reaches into the material, into Deepest.
+  void MeasureRapid(const TPathPiece &Piece, double Angle0, double Angle1, std::size_t Line, TRapidCut &Deepest) {
+    const TSweptPath Swept = SweptPathOf(Tool, Surface->Columns, {Piece});
+    std::size_t First = 0, Last = 0;
+    if (!PathColumns(Tool, Swept, Surface->Columns, First, Last)) return;
+    const double Reach = std::asin(std::fmin(PathReachSine(Tool, Swept), 1.0)) / Degree;
+    std::vector<double> Row(Last - First + 1);
+    RowsNear(Angle0, Angle1, Reach, [&](std::size_t RowIndex, double Psi) {
+      SweepRow(Tool, Swept, Surface->Columns, First, std::sin(Psi * Degree), std::cos(Psi * Degree),
+               Surface->OuterRadius, rkTouch, Row);
+      const float *Ring = Surface->Radii.data() + RowIndex * Surface->Columns.Count;
+      const double Sin = std::sin(Psi * Degree), Cos = std::cos(Psi * Degree);
+      for (std::size_t Index = 0; Index < Row.size(); ++Index) {
+        const std::size_t Column = First + Index;
+        const double Outer = Ring[Column], Entry = Row[Index];
+        // The grid knows the material's outer surface only: the tool enters it where it
+        // crosses that surface. (A tool all under it stands in a pocket a pass cut beneath its
+        // groove's walls: were it in material, the ray along its own axis would cross.) The
+        // part is solid, whatever was cut of it.
+        double Depth = Part[Column] - Entry;
+        if (Entry < Outer && Outer - Entry > Depth &&
+            SweptHolds(Tool, Piece, Surface->Columns.X(Column), Outer * Sin, Outer * Cos, 1e-6))
+          Depth = Outer - Entry;
+        if (!(Depth > Deepest.Depth)) continue;
+        Deepest = {Line, Surface->ProgramAngle(RowIndex), Surface->Columns.X(Column), Depth};
+      }
+    });
+  }
+
+  // A feed move or an arc while the rotary axis turns: the tool's path is no longer the same
+  // at every angle, so it is cut in short straight steps, each at its own angle.
+  static void SpiralPieces(const TToolMove &Move, std::vector<TPathPiece> &Pieces) {
+    if (Move.Kind == mkArc) ArcChords(Move, Pieces);
+    else Pieces.push_back({Move.FromX, Move.FromZ, Move.X, Move.Z});
+  }
+
+  void Spiral(const TToolMove &Move) {
+    std::vector<TPathPiece> Pieces;
+    SpiralPieces(Move, Pieces);
+    double Length = 0.0;
+    for (const TPathPiece &Piece : Pieces) Length += std::hypot(Piece.X1 - Piece.X0, Piece.Z1 - Piece.Z0);
+    const double Turn = Move.Rotary - Move.FromRotary;
+    double Along = 0.0;
+    std::vector<double> Row;
+    for (const TPathPiece &Piece : Pieces) {
+      const double PieceLength = std::hypot(Piece.X1 - Piece.X0, Piece.Z1 - Piece.Z0);
+      const double A0 = Move.FromRotary + Turn * (Length > 0.0 ? Along / Length : 0.0);
+      Along += PieceLength;
+      const double A1 = Move.FromRotary + Turn * (Length > 0.0 ? Along / Length : 1.0);
+      const std::size_t Count = static_cast<std::size_t>(
+          std::fmin(std::ceil(std::fabs(A1 - A0) / (Surface->RowAngle / 4.0)) + 1.0, 1e5));
+      for (std::size_t Index = 0; Index < Count; ++Index) {
+        const double T0 = static_cast<double>(Index) / Count, T1 = static_cast<double>(Index + 1) / Count;
+        const TSweptPath Swept = SweptPathOf(Tool, Surface->Columns, {{Piece.X0 + (Piece.X1 - Piece.X0) * T0, Piece.Z0 + (Piece.Z1 - Piece.Z0) * T0,
+                                               Piece.X0 + (Piece.X1 - Piece.X0) * T1, Piece.Z0 + (Piece.Z1 - Piece.Z0) * T1}});
+        std::size_t First = 0, Last = 0;
+        if (!PathColumns(Tool, Swept, Surface->Columns, First, Last)) continue;
+        const double Reach = std::asin(std::fmin(PathReachSine(Tool, Swept), 1.0)) / Degree;
+        const double Angle = A0 + (A1 - A0) * (T0 + T1) / 2.0;
+        Row.resize(Last - First + 1);
+        RowsNear(Angle, Angle, Reach, [&](std::size_t RowIndex, double Psi) {
+          SweepRow(Tool, Swept, Surface->Columns, First, std::sin(Psi * Degree), std::cos(Psi * Degree),
+                   Surface->OuterRadius, rkCut, Row);
+          float *Ring = Surface->Radii.data() + RowIndex * Surface->Columns.Count + First;
+          for (std::size_t Column = 0; Column < Row.size(); ++Column)
+            Ring[Column] = std::fmin(Ring[Column], static_cast<float>(Row[Column]));
+        });
+      }
+    }
+    ++Laid;
+  }
+
+  const TCutSettings &Settings;
+  TProgramReader &Program;
+  TToolBody Tool;
+  TCutSurface *Surface = nullptr;
+  std::vector<TShape> Shapes;
+  std::vector<TBase> Bases;
+  TSweptPath WholeCache;
+  std::uint32_t WholeIndex = 0xffffffffu;
+  std::vector<double> Part;
+  double HighestMaterial = 0.0;
+  std::optional<TRapidCut> FirstRapidCut;
+  std::size_t RapidCuts = 0, Laid = 0, Worked = 0;
+};
+
+} // namespace
+
+TCutResult SimulateCut(std::string_view Lines, const TCutSettings &Settings) {
+  TProgramReader Program(Lines, RotaryLetter(Settings.Dialect, Settings.Rotary));
+  Program.Read();
+  TCutter Cutter(Settings, Program);
+  return Cutter.Run();
+}
+
+} // namespace tornaline
