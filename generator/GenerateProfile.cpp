@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "generator/OutputLayout.h"
-#include "generator/PassAngles.h"
+#include "shape/PassAngles.h"
 
 namespace tornaline {
 

@@ -6,8 +6,7 @@
 #include "generator/Dialect.h"
 #include "generator/JobSummary.h"
 #include "generator/OutputLayout.h"
-#include "generator/PassAngles.h"
-#include "generator/PassAngles.h"
+#include "shape/PassAngles.h"
 #include "base/TextNumbers.h"
 #include "base/Truncation.h"
 

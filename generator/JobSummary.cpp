@@ -8,7 +8,7 @@
 #include "generator/GenerateProfile.h"
 #include "generator/HeaderFeed.h"
 #include "generator/OutputLayout.h"
-#include "generator/PassAngles.h"
+#include "shape/PassAngles.h"
 #include "generator/ToolTravel.h"
 #include "base/OutputLines.h"
 

@@ -6,7 +6,7 @@
 #include "generator/OffsetLine.h"
 #include "generator/OutputLayout.h"
 #include "generator/RoughingLayer.h"
-#include "generator/PassAngles.h"
+#include "shape/PassAngles.h"
 #include "generator/ToolTravel.h"
 #include "base/Truncation.h"
 

@@ -14,7 +14,7 @@
 #include "generator/HeaderFeed.h"
 #include "generator/OutputLayout.h"
 #include "generator/JobSummary.h"
-#include "generator/PassAngles.h"
+#include "shape/PassAngles.h"
 #include "reader/GCodeDefinition.h"
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PreviewGeometry.h"
+#include "shape/PreviewGeometry.h"
 #include "base/Findings.h"
 #include "base/RunError.h"
 #include "base/WindowOperations.h"
