@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/PartMesh.h"
+#include "shape/PartMesh.h"
 #include "app/PreviewSource.h"
 
 namespace tornaline {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/PreviewGeometry.h"
+#include "shape/PreviewGeometry.h"
 #include "run/ConversionRun.h"
 #include "run/InputPreview.h"
 

@@ -11,7 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/PreviewGeometry.h"
+#include "generator/PreviewStock.h"
+#include "shape/PreviewGeometry.h"
 
 namespace tornaline {
 

@@ -5,9 +5,9 @@
 
 #include "generator/HeaderFeed.h"
 #include "generator/OutputLayout.h"
-#include "generator/PassAngles.h"
 #include "generator/RotaryAxis.h"
 #include "generator/ToolTravel.h"
+#include "shape/PassAngles.h"
 
 namespace tornaline {
 

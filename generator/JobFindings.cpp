@@ -8,7 +8,7 @@
 #include "generator/JobSummary.h"
 #include "generator/OutputLayout.h"
 #include "generator/OffsetLine.h"
-#include "generator/PassAngles.h"
+#include "shape/PassAngles.h"
 #include "base/TextNumbers.h"
 #include "base/Truncation.h"
 

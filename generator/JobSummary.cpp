@@ -4,9 +4,9 @@
 
 #include "generator/GenerateProfile.h"
 #include "generator/OutputLayout.h"
-#include "generator/PassAngles.h"
 #include "generator/RotaryAxis.h"
 #include "generator/PassLine.h"
+#include "shape/PassAngles.h"
 #include "generator/ToolTravel.h"
 
 namespace tornaline {

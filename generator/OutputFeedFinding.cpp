@@ -1,8 +1,7 @@
 #include "generator/HeaderFeed.h"
 #include "generator/JobSummary.h"
 #include "generator/OutputLayout.h"
-#include "generator/PassAngles.h"
-#include "generator/PassAngles.h"
+#include "shape/PassAngles.h"
 #include "base/TextNumbers.h"
 
 namespace tornaline {

@@ -56,14 +56,6 @@ void WriteReverseRise(double ZAxisClearance, TOutputLines &Block) {
 
 } // namespace
 
-std::optional<std::size_t> FindStartItem(const TParsedProgram &Program) {
-  for (std::size_t Index = 0; Index < Program.size(); ++Index) {
-    const TGCodeDefinition &Item = Program[Index];
-    if (!Item.IsComment && Item.Text == "G" && !(Item.Number >= 4.0) && Item.EndY != Item.StartY) return Index;
-  }
-  return std::nullopt;
-}
-
 std::string CommentHeaderLine(int Number, double TotalAngle, double StepAngle, double ZAxisClearance) {
   switch (Number) {
   case 1: return "(Tornaline Created by the Brackenwold Tornaline Program.)";
@@ -94,21 +86,6 @@ void WriteSetUpBlock(TSink &Output, const std::string &Header, double ZAxisClear
   }
   Output.Add("(Go to clearance plane)");
   Output.Add(ClearanceLine(ZAxisClearance));
-}
-
-std::size_t StartPointItem(const TParsedProgram &Program, std::size_t StartItem) {
-  // Before the start item every motion keeps its Y: the feed moves among them cut along X, and
-  // the reverse passes cut them back to their starts.
-  for (std::size_t Index = 0; Index < StartItem; ++Index) {
-    const TGCodeDefinition &Item = Program[Index];
-    const int Code = MotionCode(Item);
-    if (Code >= 1 && WritesMotion(Item, Code)) return Index;
-  }
-  return StartItem;
-}
-
-double StartPointX(const TParsedProgram &Program, std::size_t StartItem) {
-  return Program[StartPointItem(Program, StartItem)].StartX;
 }
 
 std::string StartPointLine(double StartX, TDialect Dialect) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "shape/StartPoint.h"
 #include "generator/PassLine.h"
 #include "reader/GCodeDefinition.h"
 #include "base/ConversionOptions.h"
@@ -14,23 +15,11 @@
 
 namespace tornaline {
 
-// The first motion that changes Y: the profile starts at its start point. A G0 or G1 that
-// only moves X, and the first G0 or G1 (stored with its start equal to its end), never count.
-std::optional<std::size_t> FindStartItem(const TParsedProgram &Program);
-
 // The user's header (when not empty), the set-up lines and the move to the clearance plane.
 // The set-up line chooses the arc-centre mode the dialect writes: G90.1, or G91.1 for grbl.
 template <class TSink>
 void WriteSetUpBlock(TSink &Output, const std::string &Header, double ZAxisClearance,
                      TDialect Dialect = dlLinuxCnc);
-
-// The item every forward pass starts from: the first feed move before the start item (a G1
-// along X, or an arc) when there is one, else the start item itself. A reverse pass ends at
-// that item's start, so forward and reverse passes cut the same path.
-std::size_t StartPointItem(const TParsedProgram &Program, std::size_t StartItem);
-
-// The X of the start point: the start of StartPointItem.
-double StartPointX(const TParsedProgram &Program, std::size_t StartItem);
 
 // The comment and the move to the start point (X, and Y0 where Y is a linear axis: Z is at the
 // clearance plane).

@@ -8,7 +8,7 @@
 #include "generator/OffsetLine.h"
 #include "generator/OutputLayout.h"
 #include "generator/RoughingLayer.h"
-#include "generator/PassAngles.h"
+#include "shape/PassAngles.h"
 #include "generator/ToolTravel.h"
 #include "shape/Motion.h"
 #include "base/Truncation.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "generator/JobSummary.h"
-#include "generator/PassAngles.h"
+#include "shape/PassAngles.h"
 #include "base/TextNumbers.h"
 
 namespace tornaline {

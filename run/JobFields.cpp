@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "generator/HeaderFeed.h"
-#include "generator/PassAngles.h"
+#include "shape/PassAngles.h"
 #include "generator/PassCheck.h"
 #include "base/TextNumbers.h"
 

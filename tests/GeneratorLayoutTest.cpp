@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "generator/GenerateProfile.h"
-#include "generator/PassAngles.h"
+#include "shape/PassAngles.h"
 #include "reader/GCodeDefinition.h"
 #include "base/OutputFile.h"
 #include "base/OutputLines.h"

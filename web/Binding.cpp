@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PreviewGeometry.h"
+#include "shape/PreviewGeometry.h"
 #include "base/Findings.h"
 #include "base/ReadingWarnings.h"
 #include "base/RunError.h"

@@ -1,4 +1,4 @@
-#include "app/PreviewGeometry.h"
+#include "shape/PreviewGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <numbers>
 #include <optional>
 
-#include "generator/OutputLayout.h"
+#include "shape/StartPoint.h"
 #include "shape/Motion.h"
 
 namespace tornaline {
@@ -176,24 +176,6 @@ std::vector<double> PartRadii(const TPreviewShape &Shape, const TViewMapping &Ma
     }
   }
   return Radii;
-}
-
-TPreviewStock PreviewStock(const TParsedProgram &Program, const TStock &Stock) {
-  TPreviewStock Drawn;
-  if (!Stock.Given() || !std::isfinite(Stock.Radius())) return Drawn;
-  Drawn.Radius = Stock.Radius();
-  const TLowestCut Lowest = LowestCut(Program);
-  if (!Lowest.Found) return Drawn;
-  Drawn.Levels = LayerLevels(Stock, Lowest.Z, MostPreviewLayers);
-  if (Drawn.Levels.size() > MostPreviewLayers) Drawn.Levels.clear();
-  return Drawn;
-}
-
-TPreviewBox WithStock(TPreviewBox Box, const TPreviewStock &Stock) {
-  if (Box.Empty || !(Stock.Radius > 0.0)) return Box;
-  Box.MinZ = std::min(Box.MinZ, -Stock.Radius);
-  Box.MaxZ = std::max(Box.MaxZ, Stock.Radius);
-  return Box;
 }
 
 double ScaleBarLength(const TViewMapping &Mapping, double Pixels) {

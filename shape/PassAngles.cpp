@@ -1,4 +1,4 @@
-#include "generator/PassAngles.h"
+#include "shape/PassAngles.h"
 
 namespace tornaline {
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/PreviewGeometry.h"
+#include "shape/PreviewGeometry.h"
 
 namespace tornaline {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Parsed motions written by hand, for the tests of what the window draws from them.
+// Parsed motions written by hand, for the tests of the geometry drawn and cut from them.
 #include "reader/GCodeDefinition.h"
 
 namespace tornaline::test {

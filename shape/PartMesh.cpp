@@ -1,4 +1,4 @@
-#include "app/PartMesh.h"
+#include "shape/PartMesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <numbers>
 #include <unordered_set>
 
-#include "generator/PassAngles.h"
+#include "shape/PassAngles.h"
 
 namespace tornaline {
 

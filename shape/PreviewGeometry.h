@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "generator/RoughingLayer.h"
 #include "reader/GCodeDefinition.h"
 
 namespace tornaline {
@@ -46,23 +45,6 @@ struct TPreviewShape {
 // seen in the X/Y drawing; a centre off the arc's circle gives a spiral from start to end
 // radius, and a start equal to the end a full turn.
 TPreviewShape PreviewShape(const TParsedProgram &Program);
-
-// The stock and its roughing layers as the preview draws them: lines at Z = +-Radius and at
-// +-each level, across the profile.
-struct TPreviewStock {
-  double Radius = 0.0; // 0: no stock
-  std::vector<double> Levels;
-};
-
-// More layer lines than a view can tell apart are not drawn.
-constexpr std::size_t MostPreviewLayers = 200;
-
-// The stock the fields give and the layers a run would cut of Program (none past
-// MostPreviewLayers, or when the profile leaves the stock).
-TPreviewStock PreviewStock(const TParsedProgram &Program, const TStock &Stock);
-
-// Box grown to take in the stock's outline.
-TPreviewBox WithStock(TPreviewBox Box, const TPreviewStock &Stock);
 
 // Profile to screen: X to the right, Z up, one scale for both.
 struct TViewMapping {

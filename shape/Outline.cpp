@@ -1,0 +1,79 @@
+#include "shape/Outline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "base/Truncation.h"
+
+namespace tornaline {
+
+namespace {
+
+constexpr double FullTurn = 2.0 * std::numbers::pi;
+
+bool Finite(const TGCodeDefinition &Item) {
+  return std::isfinite(Item.StartX) && std::isfinite(Item.StartY) && std::isfinite(Item.EndX) &&
+         std::isfinite(Item.EndY) && std::isfinite(Item.CentreX) && std::isfinite(Item.CentreY);
+}
+
+// 1 to 3 for a feed move the passes write, 0 otherwise.
+int FeedCode(const TGCodeDefinition &Item) {
+  if (ItemLetter(Item) != 'G' || !Finite(Item)) return 0;
+  const std::int32_t Code = TruncateToInt(Item.Number);
+  if (Code < 1 || Code > 3) return 0;
+  // A line that goes nowhere writes nothing; an arc back to its start is a whole turn.
+  if (Code == 1 && Item.StartX == Item.EndX && Item.StartY == Item.EndY) return 0;
+  return Code;
+}
+
+void AppendSpiral(const TGCodeDefinition &Item, bool Clockwise, double R0, double R1, TOutline &Outline) {
+  const double A0 = std::atan2(Item.StartY - Item.CentreY, Item.StartX - Item.CentreX);
+  double Sweep = std::atan2(Item.EndY - Item.CentreY, Item.EndX - Item.CentreX) - A0;
+  if (Clockwise && Sweep >= 0.0) Sweep -= FullTurn;
+  if (!Clockwise && Sweep <= 0.0) Sweep += FullTurn;
+  const double R = std::fmax(R0, R1);
+  const double Step = 2.0 * std::acos(std::fmax(0.0, 1.0 - SpiralChordTolerance / R));
+  const int Count = static_cast<int>(std::clamp(std::ceil(std::fabs(Sweep) / Step), 1.0, 100000.0));
+  double X = Item.StartX, Y = Item.StartY;
+  for (int I = 1; I <= Count; ++I) {
+    const double Share = static_cast<double>(I) / Count;
+    const double Angle = A0 + Sweep * Share, Radius = R0 + (R1 - R0) * Share;
+    const double NX = I == Count ? Item.EndX : Item.CentreX + Radius * std::cos(Angle);
+    const double NY = I == Count ? Item.EndY : Item.CentreY + Radius * std::sin(Angle);
+    Outline.push_back({X, Y, NX, NY, false, false, 0.0, 0.0, Item.Line});
+    X = NX;
+    Y = NY;
+  }
+}
+
+} // namespace
+
+TOutline OutlineOfProgram(const TParsedProgram &Program) {
+  TOutline Outline;
+  for (const TGCodeDefinition &Item : Program) {
+    const int Code = FeedCode(Item);
+    if (Code == 0) continue;
+    if (Code == 1) {
+      Outline.push_back({Item.StartX, Item.StartY, Item.EndX, Item.EndY, false, false, 0.0, 0.0, Item.Line});
+      continue;
+    }
+    const double R0 = std::hypot(Item.StartX - Item.CentreX, Item.StartY - Item.CentreY);
+    const double R1 = std::hypot(Item.EndX - Item.CentreX, Item.EndY - Item.CentreY);
+    if (R0 == 0.0 || R1 == 0.0) {
+      // No turn can be read from a centre on an end: the straight way, as the preview shows it.
+      if (Item.StartX != Item.EndX || Item.StartY != Item.EndY)
+        Outline.push_back({Item.StartX, Item.StartY, Item.EndX, Item.EndY, false, false, 0.0, 0.0, Item.Line});
+      continue;
+    }
+    if (std::fabs(R1 - R0) > SpiralTolerance) {
+      AppendSpiral(Item, Code == 2, R0, R1, Outline);
+      continue;
+    }
+    Outline.push_back(
+        {Item.StartX, Item.StartY, Item.EndX, Item.EndY, true, Code == 2, Item.CentreX, Item.CentreY, Item.Line});
+  }
+  return Outline;
+}
+
+} // namespace tornaline
