@@ -16,6 +16,7 @@
 #include "base/WindowOperations.h"
 #include "generator/JobSummary.h"
 #include "generator/PassCheck.h"
+#include "generator/PreviewStock.h"
 #include "run/ConversionRun.h"
 #include "run/InputPreview.h"
 #include "run/JobFields.h"
