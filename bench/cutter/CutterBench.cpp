@@ -11,22 +11,12 @@
 
 #include "run/InputPreview.h"
 #include "shape/DropCutter.h"
+#include "bench/support/BenchTiming.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ThreadMilliseconds() {
-  timespec Now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
-  return Now.tv_sec * 1e3 + Now.tv_nsec / 1e6;
-}
-
-double Median(std::vector<double> Values) {
-  std::sort(Values.begin(), Values.end());
-  const std::size_t Half = Values.size() / 2;
-  return Values.size() % 2 ? Values[Half] : (Values[Half - 1] + Values[Half]) / 2.0;
-}
 
 } // namespace
 

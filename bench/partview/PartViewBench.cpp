@@ -13,6 +13,7 @@
 
 #include "app/PartView.h"
 #include "run/InputPreview.h"
+#include "bench/support/BenchTiming.h"
 
 namespace {
 
@@ -22,18 +23,6 @@ double Milliseconds(Clock::time_point From, Clock::time_point To) {
   return std::chrono::duration<double, std::milli>(To - From).count();
 }
 
-// The thread's own processor time: on a shared machine the clock also counts other programs' turns.
-double ThreadMilliseconds() {
-  timespec Now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
-  return Now.tv_sec * 1e3 + Now.tv_nsec / 1e6;
-}
-
-double Median(std::vector<double> Values) {
-  std::sort(Values.begin(), Values.end());
-  const std::size_t Half = Values.size() / 2;
-  return Values.size() % 2 ? Values[Half] : (Values[Half - 1] + Values[Half]) / 2.0;
-}
 
 } // namespace
 

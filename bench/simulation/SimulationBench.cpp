@@ -19,30 +19,10 @@
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"
 #include "simulation/CutSimulation.h"
+#include "bench/support/BenchTiming.h"
 
 namespace {
 
-class TQuietWindow : public tornaline::TWindowOperations {
-public:
-  void ShowMessageBox(const std::string &, const std::string &) override {}
-  void SetStatus(const std::string &) override {}
-  void RefreshWindow() override {}
-  void RefreshStatus() override {}
-  void SetInputsEnabled(bool) override {}
-};
-
-// The thread's own processor time: on a shared machine the clock also counts other programs' turns.
-double ThreadMilliseconds() {
-  timespec Now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
-  return Now.tv_sec * 1e3 + Now.tv_nsec / 1e6;
-}
-
-double Median(std::vector<double> Values) {
-  std::sort(Values.begin(), Values.end());
-  const std::size_t Half = Values.size() / 2;
-  return Values.size() % 2 ? Values[Half] : (Values[Half - 1] + Values[Half]) / 2.0;
-}
 
 } // namespace
 
@@ -74,7 +54,7 @@ int main(int argc, char **argv) {
   TParsedProgram Program;
   TProblemList Problems;
   TReaderState State;
-  TQuietWindow Window;
+  TSilentWindow Window;
   ReadProgram(Lines, Program, Problems, State, Window);
   TOutputLines Output;
   const TStock Stock{Roughing > 0.0 ? 2.0 * StockRadius : 0.0, Roughing};
