@@ -1,0 +1,267 @@
+// Draws the part the passes turn as the window's Part tab does, from the engine's own mesh
+// (Binding.cpp's partMesh): faces sorted far to near and filled, the faces turned away dropped
+// when the turn goes all the way round, the inner side darker through an open one, a light from
+// the upper left, the pass lines as thin bands (every n-th where they would crowd, said in the
+// caption), the start of the first pass with its way, the stock as a translucent cylinder.
+'use strict';
+
+const PartTurnFirst = { yaw: -30, pitch: 25, zoom: 1 };
+// Room around the part for the start marker.
+const PartMargin = 16;
+// Pixels between pass lines round the widest part, at least.
+const PartMinLineGap = 6;
+const PartDiffuseLevels = 64, PartShineLevels = 16, PartShineMost = 0.35;
+
+function PartUnit(x, y, z) {
+  const length = Math.hypot(x, y, z);
+  return [x / length, y / length, z / length];
+}
+// From the light, up, left and in front; the highlight halfway between it and the viewer.
+const PartLight = PartUnit(-0.3, 0.55, 0.8);
+const PartHighlight = PartUnit(PartLight[0], PartLight[1], PartLight[2] + 1);
+
+// The colours from style.css (--solid, --inside, --stock-glass, --feed, ...), as [r, g, b, a].
+function PartColourOf(text, fallback) {
+  const found = /^#([0-9a-f]{3}|[0-9a-f]{6})$/i.exec(text);
+  if (found) {
+    const hex = found[1].length === 3 ? found[1].replace(/./g, '$&$&') : found[1];
+    return [0, 2, 4].map((at) => parseInt(hex.substr(at, 2), 16)).concat(1);
+  }
+  const rgba = /^rgba?\(\s*([\d.]+)[\s,]+([\d.]+)[\s,]+([\d.]+)(?:[\s,/]+([\d.]+))?\s*\)$/.exec(text);
+  if (rgba) return [Number(rgba[1]), Number(rgba[2]), Number(rgba[3]), rgba[4] === undefined ? 1 : Number(rgba[4])];
+  return fallback;
+}
+
+// The fill of every shade a face can take, made once for each palette: a redraw sets tens of
+// thousands of them.
+let PartShadesKey = '', PartShades = null;
+function PartShadeTable(solid, inside, stock) {
+  const key = [solid, inside, stock].join('|');
+  if (key === PartShadesKey) return PartShades;
+  const table = [];
+  for (const base of [solid, inside, stock])
+    for (let d = 0; d < PartDiffuseLevels; ++d)
+      for (let s = 0; s < PartShineLevels; ++s) {
+        const lit = 0.45 + 0.55 * d / (PartDiffuseLevels - 1);
+        const glow = 255 * PartShineMost * s / (PartShineLevels - 1);
+        const c = (v) => Math.max(0, Math.min(255, Math.trunc(v * lit + glow)));
+        table.push(`rgba(${c(base[0])},${c(base[1])},${c(base[2])},${base[3]})`);
+      }
+  PartShadesKey = key;
+  PartShades = table;
+  return table;
+}
+
+// "12,437": counts as the window writes them.
+function PartGrouped(count) { return String(count).replace(/\B(?=(\d{3})+(?!\d))/g, ','); }
+
+// The caption under the part: "720 passes, a line at every 10th".
+function PassLinesText(passes, passesPerLine) {
+  const count = passes === 1 ? '1 pass' : PartGrouped(passes) + ' passes';
+  if (passesPerLine <= 1) return count + (passes === 1 ? ', its line' : ', a line at each');
+  const tens = passesPerLine % 100;
+  const suffix = tens >= 11 && tens <= 13 ? 'th' : ['th', 'st', 'nd', 'rd'][passesPerLine % 10] || 'th';
+  return count + ', a line at every ' + PartGrouped(passesPerLine) + suffix;
+}
+
+function PartMissingText(mesh) {
+  if (!mesh || !mesh.hasProfile) return 'No part to draw';
+  switch (mesh.missing) {
+  case 'noCut': return 'No part to draw: no move of the fragment changes Y, so the passes cut nothing.';
+  case 'noPass': return 'No part to draw: the total angle holds no pass.';
+  case 'tooManyPasses': return 'No part to draw: the angular step never brings A to the total angle.';
+  case 'nothingLeft':
+    return 'No part to draw: at every X the profile comes down to the axis (Z 0) or below it, so the passes leave nothing.';
+  }
+  return '';
+}
+
+// Text broken into lines no wider than Width, centred on the canvas.
+function PartCentredText(ctx, text, w, h) {
+  const lines = [];
+  let line = '';
+  for (const word of text.split(' ')) {
+    const tried = line ? line + ' ' + word : word;
+    if (line && ctx.measureText(tried).width > w - 24) { lines.push(line); line = word; } else line = tried;
+  }
+  lines.push(line);
+  const height = 18;
+  lines.forEach((each, i) => ctx.fillText(each, w / 2, h / 2 + (i - (lines.length - 1) / 2) * height));
+}
+
+// Scratch arrays kept from frame to frame.
+const PartScratch = { sx: new Float32Array(0), sy: new Float32Array(0), sz: new Float32Array(0),
+                      order: new Uint32Array(0), key: new Float64Array(0), rank: new Int32Array(0) };
+function PartGrow(name, Kind, size) {
+  if (PartScratch[name].length < size) PartScratch[name] = new Kind(size);
+  return PartScratch[name];
+}
+
+// Draws Mesh turned by Turn into canvas, whose context is set to W by H CSS pixels. Returns
+// what it drew: the passes a drawn line stands for, or null with nothing drawn.
+function DrawPart(canvas, w, h, mesh, turn) {
+  const ctx = canvas.getContext('2d');
+  const style = getComputedStyle(canvas);
+  const css = (name, fallback) => style.getPropertyValue('--' + name).trim() || fallback;
+  ctx.setLineDash([]);
+  ctx.fillStyle = css('canvas', '#fff');
+  ctx.fillRect(0, 0, w, h);
+  const Frame = () => {
+    ctx.strokeStyle = css('frame', '#a0a0a0');
+    ctx.lineWidth = 1;
+    ctx.strokeRect(0.5, 0.5, w - 1, h - 1);
+  };
+  if (!mesh || mesh.missing !== '') {
+    ctx.fillStyle = css('placeholder', '#888');
+    ctx.font = '14px system-ui, sans-serif';
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'middle';
+    PartCentredText(ctx, PartMissingText(mesh), w, h);
+    Frame();
+    return null;
+  }
+
+  // Model to view: X to the right, the machine's Z up, Y away from the viewer, then the yaw
+  // about the upright and the pitch about the horizontal; view Z points at the viewer.
+  const yaw = turn.yaw * Math.PI / 180, pitch = turn.pitch * Math.PI / 180;
+  const cy = Math.cos(yaw), sy = Math.sin(yaw), cp = Math.cos(pitch), sp = Math.sin(pitch);
+  const r00 = cy, r01 = -sy, r02 = 0;
+  const r10 = sy * sp, r11 = cy * sp, r12 = cp;
+  const r20 = -sy * cp, r21 = -cy * cp, r22 = sp;
+  // The part's bounding sphere fits the view at zoom 1.
+  const centreX = (mesh.minX + mesh.maxX) / 2;
+  const reach = Math.max(Math.hypot((mesh.maxX - mesh.minX) / 2, mesh.maxR), 1e-9);
+  const scale = turn.zoom * Math.max(Math.min(w, h) / 2 - PartMargin, 1) / reach;
+  const midX = w / 2, midY = h / 2;
+
+  const vertices = mesh.vertices, count = vertices.length / 3;
+  const sx = PartGrow('sx', Float32Array, count), syy = PartGrow('sy', Float32Array, count);
+  const sz = PartGrow('sz', Float32Array, count);
+  for (let i = 0, j = 0; i < count; ++i, j += 3) {
+    const x = vertices[j] - centreX, y = vertices[j + 1], z = vertices[j + 2];
+    sx[i] = midX + scale * (r00 * x + r01 * y + r02 * z);
+    syy[i] = midY - scale * (r10 * x + r11 * y + r12 * z);
+    sz[i] = r20 * x + r21 * y + r22 * z;
+  }
+
+  // Far to near. A closed part hides the faces turned away; an open one shows its inner side.
+  const corners = mesh.corners, normals = mesh.normals, kinds = mesh.kinds, numbers = mesh.lineNumbers;
+  const faces = kinds.length;
+  const order = PartGrow('order', Uint32Array, faces), key = PartGrow('key', Float64Array, faces);
+  const rank = PartGrow('rank', Int32Array, faces);
+  let shown = 0;
+  for (let f = 0; f < faces; ++f) {
+    rank[f] = -1;
+    if (kinds[f] !== 2 && mesh.closed &&
+        r20 * normals[3 * f] + r21 * normals[3 * f + 1] + r22 * normals[3 * f + 2] <= 0) continue;
+    const c = 4 * f;
+    key[f] = sz[corners[c]] + sz[corners[c + 1]] + sz[corners[c + 2]] + sz[corners[c + 3]];
+    order[shown++] = f;
+  }
+  const sorted = order.subarray(0, shown).sort((a, b) => key[a] - key[b]);
+  for (let i = 0; i < shown; ++i) rank[sorted[i]] = i;
+
+  // Lines closer on the screen than a few pixels would hide the surface: every n-th is drawn.
+  const gap = 2 * Math.PI * mesh.maxR * scale * (mesh.span / 360) / Math.max(mesh.lines, 1);
+  const every = Math.min(Math.max(Math.ceil(PartMinLineGap / Math.max(gap, 1e-9)), 1), 1e6);
+  const passesPerLine = mesh.passesPerLine * every;
+
+  const shades = PartShadeTable(PartColourOf(css('solid', ''), [0xec, 0xd9, 0xb8, 1]),
+                                PartColourOf(css('inside', ''), [0x8a, 0x6e, 0x48, 1]),
+                                PartColourOf(css('stock-glass', ''), [0x78, 0x9c, 0xc8, 0.16]));
+  const feed = PartColourOf(css('feed', ''), [0x1f, 0x4e, 0xa8, 1]);
+  const lineFill = `rgba(${feed[0]},${feed[1]},${feed[2]},0.47)`;
+  const [lx, ly, lz] = PartLight, [hx, hy, hz] = PartHighlight;
+  const px = [0, 0, 0, 0], py = [0, 0, 0, 0];
+  // A pass line as a band a pixel wide, filled like the faces.
+  const Band = (ax, ay, bx, by) => {
+    let ux = ay - by, uy = bx - ax;
+    const length = Math.hypot(ux, uy);
+    if (length > 0) { ux *= 0.55 / length; uy *= 0.55 / length; } else { ux = 0.55; uy = 0; }
+    ctx.fillStyle = lineFill;
+    ctx.beginPath();
+    ctx.moveTo(ax - ux, ay - uy); ctx.lineTo(bx - ux, by - uy); ctx.lineTo(bx + ux, by + uy); ctx.lineTo(ax + ux, ay + uy);
+    ctx.fill();
+  };
+  let lastFill = '';
+  for (let i = 0; i < shown; ++i) {
+    const f = sorted[i];
+    let nx = r00 * normals[3 * f] + r01 * normals[3 * f + 1] + r02 * normals[3 * f + 2];
+    let ny = r10 * normals[3 * f] + r11 * normals[3 * f + 1] + r12 * normals[3 * f + 2];
+    let nz = r20 * normals[3 * f] + r21 * normals[3 * f + 1] + r22 * normals[3 * f + 2];
+    let shade = kinds[f] === 2 ? 2 : 0;
+    if (nz < 0 && shade === 0) { nx = -nx; ny = -ny; nz = -nz; shade = 1; }
+    // Wrapped a little round the dark side, so faces turned from the light keep their form.
+    const diffuse = Math.max(0, (nx * lx + ny * ly + nz * lz + 0.35) / 1.35);
+    const shine = Math.pow(Math.max(0, nx * hx + ny * hy + nz * hz), 24);
+    const d = Math.round(Math.min(diffuse, 1) * (PartDiffuseLevels - 1));
+    const s = Math.round(Math.min(shine, 1) * (PartShineLevels - 1));
+    const fill = shades[(shade * PartDiffuseLevels + d) * PartShineLevels + s];
+    if (fill !== lastFill) { ctx.fillStyle = fill; lastFill = fill; }
+    const c = 4 * f;
+    const sides = corners[c + 2] === corners[c + 3] ? 3 : 4;
+    let cx = 0, cyy = 0;
+    for (let k = 0; k < sides; ++k) { px[k] = sx[corners[c + k]]; py[k] = syy[corners[c + k]]; cx += px[k]; cyy += py[k]; }
+    cx /= sides; cyy /= sides;
+    // Each face a little larger than it is, half a pixel out from its middle: the canvas smooths
+    // every edge, and neighbours would otherwise show the ground through a seam.
+    ctx.beginPath();
+    for (let k = 0; k < sides; ++k) {
+      const ox = px[k] - cx, oy = py[k] - cyy, length = Math.hypot(ox, oy);
+      const grow = shade === 2 || length === 0 ? 0 : 0.5 / length;
+      if (k === 0) ctx.moveTo(px[k] + ox * grow, py[k] + oy * grow); else ctx.lineTo(px[k] + ox * grow, py[k] + oy * grow);
+    }
+    ctx.fill();
+    // A pass line between two faces is drawn with the nearer of them.
+    const own = i, first = numbers[c], next = numbers[c + 1], before = numbers[c + 2], after = numbers[c + 3];
+    let banded = false;
+    if (first >= 0 && first % every === 0 && (before < 0 || rank[before] < own)) {
+      Band(px[0], py[0], px[1], py[1]);
+      banded = true;
+    }
+    if (next >= 0 && next % every === 0 && (after < 0 || rank[after] < own)) {
+      Band(px[3], py[3], px[2], py[2]);
+      banded = true;
+    }
+    if (banded) { ctx.fillStyle = lastFill; }
+  }
+
+  ctx.fillStyle = css('drawing-text', '#222');
+  ctx.font = '12px system-ui, sans-serif';
+  ctx.textAlign = 'left';
+  ctx.textBaseline = 'alphabetic';
+  ctx.fillText(PassLinesText(mesh.passes, passesPerLine), 8, h - 8);
+
+  // The start of the first pass, hollow when it lies on the far side.
+  if (mesh.start) {
+    const s = mesh.start, length = 0.08 * reach;
+    const Project = (x, y, z) => [midX + scale * (r00 * (x - centreX) + r01 * y + r02 * z),
+                                  midY - scale * (r10 * (x - centreX) + r11 * y + r12 * z)];
+    const [ax, ay] = Project(s.x, s.y, s.z);
+    const [bx, by] = Project(s.x + s.wayX * length, 0, s.z + s.wayZ * length);
+    const start = css('start', '#1a8f3a');
+    ctx.strokeStyle = ctx.fillStyle = start;
+    ctx.lineWidth = 2;
+    ctx.beginPath();
+    ctx.arc(ax, ay, 4.5, 0, 2 * Math.PI);
+    if (r22 >= 0) ctx.fill(); else ctx.stroke();
+    let wx = bx - ax, wy = by - ay;
+    const pixels = Math.hypot(wx, wy);
+    if (pixels > 0.5) {
+      wx /= pixels; wy /= pixels;
+      const tipX = ax + wx * 36, tipY = ay + wy * 36, sideX = -wy, sideY = wx;
+      ctx.beginPath();
+      ctx.moveTo(ax, ay);
+      ctx.lineTo(tipX - wx * 6, tipY - wy * 6);
+      ctx.stroke();
+      ctx.beginPath();
+      ctx.moveTo(tipX, tipY);
+      ctx.lineTo(tipX - wx * 9 + sideX * 4.5, tipY - wy * 9 + sideY * 4.5);
+      ctx.lineTo(tipX - wx * 9 - sideX * 4.5, tipY - wy * 9 - sideY * 4.5);
+      ctx.closePath();
+      ctx.fill();
+    }
+  }
+  Frame();
+  return { passesPerLine, faces: shown };
+}
