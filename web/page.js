@@ -179,7 +179,8 @@ function ShowPart() {
   PartFrameAsked = 0;
   const canvas = $('part');
   const width = Math.max(200, Math.round(canvas.clientWidth || 560));
-  const height = Math.round(width * 0.55);
+  // On a phone's narrow screen the part takes more height, or it would be small.
+  const height = Math.round(width * (width < 500 ? 0.8 : 0.55));
   const ratio = window.devicePixelRatio || 1;
   if (canvas.width !== Math.round(width * ratio) || canvas.height !== Math.round(height * ratio)) {
     canvas.width = Math.round(width * ratio);

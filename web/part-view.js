@@ -10,6 +10,8 @@ const PartTurnFirst = { yaw: -30, pitch: 25, zoom: 1 };
 const PartMargin = 16;
 // Pixels between pass lines round the widest part, at least.
 const PartMinLineGap = 6;
+// Faces a mesh may hold, for the sort's packed numbers (2^32 depths times this stay exact).
+const PartFaceRoom = 2 ** 20;
 const PartDiffuseLevels = 64, PartShineLevels = 16, PartShineMost = 0.35;
 
 function PartUnit(x, y, z) {
@@ -32,6 +34,11 @@ function PartColourOf(text, fallback) {
   return fallback;
 }
 
+// A colour as the canvas's pixels hold it: red in the lowest byte, alpha in the highest.
+function PartPacked([r, g, b, a]) {
+  return ((Math.round(a * 255) << 24) | (b << 16) | (g << 8) | r) >>> 0;
+}
+
 // The fill of every shade a face can take, made once for each palette: a redraw sets tens of
 // thousands of them.
 let PartShadesKey = '', PartShades = null;
@@ -45,7 +52,7 @@ function PartShadeTable(solid, inside, stock) {
         const lit = 0.45 + 0.55 * d / (PartDiffuseLevels - 1);
         const glow = 255 * PartShineMost * s / (PartShineLevels - 1);
         const c = (v) => Math.max(0, Math.min(255, Math.trunc(v * lit + glow)));
-        table.push(`rgba(${c(base[0])},${c(base[1])},${c(base[2])},${base[3]})`);
+        table.push(PartPacked([c(base[0]), c(base[1]), c(base[2]), base[3]]));
       }
   PartShadesKey = key;
   PartShades = table;
@@ -97,6 +104,56 @@ function PartGrow(name, Kind, size) {
   return PartScratch[name];
 }
 
+// Convex polygons filled into a canvas's pixels: a pixel is filled when its centre is inside
+// (so neighbours share no pixel and leave no gap), a translucent colour laid over what is there.
+class PartRaster {
+  constructor(ctx, width, height, ground) {
+    if (!PartScratch.image || PartScratch.image.width !== width || PartScratch.image.height !== height) {
+      PartScratch.image = ctx.createImageData(width, height);
+      PartScratch.pixels = new Uint32Array(PartScratch.image.data.buffer);
+    }
+    this.ctx = ctx;
+    this.width = width;
+    this.height = height;
+    this.pixels = PartScratch.pixels;
+    this.pixels.fill(ground);
+  }
+
+  Fill(xs, ys, sides, colour) {
+    let top = Infinity, bottom = -Infinity;
+    for (let k = 0; k < sides; ++k) { top = Math.min(top, ys[k]); bottom = Math.max(bottom, ys[k]); }
+    const first = Math.max(Math.ceil(top - 0.5), 0), last = Math.min(Math.ceil(bottom - 0.5), this.height);
+    const alpha = colour >>> 24;
+    const pixels = this.pixels, width = this.width;
+    const r = colour & 255, g = (colour >>> 8) & 255, b = (colour >>> 16) & 255, keep = 255 - alpha;
+    for (let row = first; row < last; ++row) {
+      const y = row + 0.5;
+      let left = Infinity, right = -Infinity;
+      for (let k = 0; k < sides; ++k) {
+        const n = k + 1 === sides ? 0 : k + 1;
+        const y0 = ys[k], y1 = ys[n];
+        if ((y0 <= y && y < y1) || (y1 <= y && y < y0)) {
+          const x = xs[k] + (y - y0) * (xs[n] - xs[k]) / (y1 - y0);
+          if (x < left) left = x;
+          if (x > right) right = x;
+        }
+      }
+      if (!(left < right)) continue;
+      const from = Math.max(Math.ceil(left - 0.5), 0), to = Math.min(Math.ceil(right - 0.5), width);
+      const at = row * width;
+      if (alpha === 255) pixels.fill(colour, at + from, at + to);
+      else
+        for (let i = at + from; i < at + to; ++i) {
+          const was = pixels[i];
+          pixels[i] = (255 << 24 | ((((was >>> 16) & 255) * keep + b * alpha) / 255) << 16 |
+                       ((((was >>> 8) & 255) * keep + g * alpha) / 255) << 8 | (((was & 255) * keep + r * alpha) / 255)) >>> 0;
+        }
+    }
+  }
+
+  Show() { this.ctx.putImageData(PartScratch.image, 0, 0); }
+}
+
 // Draws Mesh turned by Turn into canvas, whose context is set to W by H CSS pixels. Returns
 // what it drew: the passes a drawn line stands for, or null with nothing drawn.
 function DrawPart(canvas, w, h, mesh, turn) {
@@ -145,21 +202,30 @@ function DrawPart(canvas, w, h, mesh, turn) {
   }
 
   // Far to near. A closed part hides the faces turned away; an open one shows its inner side.
+  // Each face's depth and number are packed into one number, so the sort compares plain
+  // numbers: the depth to a millionth of the part's size, the number below it.
   const corners = mesh.corners, normals = mesh.normals, kinds = mesh.kinds, numbers = mesh.lineNumbers;
   const faces = kinds.length;
-  const order = PartGrow('order', Uint32Array, faces), key = PartGrow('key', Float64Array, faces);
-  const rank = PartGrow('rank', Int32Array, faces);
+  const key = PartGrow('key', Float64Array, faces), rank = PartGrow('rank', Int32Array, faces);
+  const order = PartGrow('order', Uint32Array, faces);
+  const depthStep = 8 * reach / 2 ** 31;
   let shown = 0;
   for (let f = 0; f < faces; ++f) {
     rank[f] = -1;
     if (kinds[f] !== 2 && mesh.closed &&
         r20 * normals[3 * f] + r21 * normals[3 * f + 1] + r22 * normals[3 * f + 2] <= 0) continue;
     const c = 4 * f;
-    key[f] = sz[corners[c]] + sz[corners[c + 1]] + sz[corners[c + 2]] + sz[corners[c + 3]];
-    order[shown++] = f;
+    const depth = sz[corners[c]] + sz[corners[c + 1]] + sz[corners[c + 2]] + sz[corners[c + 3]];
+    const level = Math.min(Math.max(Math.floor(depth / depthStep) + 2 ** 31, 0), 2 ** 32 - 1);
+    key[shown++] = level * PartFaceRoom + f;
   }
-  const sorted = order.subarray(0, shown).sort((a, b) => key[a] - key[b]);
-  for (let i = 0; i < shown; ++i) rank[sorted[i]] = i;
+  const packed = key.subarray(0, shown).sort();
+  for (let i = 0; i < shown; ++i) {
+    const f = packed[i] % PartFaceRoom;
+    order[i] = f;
+    rank[f] = i;
+  }
+  const sorted = order;
 
   // Lines closer on the screen than a few pixels would hide the surface: every n-th is drawn.
   const gap = 2 * Math.PI * mesh.maxR * scale * (mesh.span / 360) / Math.max(mesh.lines, 1);
@@ -170,20 +236,26 @@ function DrawPart(canvas, w, h, mesh, turn) {
                                 PartColourOf(css('inside', ''), [0x8a, 0x6e, 0x48, 1]),
                                 PartColourOf(css('stock-glass', ''), [0x78, 0x9c, 0xc8, 0.16]));
   const feed = PartColourOf(css('feed', ''), [0x1f, 0x4e, 0xa8, 1]);
-  const lineFill = `rgba(${feed[0]},${feed[1]},${feed[2]},0.47)`;
+  const lineFill = PartPacked([feed[0], feed[1], feed[2], 0.47]);
   const [lx, ly, lz] = PartLight, [hx, hy, hz] = PartHighlight;
+
+  // The faces are filled into the canvas's own pixels, whole pixels as in the window: the
+  // canvas's smoothed paths would cost more than the faces themselves and leave seams.
+  const ratio = canvas.width / w;
+  const raster = new PartRaster(ctx, canvas.width, canvas.height,
+                                PartPacked(PartColourOf(css('canvas', ''), [255, 255, 255, 1])));
   const px = [0, 0, 0, 0], py = [0, 0, 0, 0];
+  const bx = [0, 0, 0, 0], by = [0, 0, 0, 0];
   // A pass line as a band a pixel wide, filled like the faces.
-  const Band = (ax, ay, bx, by) => {
-    let ux = ay - by, uy = bx - ax;
+  const Band = (ax, ay, cx, cy) => {
+    let ux = ay - cy, uy = cx - ax;
     const length = Math.hypot(ux, uy);
-    if (length > 0) { ux *= 0.55 / length; uy *= 0.55 / length; } else { ux = 0.55; uy = 0; }
-    ctx.fillStyle = lineFill;
-    ctx.beginPath();
-    ctx.moveTo(ax - ux, ay - uy); ctx.lineTo(bx - ux, by - uy); ctx.lineTo(bx + ux, by + uy); ctx.lineTo(ax + ux, ay + uy);
-    ctx.fill();
+    const half = 0.55 * ratio;
+    if (length > 0) { ux *= half / length; uy *= half / length; } else { ux = half; uy = 0; }
+    bx[0] = ax - ux; by[0] = ay - uy; bx[1] = cx - ux; by[1] = cy - uy;
+    bx[2] = cx + ux; by[2] = cy + uy; bx[3] = ax + ux; by[3] = ay + uy;
+    raster.Fill(bx, by, 4, lineFill);
   };
-  let lastFill = '';
   for (let i = 0; i < shown; ++i) {
     const f = sorted[i];
     let nx = r00 * normals[3 * f] + r01 * normals[3 * f + 1] + r02 * normals[3 * f + 2];
@@ -196,35 +268,16 @@ function DrawPart(canvas, w, h, mesh, turn) {
     const shine = Math.pow(Math.max(0, nx * hx + ny * hy + nz * hz), 24);
     const d = Math.round(Math.min(diffuse, 1) * (PartDiffuseLevels - 1));
     const s = Math.round(Math.min(shine, 1) * (PartShineLevels - 1));
-    const fill = shades[(shade * PartDiffuseLevels + d) * PartShineLevels + s];
-    if (fill !== lastFill) { ctx.fillStyle = fill; lastFill = fill; }
     const c = 4 * f;
     const sides = corners[c + 2] === corners[c + 3] ? 3 : 4;
-    let cx = 0, cyy = 0;
-    for (let k = 0; k < sides; ++k) { px[k] = sx[corners[c + k]]; py[k] = syy[corners[c + k]]; cx += px[k]; cyy += py[k]; }
-    cx /= sides; cyy /= sides;
-    // Each face a little larger than it is, half a pixel out from its middle: the canvas smooths
-    // every edge, and neighbours would otherwise show the ground through a seam.
-    ctx.beginPath();
-    for (let k = 0; k < sides; ++k) {
-      const ox = px[k] - cx, oy = py[k] - cyy, length = Math.hypot(ox, oy);
-      const grow = shade === 2 || length === 0 ? 0 : 0.5 / length;
-      if (k === 0) ctx.moveTo(px[k] + ox * grow, py[k] + oy * grow); else ctx.lineTo(px[k] + ox * grow, py[k] + oy * grow);
-    }
-    ctx.fill();
+    for (let k = 0; k < sides; ++k) { px[k] = sx[corners[c + k]] * ratio; py[k] = syy[corners[c + k]] * ratio; }
+    raster.Fill(px, py, sides, shades[(shade * PartDiffuseLevels + d) * PartShineLevels + s]);
     // A pass line between two faces is drawn with the nearer of them.
-    const own = i, first = numbers[c], next = numbers[c + 1], before = numbers[c + 2], after = numbers[c + 3];
-    let banded = false;
-    if (first >= 0 && first % every === 0 && (before < 0 || rank[before] < own)) {
-      Band(px[0], py[0], px[1], py[1]);
-      banded = true;
-    }
-    if (next >= 0 && next % every === 0 && (after < 0 || rank[after] < own)) {
-      Band(px[3], py[3], px[2], py[2]);
-      banded = true;
-    }
-    if (banded) { ctx.fillStyle = lastFill; }
+    const first = numbers[c], next = numbers[c + 1], before = numbers[c + 2], after = numbers[c + 3];
+    if (first >= 0 && first % every === 0 && (before < 0 || rank[before] < i)) Band(px[0], py[0], px[1], py[1]);
+    if (next >= 0 && next % every === 0 && (after < 0 || rank[after] < i)) Band(px[3], py[3], px[2], py[2]);
   }
+  raster.Show();
 
   ctx.fillStyle = css('drawing-text', '#222');
   ctx.font = '12px system-ui, sans-serif';
