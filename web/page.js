@@ -21,6 +21,8 @@ let Takes = 0;
 // test, the bench).
 const Page = { lastDownload: null, lastResult: null, lastPreview: null, lastPart: null, partFrame: null };
 window.tornaline = Page;
+// The Part view drawn at once, past the wait for the screen's next frame (the browser test's timing).
+Page.drawPartNow = () => ShowPart();
 
 function Stored(key, fallback) {
   try {
@@ -191,6 +193,7 @@ function ShowPart() {
   const started = performance.now();
   const drawn = DrawPart(canvas, width, height, PartMesh, PartTurn);
   Page.partFrame = performance.now() - started;
+  Page.partMessage = drawn ? '' : PartMissingText(PartMesh);
   Page.lastPart = drawn && { passesPerLine: drawn.passesPerLine, faces: drawn.faces,
                              caption: PassLinesText(PartMesh.passes, drawn.passesPerLine), turn: Object.assign({}, PartTurn) };
 }
@@ -215,7 +218,7 @@ function TurnPartByHand() {
     return Math.hypot(a.x - b.x, a.y - b.y);
   };
   canvas.addEventListener('pointerdown', (event) => {
-    canvas.setPointerCapture(event.pointerId);
+    try { canvas.setPointerCapture(event.pointerId); } catch (error) { /* a pointer already gone */ }
     pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
     if (pointers.size === 2) pinch = Spread();
   });
