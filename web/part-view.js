@@ -132,8 +132,14 @@ class PartRaster {
       for (let k = 0; k < sides; ++k) {
         const n = k + 1 === sides ? 0 : k + 1;
         const y0 = ys[k], y1 = ys[n];
-        if ((y0 <= y && y < y1) || (y1 <= y && y < y0)) {
+        // Worked out from the edge's upper end whichever way it runs, so that two faces
+        // meeting on it split its pixels exactly, none filled twice or left out.
+        if (y0 <= y && y < y1) {
           const x = xs[k] + (y - y0) * (xs[n] - xs[k]) / (y1 - y0);
+          if (x < left) left = x;
+          if (x > right) right = x;
+        } else if (y1 <= y && y < y0) {
+          const x = xs[n] + (y - y1) * (xs[k] - xs[n]) / (y0 - y1);
           if (x < left) left = x;
           if (x > right) right = x;
         }
