@@ -244,6 +244,8 @@ function TurnPartByHand() {
   };
   canvas.addEventListener('pointerup', Up);
   canvas.addEventListener('pointercancel', Up);
+  // A pointer let go elsewhere (the tab changed under a finger) is not left behind as a pinch.
+  canvas.addEventListener('lostpointercapture', Up);
   // One notch of a wheel (about 100 pixels) zooms by a quarter of a doubling.
   canvas.addEventListener('wheel', (event) => {
     event.preventDefault();
