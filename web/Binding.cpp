@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shape/PartMesh.h"
 #include "shape/PreviewGeometry.h"
 #include "base/Findings.h"
 #include "base/ReadingWarnings.h"
@@ -232,6 +233,86 @@ val Preview(val Given, double Width, double Height, double Margin) {
   return Result;
 }
 
+// A typed array of the page's own (Kind: "Float32Array", "Int32Array"...) holding Values.
+template <typename T> val TypedArray(const char *Kind, const std::vector<T> &Values) {
+  val Array = val::global(Kind).new_(Values.size());
+  Array.call<void>("set", val(emscripten::typed_memory_view(Values.size(), Values.data())));
+  return Array;
+}
+
+const char *MissingWord(TPartMissing Missing) {
+  switch (Missing) {
+  case pmNone: return "";
+  case pmNoCut: return "noCut";
+  case pmNoPass: return "noPass";
+  case pmTooManyPasses: return "tooManyPasses";
+  case pmNothingLeft: return "nothingLeft";
+  }
+  return "noCut";
+}
+
+// The part the passes turn, as the window's Part tab draws it: the mesh of the fields' angles
+// and stock in model millimetres, in plain arrays: three coordinates a vertex; four corners,
+// a normal, a kind (0 surface, 1 end, 2 stock) and four pass-line numbers (first, next, the
+// face before the first, after the next; -1 none) a face. "missing" names why there is no part.
+val PartMeshOf(val Given) {
+  const TRunFields Fields = FieldsOf(Given);
+  val Result = val::object();
+  TPartMesh Mesh;
+  try {
+    const TInputPreview Input = PreviewInput(Fields);
+    const TJobSettings Settings = JobOfFields(Fields).Settings;
+    const TPreviewShape Shape = PreviewShape(Input.Program);
+    Result.set("hasProfile", !Shape.Points.empty());
+    Mesh = PartMesh(Shape, {Settings.TotalAngle, Settings.StepAngle,
+                            Settings.Stock.Given() ? std::optional<double>(Settings.Stock.Radius()) : std::nullopt});
+  } catch (const std::exception &) {
+    Result.set("hasProfile", false); // the profile line says why
+
+  }
+  Result.set("missing", std::string(MissingWord(Mesh.Missing)));
+  Result.set("passes", static_cast<double>(Mesh.Passes));
+  Result.set("passesPerLine", static_cast<double>(Mesh.PassesPerLine));
+  Result.set("lines", static_cast<double>(Mesh.Lines));
+  Result.set("span", Mesh.Span);
+  Result.set("closed", Mesh.Closed);
+  Result.set("minX", Mesh.MinX);
+  Result.set("maxX", Mesh.MaxX);
+  Result.set("maxR", Mesh.MaxR);
+  std::vector<float> Vertices;
+  Vertices.reserve(3 * Mesh.Vertices.size());
+  for (const TPartVertex &V : Mesh.Vertices) Vertices.insert(Vertices.end(), {float(V.X), float(V.Y), float(V.Z)});
+  std::vector<std::uint32_t> Corners;
+  std::vector<float> Normals;
+  std::vector<std::uint8_t> Kinds;
+  std::vector<std::int32_t> Lines;
+  Corners.reserve(4 * Mesh.Faces.size());
+  Normals.reserve(3 * Mesh.Faces.size());
+  Kinds.reserve(Mesh.Faces.size());
+  Lines.reserve(4 * Mesh.Faces.size());
+  for (const TPartFace &Face : Mesh.Faces) {
+    Corners.insert(Corners.end(), Face.Corners.begin(), Face.Corners.end());
+    Normals.insert(Normals.end(), {float(Face.Normal.X), float(Face.Normal.Y), float(Face.Normal.Z)});
+    Kinds.push_back(static_cast<std::uint8_t>(Face.Kind));
+    Lines.insert(Lines.end(), {Face.FirstLine, Face.NextLine, Face.BeforeFirst, Face.AfterNext});
+  }
+  Result.set("vertices", TypedArray("Float32Array", Vertices));
+  Result.set("corners", TypedArray("Uint32Array", Corners));
+  Result.set("normals", TypedArray("Float32Array", Normals));
+  Result.set("kinds", TypedArray("Uint8Array", Kinds));
+  Result.set("lineNumbers", TypedArray("Int32Array", Lines));
+  if (Mesh.HasStart) {
+    val Start = val::object();
+    Start.set("x", Mesh.Start.X);
+    Start.set("y", Mesh.Start.Y);
+    Start.set("z", Mesh.Start.Z);
+    Start.set("wayX", Mesh.Heading.X);
+    Start.set("wayZ", Mesh.Heading.Z);
+    Result.set("start", Start);
+  }
+  return Result;
+}
+
 std::string DefaultOutputNameOf(std::string InputPath) { return DefaultOutputName(InputPath); }
 
 } // namespace
@@ -240,6 +321,7 @@ EMSCRIPTEN_BINDINGS(tornaline) {
   emscripten::function("convert", &Convert);
   emscripten::function("preview", &Preview);
   emscripten::function("defaultOutputName", &DefaultOutputNameOf);
+  emscripten::function("partMesh", &PartMeshOf);
 }
 
 } // namespace tornaline

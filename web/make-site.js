@@ -17,6 +17,7 @@ const Copied = [
   ['convert-worker.js', 'web/convert-worker.js'],
   ['fields.js', 'web/fields.js'],
   ['preview.js', 'web/preview.js'],
+  ['part-view.js', 'web/part-view.js'],
   ['style.css', 'web/style.css'],
   ['manifest.webmanifest', 'web/manifest.webmanifest'],
   ['icon.svg', 'app/tornaline.svg'],

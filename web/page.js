@@ -19,8 +19,10 @@ let PreviewTimer = 0;
 let Takes = 0;
 // What the last conversion and preview handed over, for whoever drives the page (the browser
 // test, the bench).
-const Page = { lastDownload: null, lastResult: null, lastPreview: null };
+const Page = { lastDownload: null, lastResult: null, lastPreview: null, lastPart: null, partFrame: null };
 window.tornaline = Page;
+// The Part view drawn at once, past the wait for the screen's next frame (the browser test's timing).
+Page.drawPartNow = () => ShowPart();
 
 function Stored(key, fallback) {
   try {
@@ -153,6 +155,110 @@ function ShowPreview() {
   // The exact reading met what only the CAM reading takes: the offer to read it so.
   $('banner-text').textContent = (preview && preview.camHint) || '';
   $('banner').hidden = !(preview && preview.camHint);
+  // The part follows the fields with the drawing; it is built again when it is next shown.
+  PartMesh = undefined;
+  if (PartShown()) ShowPart();
+}
+
+// The Part tab: the engine's mesh of the part, built again only when the fields or the
+// fragment change, and turned, zoomed and drawn again at each frame of a drag.
+let PartMesh;
+let PartTurn = Object.assign({}, PartTurnFirst);
+let PartFrameAsked = 0;
+const PartShown = () => !$('part-box').hidden;
+
+function ShowTab(part) {
+  $('tab-profile').setAttribute('aria-selected', String(!part));
+  $('tab-part').setAttribute('aria-selected', String(part));
+  $('drawing').hidden = part;
+  $('part-box').hidden = !part;
+  Store('tab', part ? 'part' : 'profile');
+  if (part) ShowPart(); else ShowPreview();
+}
+
+function ShowPart() {
+  cancelAnimationFrame(PartFrameAsked);
+  PartFrameAsked = 0;
+  const canvas = $('part');
+  const width = Math.max(200, Math.round(canvas.clientWidth || 560));
+  // On a phone's narrow screen the part takes more height, or it would be small.
+  const height = Math.round(width * (width < 500 ? 0.8 : 0.55));
+  const ratio = window.devicePixelRatio || 1;
+  if (canvas.width !== Math.round(width * ratio) || canvas.height !== Math.round(height * ratio)) {
+    canvas.width = Math.round(width * ratio);
+    canvas.height = Math.round(height * ratio);
+  }
+  canvas.getContext('2d').setTransform(canvas.width / width, 0, 0, canvas.height / height, 0, 0);
+  if (PartMesh === undefined) PartMesh = Engine && InputName ? Engine.partMesh(FieldsNow()) : null;
+  const started = performance.now();
+  const drawn = DrawPart(canvas, width, height, PartMesh, PartTurn);
+  Page.partFrame = performance.now() - started;
+  Page.partMessage = drawn ? '' : PartMissingText(PartMesh);
+  Page.lastPart = drawn && { passesPerLine: drawn.passesPerLine, faces: drawn.faces,
+                             caption: PassLinesText(PartMesh.passes, drawn.passesPerLine), turn: Object.assign({}, PartTurn) };
+}
+
+// At most one drawing a frame, however fast the pointer moves.
+function AskPartFrame() {
+  if (!PartFrameAsked) PartFrameAsked = requestAnimationFrame(ShowPart);
+}
+
+function ZoomPart(factor) {
+  PartTurn.zoom = Math.min(Math.max(PartTurn.zoom * factor, 0.25), 16);
+  AskPartFrame();
+}
+
+// One finger or the mouse turns the part (half a degree a pixel); two fingers pinch to zoom.
+function TurnPartByHand() {
+  const canvas = $('part');
+  const pointers = new Map();
+  let pinch = 0;
+  const Spread = () => {
+    const [a, b] = [...pointers.values()];
+    return Math.hypot(a.x - b.x, a.y - b.y);
+  };
+  canvas.addEventListener('pointerdown', (event) => {
+    try { canvas.setPointerCapture(event.pointerId); } catch (error) { /* a pointer already gone */ }
+    pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+    if (pointers.size === 2) pinch = Spread();
+  });
+  canvas.addEventListener('pointermove', (event) => {
+    const was = pointers.get(event.pointerId);
+    if (!was) return;
+    const now = { x: event.clientX, y: event.clientY };
+    pointers.set(event.pointerId, now);
+    if (pointers.size === 2) {
+      const spread = Spread();
+      if (pinch > 0 && spread > 0) ZoomPart(spread / pinch);
+      pinch = spread;
+    } else if (pointers.size === 1) {
+      PartTurn.yaw = Math.atan2(Math.sin((PartTurn.yaw + 0.5 * (now.x - was.x)) * Math.PI / 180),
+                                Math.cos((PartTurn.yaw + 0.5 * (now.x - was.x)) * Math.PI / 180)) * 180 / Math.PI;
+      PartTurn.pitch = Math.min(Math.max(PartTurn.pitch + 0.5 * (now.y - was.y), -90), 90);
+      AskPartFrame();
+    }
+  });
+  const Up = (event) => {
+    pointers.delete(event.pointerId);
+    pinch = 0;
+  };
+  canvas.addEventListener('pointerup', Up);
+  canvas.addEventListener('pointercancel', Up);
+  // A pointer let go elsewhere (the tab changed under a finger) is not left behind as a pinch.
+  canvas.addEventListener('lostpointercapture', Up);
+  // One notch of a wheel (about 100 pixels) zooms by a quarter of a doubling.
+  canvas.addEventListener('wheel', (event) => {
+    event.preventDefault();
+    const pixels = event.deltaMode === 1 ? 33 * event.deltaY : event.deltaMode === 2 ? 400 * event.deltaY : event.deltaY;
+    ZoomPart(Math.pow(2, -pixels / 400));
+  }, { passive: false });
+  const Reset = () => { PartTurn = Object.assign({}, PartTurnFirst); AskPartFrame(); };
+  canvas.addEventListener('dblclick', Reset);
+  $('zoom-in').addEventListener('click', () => ZoomPart(Math.SQRT2));
+  $('zoom-out').addEventListener('click', () => ZoomPart(Math.SQRT1_2));
+  $('zoom-reset').addEventListener('click', Reset);
+  $('tab-profile').addEventListener('click', () => ShowTab(false));
+  $('tab-part').addEventListener('click', () => ShowTab(true));
 }
 
 function ReadAsCam() {
@@ -321,6 +427,8 @@ async function Start() {
   });
   $('output').addEventListener('input', SchedulePreview);
   TakeDropsAnywhere();
+  TurnPartByHand();
+  if (Stored('tab', 'profile') === 'part') ShowTab(true);
   $('convert').addEventListener('click', Convert);
   window.addEventListener('resize', SchedulePreview);
   window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', ShowPreview);

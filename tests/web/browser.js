@@ -51,6 +51,49 @@ async function DropOn(page, selector, name, text) {
 
 const Wait = (milliseconds) => new Promise((done) => setTimeout(done, milliseconds));
 
+// The Part view's pixels: how many differ from its ground inside the middle half of the canvas,
+// how many are tinted the stock's blue there, and a digest of the whole picture.
+async function PartPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('part');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    // The ground: near the top left corner, inside the frame, clear of the part and the buttons.
+    const corner = Math.round(6 * canvas.width / canvas.clientWidth);
+    const ground = data.slice(4 * (canvas.width * corner + corner), 4 * (canvas.width * corner + corner) + 3);
+    let drawn = 0, blue = 0, digest = 0;
+    for (let y = 0; y < canvas.height; ++y)
+      for (let x = 0; x < canvas.width; ++x) {
+        const i = 4 * (y * canvas.width + x);
+        digest = (digest * 31 + data[i] + 7 * data[i + 1] + 13 * data[i + 2]) >>> 0;
+        if (x < canvas.width / 4 || x > 3 * canvas.width / 4 || y < canvas.height / 4 || y > 3 * canvas.height / 4) continue;
+        const off = Math.abs(data[i] - ground[0]) + Math.abs(data[i + 1] - ground[1]) + Math.abs(data[i + 2] - ground[2]);
+        if (off > 12) ++drawn;
+        if (data[i + 2] > data[i] + 8) ++blue;
+      }
+    return { drawn, blue, digest, area: canvas.width * canvas.height / 4, groundSum: ground[0] + ground[1] + ground[2] };
+  });
+}
+
+// Waits until the Part view has drawn a frame since Before (a digest), or half a second.
+async function PartChanged(page, before) {
+  for (let waited = 0; waited < 500; waited += 50) {
+    await Wait(50);
+    const now = await PartPixels(page);
+    if (now.digest !== before.digest) return now;
+  }
+  return PartPixels(page);
+}
+
+// Presses at the middle of the Part view and drags by Dx, Dy in steps, as a mouse does.
+async function DragPart(page, dx, dy) {
+  const box = await (await page.$('#part')).boundingBox();
+  const x = box.x + box.width / 2, y = box.y + box.height / 2;
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  for (let step = 1; step <= 5; ++step) await page.mouse.move(x + dx * step / 5, y + dy * step / 5);
+  await page.mouse.up();
+}
+
 // Presses Convert and waits for the conversion, which runs in the page's worker, to end.
 async function ConvertIn(page) {
   await page.click('#convert');
@@ -189,6 +232,82 @@ async function Main() {
       await page.evaluate(() => document.querySelectorAll('dialog[open]').forEach((dialog) => dialog.close()));
       await page.screenshot({ path: screenshot });
     }
+
+    // The Part tab: the engine's mesh of the part drawn, a drag turns it, the wheel zooms it,
+    // a double-click brings the first view back, the caption tells the lines drawn.
+    await page.click('#tab-part');
+    await page.waitForFunction(() => window.tornaline.lastPart, { timeout: 10000 });
+    const part = await PartPixels(page);
+    Check(part.drawn > part.area / 10, `the part drawn in the middle of its view: ${part.drawn} of ${part.area} pixels`);
+    // The vase at 360 degrees by 5: 72 passes, far apart round its 16 mm at this size.
+    Check(await page.evaluate(() => window.tornaline.lastPart.caption) === '72 passes, a line at each', 'the caption of 72 passes');
+    await DragPart(page, 80, 30);
+    const turned = await PartChanged(page, part);
+    const turn = await page.evaluate(() => window.tornaline.lastPart.turn);
+    Check(turned.digest !== part.digest && turned.drawn > part.area / 10 && Math.abs(turn.yaw - (-30 + 40)) < 1e-9 &&
+          Math.abs(turn.pitch - (25 + 15)) < 1e-9, 'a drag turns the part, half a degree a pixel: ' + JSON.stringify(turn));
+    await page.$eval('#part', (canvas) => canvas.dispatchEvent(new WheelEvent('wheel', { deltaY: -400, bubbles: true, cancelable: true })));
+    const zoomed = await PartChanged(page, turned);
+    Check(zoomed.drawn > turned.drawn && await page.evaluate(() => window.tornaline.lastPart.turn.zoom) === 2,
+          `the wheel zooms in (${turned.drawn} to ${zoomed.drawn} pixels)`);
+    await page.click('#part', { count: 2 });
+    const reset = await PartChanged(page, zoomed);
+    Check(reset.digest === part.digest, 'a double-click brings back the first view');
+    // Passes ten times as close: every n-th line, n a whole number of the mesh's own tenth.
+    await SetField(page, 'stepAngle', '0.5');
+    await page.waitForFunction(() => /^720 passes/.test((window.tornaline.lastPart || {}).caption), { timeout: 10000 });
+    const dense = await page.evaluate(() => window.tornaline.lastPart.caption);
+    const every = /^720 passes, a line at every (\d+)(st|nd|rd|th)$/.exec(dense);
+    Check(every && Number(every[1]) % 10 === 0, 'the caption of 720 close passes: ' + dense);
+    await SetField(page, 'stepAngle', '5');
+    // The stock, a translucent cylinder round the part: its blue fills the view around the vase.
+    await SetField(page, 'stockDiameter', '60');
+    await page.waitForFunction(() => window.tornaline.lastPart && !window.tornaline.converting, { timeout: 10000 });
+    await Wait(400);
+    const stocked = await PartPixels(page);
+    Check(stocked.blue > part.blue + part.area / 10, `the stock drawn round the part (${part.blue} to ${stocked.blue} blue pixels)`);
+    await SetField(page, 'stockDiameter', '');
+    // Nothing to turn: the view says why.
+    await SetField(page, 'totalAngle', '0');
+    await page.waitForFunction(() => window.tornaline.partMessage, { timeout: 10000 });
+    Check(await page.evaluate(() => window.tornaline.partMessage) === 'No part to draw: the total angle holds no pass.',
+          'no pass, no part, and the sentence why');
+    await SetField(page, 'totalAngle', '360');
+    await page.waitForFunction(() => window.tornaline.lastPart, { timeout: 10000 });
+    // A 40,000-line fragment at 72 passes turns smoothly: a frame's time, the picture on the screen.
+    const fine = path.join(scratch, 'fine.nc');
+    const rows = ['G21 G90', 'G0 X0 Y18', 'G1 X0 Y12 F300'];
+    for (let i = 0; i < 40000; ++i) {
+      const x = 100 * i / 40000;
+      rows.push(`G1 X${x.toFixed(4)} Y${(12 - 2 * (1 + Math.sin(x / 6)) - Math.sin(0.8 * x) ** 2).toFixed(4)}`);
+    }
+    rows.push('G0 Y18');
+    fs.writeFileSync(fine, rows.join('\n') + '\n');
+    await (await page.$('#input-file')).uploadFile(fine);
+    await page.waitForFunction(() => /passes/.test(document.getElementById('summary').textContent) &&
+                                     document.getElementById('input-name').textContent === 'fine.nc' && window.tornaline.lastPart,
+                               { timeout: 20000 });
+    const frame = await page.evaluate(() => {
+      const canvas = document.getElementById('part');
+      const times = [];
+      for (let i = 0; i < 30; ++i) {
+        const started = performance.now();
+        canvas.dispatchEvent(new PointerEvent('pointerdown', { pointerId: 9, clientX: 100, clientY: 100, bubbles: true }));
+        canvas.dispatchEvent(new PointerEvent('pointermove', { pointerId: 9, clientX: 110, clientY: 100, bubbles: true }));
+        canvas.dispatchEvent(new PointerEvent('pointerup', { pointerId: 9, bubbles: true }));
+        window.tornaline.drawPartNow();
+        canvas.getContext('2d').getImageData(0, 0, 1, 1); // the picture made, not only asked for
+        times.push(performance.now() - started);
+      }
+      times.sort((a, b) => a - b);
+      return { median: times[15], worst: times[29], faces: window.tornaline.lastPart.faces };
+    });
+    console.log(`the Part view of a 40,000-line fragment at 72 passes: ${frame.faces} faces, a turned frame in ` +
+                `${frame.median.toFixed(1)} ms (median of 30, worst ${frame.worst.toFixed(1)} ms)`);
+    if (screenshot) await page.screenshot({ path: screenshot.replace(/\.png$/, '-part.png') });
+    await page.click('#tab-profile');
+    await (await page.$('#input-file')).uploadFile(fragment);
+    await page.waitForFunction(() => document.getElementById('input-name').textContent === 'vase.nc');
 
     // A clearance plane inside the part: drawn red, the engine's refusal word for word, no download.
     await SetField(page, 'clearance', '10');
@@ -350,6 +469,32 @@ async function Main() {
     await Wait(300);
     const light = await Ground();
     Check(dark < 150 && light > 600, `the drawing follows the system's dark mode (${dark}, ${light})`);
+    // The Part view under a finger: a drag turns it, the zoom button zooms it, dark with the system.
+    await phone.click('#tab-part');
+    await phone.waitForFunction(() => window.tornaline.lastPart, { timeout: 10000 });
+    const held = await PartPixels(phone);
+    await phone.tap('#zoom-in');
+    const closer = await PartChanged(phone, held);
+    Check(closer.drawn > held.drawn && await phone.evaluate(() => window.tornaline.lastPart.turn.zoom) === Math.SQRT2,
+          `a tap on the zoom button zooms in (${held.drawn} to ${closer.drawn} pixels)`);
+    const spot = await (await phone.$('#part')).boundingBox();
+    await phone.touchscreen.touchStart(spot.x + spot.width / 2, spot.y + spot.height / 2);
+    for (let step = 1; step <= 5; ++step) await phone.touchscreen.touchMove(spot.x + spot.width / 2 + 12 * step, spot.y + spot.height / 2);
+    await phone.touchscreen.touchEnd();
+    const swiped = await PartChanged(phone, closer);
+    Check(swiped.digest !== closer.digest && Math.abs(await phone.evaluate(() => window.tornaline.lastPart.turn.yaw) - 0) < 1e-9,
+          'a finger\'s drag turns the part');
+    const zoomButtons = await phone.$$eval('#part-zoom button', (buttons) => buttons.every((button) => {
+      const box = button.getBoundingClientRect();
+      return box.width >= 44 && box.height >= 44;
+    }));
+    Check(zoomButtons, 'the zoom buttons are fingers\' targets');
+    await phone.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+    await Wait(300);
+    const darkPart = await PartPixels(phone);
+    await phone.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+    await Wait(300);
+    Check(darkPart.groundSum < 150 && (await PartPixels(phone)).groundSum > 600, 'the Part view follows the system\'s dark mode');
     Check(phoneErrors.length === 0, 'no errors on the phone: ' + phoneErrors.join('; '));
     await phone.close();
   } finally {
