@@ -115,7 +115,7 @@ TFindings JobFindings(const TParsedProgram &Program, const TJobSettings &Setting
 bool IsJobFinding(const TFinding &Finding) {
   switch (Finding.Kind) {
   case fkNoMovement: case fkOutputFeed: case fkArcRadii: case fkArcCentresRelative: case fkArcCentresAbsolute:
-  case fkLeftOutForController: case fkToolCutsIn: case fkMaterialLeft:
+  case fkLeftOutForController:
     return true;
   default:
     return false;
