@@ -208,20 +208,32 @@ TEST(ToolJob, OutlineRunKeepsTheToolOnOrAboveTheOutlineAndTouchesIt) {
 TEST(ToolJob, MaterialLeftNamesTheRange) {
   test::TScratchFolder Folder;
   TRunFields Fields = VaseFields(Folder, tsFlat, "6", true);
-  Fields.CheckInput = true;
   const TInputPreview Preview = PreviewInput(Fields);
   std::vector<std::string> Sentences;
   for (const TFinding &Finding : Preview.Findings)
     if (Finding.Kind == fkMaterialLeft) Sentences.push_back(Finding.Sentence);
-  ASSERT_FALSE(Sentences.empty());
-  // The neck's groove (the arc about (20, 3) dips to Y 8 at X 15 and 25, its top 3 over it,
-  // a 6 mm flat is held up by the lines beside): the most left inside it.
-  EXPECT_NE(std::find_if(Sentences.begin(), Sentences.end(),
-                         [](const std::string &Sentence) {
-                           return Sentence.rfind("the 6 mm flat end mill cannot reach the outline from X ", 0) == 0 &&
-                                  Sentence.find(" mm is left there (at X ") != std::string::npos;
-                         }),
-            Sentences.end());
+  // The inner corner at X 15, where the slope down meets the neck's arc rising: a 6 mm flat end
+  // mill, held up by the arc and the slope, stands clear of Y 8 there by the least over its
+  // positions that cover X 15 of the highest outline under it, swept here by hand.
+  const auto Outline = VaseOutline(0.005);
+  double Least = 1e9;
+  for (double TipX = 12.0; TipX <= 18.0; TipX += 0.005) {
+    double Highest = -1e9;
+    for (const auto &[X, Y] : Outline)
+      if (std::fabs(X - TipX) <= 3.0) Highest = std::max(Highest, Y);
+    Least = std::min(Least, Highest - 8.0);
+  }
+  const auto Corner = std::find_if(Sentences.begin(), Sentences.end(), [](const std::string &Sentence) {
+    return Sentence.find("(at X 15)") != std::string::npos;
+  });
+  ASSERT_NE(Corner, Sentences.end());
+  const std::string Prefix = "the 6 mm flat end mill cannot reach the outline from X ";
+  ASSERT_EQ(Corner->rfind(Prefix, 0), 0u) << *Corner;
+  const std::size_t UpTo = Corner->find(": up to ");
+  ASSERT_NE(UpTo, std::string::npos);
+  EXPECT_NEAR(std::stod(Corner->substr(UpTo + 8)), Least, 0.011) << *Corner;
+  EXPECT_NE(Corner->find(" mm is left there (at X 15)"), std::string::npos) << *Corner;
+  // The preview keeps the fragment as read beside the tip path it draws.
   EXPECT_FALSE(Preview.Outline.empty());
   EXPECT_NE(Preview.Outline.size(), Preview.Program.size());
 }
