@@ -48,6 +48,7 @@ void TFormWindowOperations::SetInputsEnabled(bool Enabled) {
   Form.CheckBox2->setEnabled(Enabled);
   Form.CheckBox3->setEnabled(Enabled);
   Form.Stock.Box->setEnabled(Enabled);
+  Form.Tool.Box->setEnabled(Enabled);
 }
 
 } // namespace tornaline

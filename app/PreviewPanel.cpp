@@ -124,8 +124,13 @@ void TPreviewPanel::Follow() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const auto RestoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
   const TRunFields Now = this->Fields();
-  if (FollowFields(Source, Now)) Drawing->SetShape(Source.Shape);
-  else if (Source.Status != psRead) Drawing->SetShape(nullptr);
+  if (FollowFields(Source, Now)) {
+    Drawing->SetShape(Source.Shape);
+    Drawing->SetOutline(Source.OutlineShape);
+  } else if (Source.Status != psRead) {
+    Drawing->SetShape(nullptr);
+    Drawing->SetOutline(nullptr);
+  }
   Drawing->SetStock(Source.Status == psRead ? PreviewStock(Source.Input.Program, JobOfFields(Now).Settings.Stock)
                                              : TPreviewStock{});
   ShowSource();

@@ -16,9 +16,12 @@ void Forget(TPreviewSource &Source, TPreviewStatus Status) {
   Source.Input = {};
   Source.LineFindings.clear();
   Source.Shape = std::make_shared<const TPreviewShape>();
+  Source.OutlineShape = nullptr;
   Source.ReadPath.clear();
   Source.ReadTime = {};
   Source.ReadAs = rdExact;
+  Source.ReadTool = {};
+  Source.ReadOutline = false;
 }
 
 // The same figures and job findings as a reading with these fields would give.
@@ -30,6 +33,14 @@ void FollowJobFields(TPreviewSource &Source, const TRunFields &Fields) {
   Input.Findings = Source.LineFindings;
   for (TFinding &Finding : JobFindings(Input.Program, Settings, Input.Summary.Check))
     Input.Findings.push_back(std::move(Finding));
+}
+
+// The tool's findings, and with the outline the program itself, come of the tool's fields.
+bool SameTool(const TPreviewSource &Source, const TRunFields &Fields) {
+  const TJobSettings Settings = JobOfFields(Fields).Settings;
+  const TTool &Tool = Settings.Tool;
+  return Tool.Shape == Source.ReadTool.Shape && Tool.Diameter == Source.ReadTool.Diameter &&
+         Tool.Angle == Source.ReadTool.Angle && Settings.Outline == Source.ReadOutline;
 }
 
 } // namespace
@@ -47,7 +58,7 @@ bool FollowFields(TPreviewSource &Source, const TRunFields &Fields) {
   std::error_code Error;
   const auto Time = std::filesystem::last_write_time(Fields.InputPath, Error);
   if (Source.Status == psRead && !Error && Source.ReadPath == Fields.InputPath && Source.ReadTime == Time &&
-      Source.ReadAs == Fields.Reading) {
+      Source.ReadAs == Fields.Reading && SameTool(Source, Fields)) {
     FollowJobFields(Source, Fields);
     return false;
   }
@@ -55,12 +66,17 @@ bool FollowFields(TPreviewSource &Source, const TRunFields &Fields) {
   try {
     Source.Input = Source.ReadInput(Fields);
     Source.Shape = std::make_shared<const TPreviewShape>(PreviewShape(Source.Input.Program));
+    if (!Source.Input.Outline.empty())
+      Source.OutlineShape = std::make_shared<const TPreviewShape>(PreviewShape(Source.Input.Outline));
     for (const TFinding &Finding : Source.Input.Findings)
       if (!IsJobFinding(Finding)) Source.LineFindings.push_back(Finding);
     Source.Status = psRead;
     Source.ReadPath = Fields.InputPath;
     Source.ReadTime = Time;
     Source.ReadAs = Fields.Reading;
+    const TJobSettings Settings = JobOfFields(Fields).Settings;
+    Source.ReadTool = Settings.Tool;
+    Source.ReadOutline = Settings.Outline;
   } catch (const std::exception &Failure) {
     Forget(Source, psUnreadable);
     Source.Message = Failure.what();

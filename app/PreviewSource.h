@@ -30,11 +30,15 @@ struct TPreviewSource {
   TInputPreview Input; // the last reading; Refusal, Summary and the job's findings follow the fields
   TFindings LineFindings; // the reading's findings about lines of the file
   std::shared_ptr<const TPreviewShape> Shape = std::make_shared<const TPreviewShape>();
+  std::shared_ptr<const TPreviewShape> OutlineShape; // read as the part's outline: the fragment itself
 
   // What the last reading came from.
   std::string ReadPath;
   std::filesystem::file_time_type ReadTime{};
   TReading ReadAs = rdExact;
+  // The tool it was read for: the tip path over an outline is part of what was read.
+  TTool ReadTool = {};
+  bool ReadOutline = false;
 };
 
 // Brings Source up to date with Fields; true when the file was read again.

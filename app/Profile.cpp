@@ -209,6 +209,7 @@ void TProfileForm::CreateChoices() {
 
 void TProfileForm::CreateAids() {
   Stock = NewStockGroup(this);
+  Tool = NewToolGroup(this);
   Preview = new TPreviewPanel([this] { return CurrentFields(); }, this);
   PartView = new TPartView(this);
   PartView->Input = [this] { return PartInputOf(Preview->Source, CurrentFields()); };
@@ -244,7 +245,8 @@ void TProfileForm::SetUpInputHandling() {
                                CloseButton,  Edit5,                 Header,         Footer,
                                CheckBox1,    ComboBox1,             ComboBox2,      CheckBox2,
                                CheckBox3,    Preview->FindingsButton, Stock.Edit6,  Stock.Edit7,
-                               Stock.Edit8,  RecentButton,          Preview->BannerButton, ShowOutputButton};
+                               Stock.Edit8,  RecentButton,          Preview->BannerButton, ShowOutputButton,
+                               Tool.ShapeCombo, Tool.DiameterEdit, Tool.AngleEdit, Tool.OutlineCheck};
   for (std::size_t I = 1; I < std::size(TabOrder); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
 }
 
@@ -299,6 +301,7 @@ void TProfileForm::LayOutComponents() {
   Form->addWidget(Label6);
   Form->addLayout(Numbers);
   Form->addWidget(Stock.Box);
+  Form->addWidget(Tool.Box);
   Form->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
   Form->addWidget(Label8);
   Form->addWidget(Header);
@@ -352,6 +355,10 @@ void TProfileForm::ConnectHandlers() {
     connect(Field, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
     connect(Field, &QLineEdit::textChanged, this, &TProfileForm::ShowStepover);
   }
+  connect(Tool.ShapeCombo, &QComboBox::currentIndexChanged, Preview, &TPreviewPanel::FieldsChanged);
+  for (QLineEdit *Field : {Tool.DiameterEdit, Tool.AngleEdit})
+    connect(Field, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
+  connect(Tool.OutlineCheck, &QCheckBox::toggled, Preview, &TPreviewPanel::FieldsChanged);
   // The part view draws the stock the run would take, or none while its field gives none.
   connect(Stock.Edit6, &QLineEdit::textChanged, this, [this] {
     const TStock Given = JobOfFields(CurrentFields()).Settings.Stock;
@@ -380,7 +387,12 @@ TRunFields TProfileForm::CurrentFields() const {
   Fields.StockDiameterText = FieldText(Stock.Edit6);
   Fields.RoughingDepthText = FieldText(Stock.Edit7);
   Fields.StepoverText = FieldText(Stock.Edit8);
+  Fields.ToolShape = static_cast<TToolShape>(Tool.ShapeCombo->currentIndex());
+  Fields.ToolDiameterText = FieldText(Tool.DiameterEdit);
+  Fields.ToolAngleText = FieldText(Tool.AngleEdit);
+  Fields.Outline = Tool.OutlineCheck->isChecked();
   Fields.ReversedChoice = "tick Reversed";
+  Fields.OutlineChoice = "tick \"The fragment draws the part's outline\"";
   return Fields;
 }
 
@@ -402,13 +414,22 @@ void TProfileForm::FormCreate() {
   Stock.Edit6->setText(Settings.StockDiameter);
   Stock.Edit7->setText(Settings.RoughingDepth);
   Stock.Edit8->setText(Settings.Stepover);
+  Tool.ShapeCombo->setCurrentIndex(ToolShapeOfWord(Settings.ToolShape.toLatin1().constData()));
+  Tool.DiameterEdit->setText(Settings.ToolDiameter);
+  Tool.AngleEdit->setText(Settings.ToolAngle);
+  Tool.OutlineCheck->setChecked(Settings.Outline);
 }
 
 void TProfileForm::FormDestroy() {
   const TRunFields Fields = CurrentFields();
-  WriteSettings(Places.SettingsPath, {Edit3->text(), Edit4->text(), Edit5->text(), Header->text(), Footer->text(),
-                                      OpenDialog1->Setup.InitialDir, Fields.Reading, Fields.Dialect, Fields.Rotary,
-                                      Stock.Edit6->text(), Stock.Edit7->text(), Stock.Edit8->text(), Recent});
+  TSettings Settings = {Edit3->text(), Edit4->text(), Edit5->text(), Header->text(), Footer->text(),
+                        OpenDialog1->Setup.InitialDir, Fields.Reading, Fields.Dialect, Fields.Rotary,
+                        Stock.Edit6->text(), Stock.Edit7->text(), Stock.Edit8->text(), Recent};
+  Settings.ToolShape = QLatin1String(ToolShapeWord(Tool.ShapeCombo->currentIndex()));
+  Settings.ToolDiameter = Tool.DiameterEdit->text();
+  Settings.ToolAngle = Tool.AngleEdit->text();
+  Settings.Outline = Tool.OutlineCheck->isChecked();
+  WriteSettings(Places.SettingsPath, Settings);
 }
 
 void TProfileForm::OriginalGCodeButtonClick() {

@@ -8,6 +8,7 @@
 
 #include "app/ProgramPlaces.h"
 #include "app/StockGroup.h"
+#include "app/ToolGroup.h"
 #include "run/ConversionRun.h"
 
 class QCheckBox;
@@ -74,6 +75,7 @@ public:
   QToolButton *RecentButton;     // beside the input's Browse: the last fragments, one click away
   QMenu *RecentMenu;
   QPushButton *ShowOutputButton; // after a run that wrote its file: that file in its folder
+  TToolGroup Tool;               // "Tool": the cutter, and the fragment read as the part's outline
   TStockGroup Stock;             // "Stock (optional)": Edit6 diameter, Edit7 roughing depth, Edit8 stepover
   TPartView *PartView;    // the part the passes turn, from the preview's reading and the angle fields
   QTabWidget *PreviewTabs; // "Profile": Preview, "Part": PartView

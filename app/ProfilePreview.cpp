@@ -65,6 +65,14 @@ void TProfilePreview::SetShape(std::shared_ptr<const TPreviewShape> Shape) {
   update();
 }
 
+void TProfilePreview::SetOutline(std::shared_ptr<const TPreviewShape> Outline) {
+  if (Outline == DrawnOutline) return;
+  DrawnOutline = std::move(Outline);
+  Paths = {};
+  Picture = QPixmap();
+  update();
+}
+
 void TProfilePreview::SetClearance(std::optional<double> Z, bool ClearanceReached) {
   if (Z && !std::isfinite(*Z)) Z.reset();
   if (Z == ClearanceZ && ClearanceReached == Reached) return;
@@ -104,6 +112,9 @@ void TProfilePreview::UpdatePaths() {
     Paths.Mirrored.push_back(ScreenLine(Shape, Stroke, View, -1.0));
     Paths.LinePoints += 2 * Paths.Mirrored.back().size();
   }
+  if (DrawnOutline)
+    for (const TPreviewStroke &Stroke : DrawnOutline->Strokes)
+      if (Stroke.Kind == skFeed) Paths.Outline.push_back(ScreenLine(*DrawnOutline, Stroke, View, 1.0));
   // The part the passes leave when Z 0 is the axis: each run of columns the profile crosses,
   // from its radius above the axis to the same below.
   const std::vector<double> Radii = PartRadii(Shape, View, width());
@@ -193,6 +204,8 @@ void TProfilePreview::Draw(QPainter &Painter) {
   for (const QPolygonF &Line : Paths.Rapids) Painter.drawPolyline(Line);
   Painter.setPen(Pen(PreviewFeedColour, 2.0));
   for (const QPolygonF &Line : Paths.Feeds) Painter.drawPolyline(Line);
+  Painter.setPen(Pen(PreviewStockColour, 1.0, Qt::DotLine));
+  for (const QPolygonF &Line : Paths.Outline) Painter.drawPolyline(Line);
   Painter.setRenderHint(QPainter::Antialiasing);
 
   if (Drawn->HasStart) {

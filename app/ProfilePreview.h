@@ -33,6 +33,10 @@ public:
 
   void SetShape(std::shared_ptr<const TPreviewShape> Shape);
   const TPreviewShape &Shape() const { return *Drawn; }
+  // The part's outline the drawn tip path runs over, dotted beside it (none: the fragment is the
+  // tip's path); the view is fitted to the tip path.
+  void SetOutline(std::shared_ptr<const TPreviewShape> Outline);
+  const TPreviewShape *Outline() const { return DrawnOutline.get(); }
   // The clearance plane as a line across the drawing, which makes room for it; red, with a
   // one-line warning, when the passes reach it. Nothing drawn without a Z.
   void SetClearance(std::optional<double> Z, bool Reached);
@@ -55,7 +59,7 @@ private:
   // The strokes on the screen, points closer than a pixel merged, kept for one widget size.
   struct TScreenPaths {
     QSize Size;
-    std::vector<QPolygonF> Feeds, Rapids, Mirrored;
+    std::vector<QPolygonF> Feeds, Rapids, Mirrored, Outline;
     std::vector<QPolygonF> Part; // one outline for each run of columns the profile crosses
     std::size_t LinePoints = 0;  // in Feeds, Rapids and Mirrored
   };
@@ -63,6 +67,7 @@ private:
   void Draw(QPainter &Painter);
 
   std::shared_ptr<const TPreviewShape> Drawn;
+  std::shared_ptr<const TPreviewShape> DrawnOutline;
   TPreviewStock DrawnStock;
   TScreenPaths Paths;
   std::optional<double> ClearanceZ;

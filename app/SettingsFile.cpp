@@ -62,6 +62,10 @@ TSettings ReadSettings(const QString &Path, const QString &ProgramFolder) {
   Settings.Rotary.Letter = RotaryLetterOfWord(IniValue(Text, GCodeSection, QStringLiteral("RotaryAxis"), QString()));
   Settings.Rotary.Reversed = YesOfWord(IniValue(Text, GCodeSection, QStringLiteral("ReverseRotary"), QString()));
   Settings.Rotary.Unwind = YesOfWord(IniValue(Text, GCodeSection, QStringLiteral("Unwind"), QString()));
+  Settings.ToolShape = IniValue(Text, ProfileSection, QStringLiteral("Tool"), QStringLiteral("none"));
+  Settings.ToolDiameter = IniValue(Text, ProfileSection, QStringLiteral("ToolDiameter"), QString());
+  Settings.ToolAngle = IniValue(Text, ProfileSection, QStringLiteral("ToolAngle"), QString());
+  Settings.Outline = YesOfWord(IniValue(Text, ProfileSection, QStringLiteral("Outline"), QString()));
   for (int Number = 1; Number <= RecentFileCount; ++Number)
     if (const QString File = IniValue(Text, RecentSection, RecentKey(Number), QString()); !File.isEmpty())
       Settings.RecentFiles << File;
@@ -91,6 +95,16 @@ void WriteSettings(const QString &Path, const TSettings &Settings) {
   SetIniValue(Text, GCodeSection, QStringLiteral("RotaryAxis"), RotaryLetterWord(Settings.Rotary.Letter));
   SetIniValue(Text, GCodeSection, QStringLiteral("ReverseRotary"), YesNoWord(Settings.Rotary.Reversed));
   SetIniValue(Text, GCodeSection, QStringLiteral("Unwind"), YesNoWord(Settings.Rotary.Unwind));
+  // The tool's keys, likewise, once a tool or the outline was ever chosen.
+  const auto SetToolValue = [&Text](const QString &Key, const QString &Value, bool Given) {
+    const QString Missing = QStringLiteral("\n");
+    if (Given || IniValue(Text, ProfileSection, Key, Missing) != Missing) SetIniValue(Text, ProfileSection, Key, Value);
+  };
+  const QString Shape = Settings.ToolShape.isEmpty() ? QStringLiteral("none") : Settings.ToolShape;
+  SetToolValue(QStringLiteral("Tool"), Shape, Shape.compare(QStringLiteral("none"), Qt::CaseInsensitive) != 0);
+  SetToolValue(QStringLiteral("ToolDiameter"), Settings.ToolDiameter, !Settings.ToolDiameter.isEmpty());
+  SetToolValue(QStringLiteral("ToolAngle"), Settings.ToolAngle, !Settings.ToolAngle.isEmpty());
+  SetToolValue(QStringLiteral("Outline"), YesNoWord(Settings.Outline), Settings.Outline);
   // No section until there is a fragment to keep; a key once written is emptied, not left stale.
   const QString Absent = QStringLiteral("\n"); // no value read back holds a line break
   for (int Number = 1; Number <= RecentFileCount; ++Number) {

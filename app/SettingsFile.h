@@ -25,6 +25,10 @@ struct TSettings {
   QString RoughingDepth = {};    // [Tornaline] RoughingDepth
   QString Stepover = {};         // [Tornaline] Stepover
   QStringList RecentFiles;       // [Recent] File1 to File5: the last fragments, newest first
+  QString ToolShape = QStringLiteral("none"); // [Tornaline] Tool: "none", "flat", "ball", "v"
+  QString ToolDiameter = {};     // [Tornaline] ToolDiameter
+  QString ToolAngle = {};        // [Tornaline] ToolAngle
+  bool Outline = false;          // [Tornaline] Outline: "yes", "no"
 };
 
 // How many fragments the window keeps at hand.
@@ -36,12 +40,13 @@ QStringList WithRecentFile(QStringList Recent, const QString &Path);
 // The values in the file at Path; a missing file, section or key gives its default
 // ("360", "5", "10.0", empty, "M2", and ProgramFolder for the folder; the exact reading,
 // LinuxCNC output and the rotary as A, not reversed nor unwound, for a missing or unknown choice;
-// the stock's three fields empty).
+// the stock's three fields empty; no tool, its fields empty, the outline not ticked).
 TSettings ReadSettings(const QString &Path, const QString &ProgramFolder);
 
 // Writes the keys in the order TotalAngle, StepAngle, ZAxisClearance, Header, Footer,
 // InitialDir, Reading, Dialect, RotaryAxis, ReverseRotary, Unwind, StockDiameter, RoughingDepth,
-// Stepover (the last three only when given or already in the file), then File1 to File5 of the
+// Stepover (the last three only when given or already in the file), Tool, ToolDiameter, ToolAngle,
+// Outline (each only when given, a tool other than none, or "yes", or already in the file), then File1 to File5 of the
 // fragments kept (a key already in the file and no longer needed is emptied), keeping every other
 // line of the file. Raises TIniWriteError.
 void WriteSettings(const QString &Path, const TSettings &Settings);

@@ -65,6 +65,8 @@ const char *FindingKindName(TFindingKind Kind) {
   case fkArcRadii: return "arcs the controller refuses";
   case fkArcCentresRelative: return "arc centres that fit as relative";
   case fkArcCentresAbsolute: return "arc centres that fit as absolute";
+  case fkToolCutsIn: return "the tool would cut into an outline";
+  case fkMaterialLeft: return "outline the tool cannot reach";
   }
   return "other";
 }

@@ -42,6 +42,8 @@ enum TFindingKind : std::uint8_t {
   fkArcRadii,             // arcs whose two radii differ by more than the controller takes: it refuses them
   fkArcCentresRelative,   // the same, but the centres fit when read as relative to each arc's start
   fkArcCentresAbsolute,   // the same, but the centres fit when read as absolute
+  fkToolCutsIn,           // a tool and no outline reading: how deep the tool would cut into the profile as an outline
+  fkMaterialLeft,         // read as an outline, a stretch the tool cannot reach, and the most material left there
 };
 
 struct TFinding {

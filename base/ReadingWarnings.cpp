@@ -82,6 +82,14 @@ const TWarning Warnings[] = {
     {fkArcRadii, false, true, hnNone, ArcsRefused, nullptr, nullptr},
     {fkOutputFeed, false, true, hnNone, [](std::size_t, const TFinding &First) { return FindingText(First); },
      nullptr, nullptr},
+    // Read as the part's outline, what the tool leaves uncut changes the part: said on every run.
+    {fkMaterialLeft, false, false, hnNone,
+     [](std::size_t Count, const TFinding &First) {
+       return Count == 1 ? First.Sentence
+                         : First.Sentence + ", and " + Counted(Count - 1, "stretch more", "stretches more") +
+                               " (see --check)";
+     },
+     nullptr, nullptr},
 };
 
 // The hint behind a warning, "" when none fits the reading.

@@ -197,6 +197,18 @@ std::optional<int> ParseArguments(int argc, char **argv, TCommand &Command) {
                  "Distance between passes at the stock surface, mm, in place of --step-angle "
                  "(step angle = 360 * stepover / (pi * diameter)); needs --stock-diameter")
       ->excludes(StepAngleOption);
+  std::string ToolShape = "none";
+  App.add_option("--tool", ToolShape,
+                 "The cutter: none (the fragment is the tool tip's path), flat (flat end mill), ball (ball end "
+                 "mill) or v (V-bit)")
+      ->transform(CLI::IsMember(std::vector<std::string>{"none", "flat", "ball", "v"}, CLI::ignore_case).description(""))
+      ->type_name("none|flat|ball|v")
+      ->capture_default_str();
+  App.add_option("--tool-diameter", Fields.ToolDiameterText, "Diameter of the cutter, mm; needs --tool");
+  App.add_option("--tool-angle", Fields.ToolAngleText, "Included angle of the V-bit, degrees (default 90)");
+  App.add_flag("--outline", Fields.Outline,
+               "The fragment draws the part's outline (X along the axis, Y the radius): the tool's tip follows "
+               "the path that keeps the tool on or above it; needs --tool");
   App.add_flag("--verbose", Command.Verbose, "Print the status texts, and what the input check found, on stderr");
   auto *CheckFlag = App.add_flag("--check", Command.Check,
                                  "Read INPUT only and write no file: print what the reader passed over or read in a "
@@ -221,6 +233,8 @@ std::optional<int> ParseArguments(int argc, char **argv, TCommand &Command) {
     return 1;
   }
   Fields.ReversedChoice = "use --reverse-rotary";
+  Fields.ToolShape = ToolShape == "flat" ? tsFlat : ToolShape == "ball" ? tsBall : ToolShape == "v" ? tsVee : tsNone;
+  Fields.OutlineChoice = "see --outline";
   // Only a missing OUTPUT gets the default name: one given empty is refused as the window's empty field is.
   if (!Command.Check && OutputOption->count() == 0) Fields.OutputPath = DefaultOutputName(Fields.InputPath);
   return std::nullopt;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/ConversionOptions.h"
+#include "shape/Tool.h"
 
 namespace tornaline {
 
@@ -25,6 +26,8 @@ struct TJobSettings {
   TRotaryAxis Rotary = {};       // how the rotary axis is written
   TStock Stock = {};             // none unless given: no roughing layers
   double Stepover = 0.0;         // mm at the stock surface, when it gave the step angle
+  TTool Tool = {};               // the cutter; tsNone: the fragment is the tip's path
+  bool Outline = false;          // the fragment draws the part's outline: the tip path is cut instead
 };
 
 } // namespace tornaline

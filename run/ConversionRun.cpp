@@ -9,6 +9,7 @@
 #include "generator/GenerateProfile.h"
 #include "generator/OutputLayout.h"
 #include "generator/JobSummary.h"
+#include "run/ToolPath.h"
 #include "generator/Scaling.h"
 #include "shape/PassAngles.h"
 #include "reader/GCodeDefinition.h"
@@ -190,6 +191,8 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     }
     // No controller is given G51: its factors go into the coordinates, for every account of the passes.
     ApplyScaling(*Program);
+    // Read as the part's outline, the fragment gives way to the tool tip's path over it.
+    TFindings ToolFindings = ApplyTool(*Program, Settings, Fields.OutlineChoice);
     // A text cut short at a NUL is said whether or not the input check runs.
     if (InputLines->NulLine() > 0)
       Result.Findings.push_back(NulByteFinding(InputLines->NulLine(), InputLines->UnreadBytes()));
@@ -213,6 +216,8 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
 
     // What concerns the job as a whole follows the findings of the lines; what the controller
     // refuses of the output is gathered whatever was asked for: it decides the outcome.
+    if (Fields.CheckInput)
+      for (TFinding &Finding : ToolFindings) Result.Findings.push_back(std::move(Finding));
     for (TFinding &Finding : Fields.CheckInput ? JobFindings(*Program, Settings, Check)
                                                : ControllerFindings(*Program, Settings, Check))
       Result.Findings.push_back(std::move(Finding));

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "generator/Scaling.h"
+#include "run/ToolPath.h"
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"
 #include "base/InputLines.h"
@@ -38,6 +39,10 @@ TInputPreview PreviewInput(const TRunFields &Fields) {
   if (Lines.NulLine() > 0) Preview.Findings.push_back(NulByteFinding(Lines.NulLine(), Lines.UnreadBytes()));
   const TFieldJob Job = JobOfFields(Fields);
   const TJobSettings &Settings = Job.Settings;
+  // Read as the part's outline, the fragment gives way to the tool tip's path, as in the run.
+  if (Settings.Outline) Preview.Outline = Preview.Program;
+  for (TFinding &Finding : ApplyTool(Preview.Program, Settings, Fields.OutlineChoice))
+    Preview.Findings.push_back(std::move(Finding));
   Preview.Summary = SummariseJob(Preview.Program, Settings);
   Preview.Refusal = RunRefusal(Job, Preview.ReadingRefusal, Preview.Summary.OutputBytes, Preview.Summary.Check);
   // Findings about the job as a whole come after those of the lines.

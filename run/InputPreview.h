@@ -16,7 +16,8 @@ namespace tornaline {
 struct TInputPreview {
   std::optional<std::string> Refusal; // what a run would refuse, with its message: a field, the reading, the size, the passes
   std::optional<std::string> ReadingRefusal; // what the reading refuses (TRunRefusal), whatever the fields
-  TParsedProgram Program;
+  TParsedProgram Program; // read as the part's outline, the tool tip's path over it
+  TParsedProgram Outline; // then the fragment as read; empty otherwise
   TProblemList Problems;
   TFindings Findings;
   TJobSummary Summary;

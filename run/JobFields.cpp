@@ -23,6 +23,8 @@ const TNumberField ClearanceField = {"Z of the clearance plane", "10"};
 const TNumberField StockDiameterField = {"stock diameter", "40"};
 const TNumberField RoughingDepthField = {"roughing depth", "1.5"};
 const TNumberField StepoverField = {"stepover", "2"};
+const TNumberField ToolDiameterField = {"tool diameter", "6"};
+const TNumberField ToolAngleField = {"V-bit angle", "90"};
 
 // One number field as read: empty, a number, or refused with the field's name and its text.
 struct TFieldNumber {
@@ -54,7 +56,7 @@ TFieldNumber ReadNumberField(const std::string &Text, const TNumberField &Field)
 
 // Every number field of a run, read once.
 struct TFieldNumbers {
-  TFieldNumber Total, Step, Clearance, Diameter, Depth, Stepover;
+  TFieldNumber Total, Step, Clearance, Diameter, Depth, Stepover, ToolDiameter, ToolAngle;
 };
 
 TFieldNumbers ReadNumbers(const TRunFields &Fields) {
@@ -63,7 +65,9 @@ TFieldNumbers ReadNumbers(const TRunFields &Fields) {
           ReadNumberField(Fields.ClearanceText, ClearanceField),
           ReadNumberField(Fields.StockDiameterText, StockDiameterField),
           ReadNumberField(Fields.RoughingDepthText, RoughingDepthField),
-          ReadNumberField(Fields.StepoverText, StepoverField)};
+          ReadNumberField(Fields.StepoverText, StepoverField),
+          ReadNumberField(Fields.ToolDiameterText, ToolDiameterField),
+          ReadNumberField(Fields.ToolAngleText, ToolAngleField)};
 }
 
 std::optional<std::string> StockRefusal(const TFieldNumbers &Numbers) {
@@ -86,6 +90,27 @@ std::optional<std::string> StockRefusal(const TFieldNumbers &Numbers) {
   return std::nullopt;
 }
 
+// The tool's fields: a diameter above 0 for any tool, an angle above 0 and below 180 for a
+// V-bit; the outline reading needs a tool.
+std::optional<std::string> ToolRefusal(const TRunFields &Fields, const TFieldNumbers &Numbers) {
+  if (Fields.ToolShape != tsNone) {
+    const TFieldNumber &Diameter = Numbers.ToolDiameter;
+    if (Diameter.Refusal) return Diameter.Refusal;
+    if (Diameter.Empty || !(Diameter.Value > 0.0))
+      return "Please enter a value above 0 for\nthe tool diameter (mm)\n\nConversion Aborted.";
+    if (Fields.ToolShape == tsVee) {
+      const TFieldNumber &Angle = Numbers.ToolAngle;
+      if (Angle.Refusal) return Angle.Refusal;
+      if (!Angle.Empty && !(Angle.Value > 0.0 && Angle.Value < 180.0))
+        return "Please enter a value above 0 and below 180 for\nthe V-bit angle (degrees)\n\nConversion Aborted.";
+    }
+  }
+  if (Fields.Outline && Fields.ToolShape == tsNone)
+    return "The fragment read as the part's outline needs a tool:\nchoose the tool shape and the tool diameter\n\n"
+           "Conversion Aborted.";
+  return std::nullopt;
+}
+
 TJobSettings SettingsOf(const TRunFields &Fields, const TFieldNumbers &Numbers) {
   TJobSettings Settings;
   Settings.TotalAngle = Numbers.Total.Usable() ? Numbers.Total.Value : 360.0;
@@ -104,6 +129,13 @@ TJobSettings SettingsOf(const TRunFields &Fields, const TFieldNumbers &Numbers) 
     Settings.StepAngle = 360.0 * Settings.Stepover / (std::numbers::pi * Settings.Stock.Diameter);
   else
     Settings.StepAngle = Numbers.Step.Usable() ? Numbers.Step.Value : 5.0;
+  if (Fields.ToolShape != tsNone && Numbers.ToolDiameter.Usable() && Numbers.ToolDiameter.Value > 0.0) {
+    Settings.Tool.Shape = Fields.ToolShape;
+    Settings.Tool.Diameter = Numbers.ToolDiameter.Value;
+    if (Numbers.ToolAngle.Usable() && Numbers.ToolAngle.Value > 0.0 && Numbers.ToolAngle.Value < 180.0)
+      Settings.Tool.Angle = Numbers.ToolAngle.Value;
+  }
+  Settings.Outline = Fields.Outline && Settings.Tool.Shape != tsNone;
   return Settings;
 }
 
@@ -118,6 +150,7 @@ std::optional<std::string> FieldRefusal(const TRunFields &Fields, const TFieldNu
     return "The angle to be profiled must be above 0\n(" + Fields.ReversedChoice +
            " to turn the other way)\n\nConversion Aborted.";
   if (auto Refusal = StockRefusal(Numbers)) return Refusal;
+  if (auto Refusal = ToolRefusal(Fields, Numbers)) return Refusal;
   // The stepover stands in for the angular step: its field is then not used.
   if (Numbers.Stepover.Empty) {
     if (Numbers.Step.Empty || (!Numbers.Step.Refusal && Numbers.Step.Value == 0.0))

@@ -29,6 +29,14 @@ struct TRunFields {
   std::string StockDiameterText = {}; // mm; the output's Z 0 is then the rotary axis, the fragment's Y the radius
   std::string RoughingDepthText = {}; // mm a layer, 0 for none; needs a stock
   std::string StepoverText = {};      // mm at the stock surface, in place of the angular step; needs a stock
+  // The cutter, optional: tsNone changes nothing. The angle is the V-bit's (empty: 90 degrees).
+  TToolShape ToolShape = tsNone;
+  std::string ToolDiameterText = {}; // mm
+  std::string ToolAngleText = {};    // degrees
+  bool Outline = false;              // the fragment draws the part's outline; needs a tool
+  // How the shell names the outline choice, in its own words ("see --outline"), in the finding
+  // of how far the tool would cut into the fragment read as an outline.
+  std::string OutlineChoice = "see --outline";
   // How the shell asks for a rotary that turns the other way, in its own words ("tick Reversed",
   // "use --reverse-rotary"): the refusal of a total angle of 0 or less names it.
   std::string ReversedChoice = "reverse the rotary";

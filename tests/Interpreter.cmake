@@ -119,6 +119,20 @@ foreach(Fixture ${CAM_FIXTURES})
   endif()
 endforeach()
 
+# The fragment read as the part's outline: the tool tip's path over it is what the passes, the
+# layers and each controller's lines take, for every shape of tool.
+foreach(Tool ball flat v)
+  set(OUTLINE_OPTIONS --tool ${Tool} --tool-diameter 6 --outline)
+  add_interpreter_check(Interpreter.example-vase.outline-${Tool} ${EXAMPLE_VASE} ${OUTLINE_OPTIONS})
+  add_interpreter_check(Interpreter.example-vase.outline-${Tool}.grbl ${EXAMPLE_VASE} ${OUTLINE_OPTIONS} --dialect grbl)
+  add_interpreter_check(Interpreter.example-vase.outline-${Tool}.grbl-y ${EXAMPLE_VASE} ${OUTLINE_OPTIONS}
+                        --dialect grbl-y --unwind)
+  add_interpreter_check(Interpreter.example-vase.outline-${Tool}.roughing ${EXAMPLE_VASE} ${OUTLINE_OPTIONS}
+                        ${ROUGHING_OPTIONS})
+  add_interpreter_check(Interpreter.arcs-both-ways.outline-${Tool}
+                        ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/interpreter/arcs-both-ways.nc ${OUTLINE_OPTIONS})
+endforeach()
+
 # Every input fixture (the golden files' fragment among them, not their expected outputs) and
 # the example the documentation ships.
 file(GLOB_RECURSE EVERY_INPUT CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/*.nc)

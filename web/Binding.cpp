@@ -45,6 +45,8 @@ const TTextField TextFields[] = {
     {"stockDiameter", &TRunFields::StockDiameterText},
     {"roughingDepth", &TRunFields::RoughingDepthText},
     {"stepover", &TRunFields::StepoverText},
+    {"toolDiameter", &TRunFields::ToolDiameterText},
+    {"toolAngle", &TRunFields::ToolAngleText},
 };
 
 // The choices, by the words of the command line's options.
@@ -61,11 +63,17 @@ const TChoiceField ChoiceFields[] = {
     {"rotaryAxis", [](TRunFields &Fields, const std::string &Word) { Fields.Rotary.Letter = Word == "B" ? rlB : rlA; }},
     {"reverseRotary", [](TRunFields &Fields, const std::string &Word) { Fields.Rotary.Reversed = Word == "yes"; }},
     {"unwind", [](TRunFields &Fields, const std::string &Word) { Fields.Rotary.Unwind = Word == "yes"; }},
+    {"tool",
+     [](TRunFields &Fields, const std::string &Word) {
+       Fields.ToolShape = Word == "flat" ? tsFlat : Word == "ball" ? tsBall : Word == "v" ? tsVee : tsNone;
+     }},
+    {"outline", [](TRunFields &Fields, const std::string &Word) { Fields.Outline = Word == "yes"; }},
 };
 
 TRunFields FieldsOf(const val &Given) {
   TRunFields Fields;
   Fields.ReversedChoice = "tick Reversed"; // the page's check box, as the window's
+  Fields.OutlineChoice = "tick \"The fragment draws the part's outline\"";
   for (const TTextField &Field : TextFields)
     if (Given.hasOwnProperty(Field.Key)) Fields.*Field.Member = Given[Field.Key].as<std::string>();
   for (const TChoiceField &Field : ChoiceFields)

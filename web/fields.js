@@ -22,6 +22,10 @@ const TornalineFields = [
   { group: 'Stock (optional)', key: 'stepover', label: 'Stepover at the surface (mm)', default: '',
     option: '--stepover',
     hint: 'Distance between passes at the stock surface, in place of the angular step: 360 x stepover / (pi x diameter)' },
+  { group: 'Tool', key: 'toolDiameter', label: 'Tool diameter (mm)', default: '', option: '--tool-diameter',
+    hint: 'Diameter of the cutter chosen below' },
+  { group: 'Tool', key: 'toolAngle', label: 'V-bit angle (degrees)', default: '', option: '--tool-angle',
+    hint: 'Included angle of the V-bit, above 0 and below 180; empty for 90' },
 ];
 
 // Choices: a check box (on and off words) or a list of (word, label) pairs.
@@ -45,6 +49,14 @@ const TornalineChoices = [
     check: { on: 'yes', off: 'no' }, hint: 'Every angle written negated, for a rotary that turns the other way' },
   { key: 'unwind', label: 'Unwind at the end', default: 'no', option: '--unwind', flag: true,
     check: { on: 'yes', off: 'no' }, hint: 'Back to angle 0 at the clearance plane after the last pass' },
+  { key: 'tool', label: 'Tool', default: 'none', option: '--tool',
+    words: [['none', 'None (the fragment is the tip\'s path)'], ['flat', 'Flat end mill'], ['ball', 'Ball end mill'],
+      ['v', 'V-bit']],
+    hint: 'The cutter. With one, the findings say how far it would cut into the fragment read as the part\'s outline' },
+  { key: 'outline', label: 'The fragment draws the part\'s outline', default: 'no', option: '--outline', flag: true,
+    check: { on: 'yes', off: 'no' },
+    hint: 'The fragment\'s feed moves are the part\'s outline (Y the radius): the tool\'s tip follows the path that ' +
+      'keeps the whole tool on or above it. Needs a tool.' },
 ];
 
 if (typeof module !== 'undefined') module.exports = { TornalineFields, TornalineChoices };

@@ -41,6 +41,35 @@ class PreviewSourceTest : public QObject {
   std::string InScratch(const char *Name) const { return QFile::encodeName(Scratch.filePath(Name)).toStdString(); }
 
 private slots:
+  // The tool's fields change what was read (the tip path over an outline) and its findings: a
+  // change of them reads again, and the fragment as read is drawn beside the tip path.
+  void ReadsAgainWhenTheToolChanges() {
+    WriteWhole(Scratch.filePath("tool.nc"), Profile);
+    TPreviewSource Source;
+    int Reads = 0;
+    CountReads(Source, Reads);
+    TRunFields Fields{InScratch("tool.nc"), "", "360", "5", "20", "", "M2"};
+    QVERIFY(FollowFields(Source, Fields));
+    QVERIFY(!Source.OutlineShape);
+    QVERIFY(!FollowFields(Source, Fields));
+    Fields.ToolShape = tsBall;
+    Fields.ToolDiameterText = "6";
+    QVERIFY(FollowFields(Source, Fields));
+    QVERIFY(HasFinding(Source, fkToolCutsIn));
+    QVERIFY(!Source.OutlineShape);
+    Fields.Outline = true;
+    QVERIFY(FollowFields(Source, Fields));
+    QVERIFY(Source.OutlineShape);
+    QVERIFY(!HasFinding(Source, fkToolCutsIn));
+    // The header changes only the job's findings: the tip path stays as read.
+    Fields.Header = "F300";
+    QVERIFY(!FollowFields(Source, Fields));
+    QVERIFY(Source.OutlineShape);
+    Fields.ToolDiameterText = "3";
+    QVERIFY(FollowFields(Source, Fields));
+    QCOMPARE(Reads, 4);
+  }
+
   void ReadsAgainOnlyWhenPathTimeOrReadingChanges() {
     WriteWhole(Scratch.filePath("a.nc"), Profile);
     WriteWhole(Scratch.filePath("b.nc"), "G0 X0 Y0\nG1 X5 Y5 F100\n");

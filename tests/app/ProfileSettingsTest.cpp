@@ -194,6 +194,31 @@ private slots:
     QVERIFY(ReadWhole(SettingsPath()).contains("\nStepover=\n"));
   }
 
+  // The tool's keys likewise follow every key of old, once given; a file that never had them
+  // (the stock's test above) gains none.
+  void ToolFieldsComeBackNextTime() {
+    auto Form = Open();
+    Form->Tool.ShapeCombo->setCurrentIndex(3);
+    Form->Tool.DiameterEdit->setText("6");
+    Form->Tool.AngleEdit->setText("60");
+    Form->Tool.OutlineCheck->setChecked(true);
+    Form.reset();
+    QCOMPARE(ReadWhole(SettingsPath()), "[Tornaline]\nTotalAngle=360\nStepAngle=5\nZAxisClearance=10.0\nInitialDir=" +
+                                            Scratch.path().toUtf8() +
+                                            "\nTool=v\nToolDiameter=6\nToolAngle=60\nOutline=yes\n[GCode]\nHeader=\n"
+                                            "Footer=M2\nReading=exact\nDialect=linuxcnc\nRotaryAxis=A\nReverseRotary=no\nUnwind=no\n");
+    Form = Open();
+    QCOMPARE(Form->Tool.ShapeCombo->currentIndex(), 3);
+    QCOMPARE(Form->Tool.DiameterEdit->text(), QStringLiteral("6"));
+    QCOMPARE(Form->Tool.AngleEdit->text(), QStringLiteral("60"));
+    QVERIFY(Form->Tool.OutlineCheck->isChecked());
+    Form->Tool.ShapeCombo->setCurrentIndex(0);
+    Form->Tool.OutlineCheck->setChecked(false);
+    Form.reset();
+    QVERIFY(ReadWhole(SettingsPath()).contains("\nTool=none\n"));
+    QVERIFY(ReadWhole(SettingsPath()).contains("\nOutline=no\n"));
+  }
+
   void TypedHeaderIsWrittenWithItsBlanksAndReadBackWithout() {
     auto Form = Open();
     Form->Header->setText("  G90  ");

@@ -79,7 +79,7 @@ async function Main() {
     const name = path.basename(fixture);
     const output = name.replace(/\.[^.]*$/, '') + ' Profile.nc';
     engine.FS.writeFile(name, fs.readFileSync(fixture));
-    // The rotary choices and the stock each once, far from the profile; the two readings and the
+    // The rotary choices, the stock and the tool each once, far from the profile; the two readings and the
     // first two controllers at both clearances.
     const runs = [];
     for (const reading of ['exact', 'cam']) {
@@ -88,6 +88,9 @@ async function Main() {
       runs.push({ reading, dialect: 'grbl-y', clearance: '100000', unwind: 'yes' });
       runs.push({ reading, rotaryAxis: 'B', reverseRotary: 'yes', clearance: '100000' });
       runs.push({ reading, clearance: '100000', stockDiameter: '100', roughingDepth: '7', stepover: '21.8' });
+      // Read as the part's outline: the tool tip's path over it, for a ball and a V-bit.
+      runs.push({ reading, clearance: '100000', tool: 'ball', toolDiameter: '6', outline: 'yes' });
+      runs.push({ reading, clearance: '100000', tool: 'v', toolDiameter: '3', toolAngle: '60', outline: 'yes' });
     }
     for (const run of runs) {
           const fields = { ...Defaults(), header: 'F300', ...run };
