@@ -86,18 +86,34 @@ clean:
 SECONDS   ?= 60
 FUZZ_DEPS  = clang libclang-rt-14-dev
 FUZZ_BUILD = build-fuzz
+FUZZ_TARGETS = NumberTextFuzz ConversionFuzz RunFuzz FieldsFuzz SettingsFuzz
+FUZZ_FLAGS = -max_total_time=$(SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/
+# The whole run's options, one byte each ahead of the fragment (tests/fuzz/RunFuzz.cpp): each
+# fixture is a seed with every one of these, sixteen bytes as octal escapes.
+RUN_SEED_OPTIONS = \
+  '\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' \
+  '\1\1\7\1\2\1\2\3\0\0\0\0\0\0\0\0' \
+  '\2\2\0\5\10\16\3\4\3\256\0\0\0\0\0\0' \
+  '\1\0\2\0\2\0\2\0\4\11\0\0\0\0\0\0'
 
 .PHONY: fuzz
 fuzz: deps
 	$(call install_missing,$(FUZZ_DEPS))
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORNALINE_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target NumberTextFuzz ConversionFuzz
-	@mkdir -p $(FUZZ_BUILD)/corpus/numbers $(FUZZ_BUILD)/corpus/conversion $(FUZZ_BUILD)/seeds/conversion
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@for d in numbers conversion run fields settings; do mkdir -p $(FUZZ_BUILD)/corpus/$$d $(FUZZ_BUILD)/seeds/$$d; done
 	@find tests/fixtures docs/examples -type f -size -64k -exec cp {} $(FUZZ_BUILD)/seeds/conversion/ \; 2>/dev/null; true
-	$(FUZZ_BUILD)/tests/fuzz/NumberTextFuzz -max_total_time=$(SECONDS) -timeout=10 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
-	  $(FUZZ_BUILD)/corpus/numbers tests/fuzz/seeds/numbers
-	$(FUZZ_BUILD)/tests/fuzz/ConversionFuzz -max_total_time=$(SECONDS) -timeout=10 -rss_limit_mb=2048 \
-	  -max_len=65536 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/conversion $(FUZZ_BUILD)/seeds/conversion
+	@n=0; for options in $(RUN_SEED_OPTIONS); do n=$$((n + 1)); \
+	  for f in $(FUZZ_BUILD)/seeds/conversion/*; do \
+	    { printf "$$options"; cat "$$f"; } > "$(FUZZ_BUILD)/seeds/run/$$n-$$(basename "$$f")"; \
+	  done; done
+	$(FUZZ_BUILD)/tests/fuzz/NumberTextFuzz $(FUZZ_FLAGS) $(FUZZ_BUILD)/corpus/numbers tests/fuzz/seeds/numbers
+	$(FUZZ_BUILD)/tests/fuzz/ConversionFuzz $(FUZZ_FLAGS) -max_len=65536 -dict=tests/fuzz/gcode.dict \
+	  $(FUZZ_BUILD)/corpus/conversion $(FUZZ_BUILD)/seeds/conversion
+	$(FUZZ_BUILD)/tests/fuzz/RunFuzz $(FUZZ_FLAGS) -max_len=8192 -dict=tests/fuzz/gcode.dict \
+	  $(FUZZ_BUILD)/corpus/run $(FUZZ_BUILD)/seeds/run
+	$(FUZZ_BUILD)/tests/fuzz/FieldsFuzz $(FUZZ_FLAGS) $(FUZZ_BUILD)/corpus/fields tests/fuzz/seeds/fields
+	$(FUZZ_BUILD)/tests/fuzz/SettingsFuzz $(FUZZ_FLAGS) $(FUZZ_BUILD)/corpus/settings tests/fuzz/seeds/settings
 
 # The whole test suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_BUILD = build-asan

@@ -111,7 +111,9 @@ std::vector<std::vector<TPartPoint>> SampledMeridian(const TPreviewShape &Shape,
                                                      std::size_t Count) {
   const double Width = (High - Low) / static_cast<double>(Count - 1);
   const auto Column = [&](double X) {
-    return static_cast<std::size_t>(std::clamp(std::floor((X - Low) / Width + 0.5), 0.0, Count - 1.0));
+    // Over a profile wider than the largest double, a place is no number: the first column.
+    const double Place = std::floor((X - Low) / Width + 0.5);
+    return static_cast<std::size_t>(std::isnan(Place) ? 0.0 : std::clamp(Place, 0.0, Count - 1.0));
   };
   std::vector<double> Least(Count, Infinite);
   std::vector<bool> Joined(Count, false); // a cut crosses from column I into column I + 1

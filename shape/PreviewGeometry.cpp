@@ -43,8 +43,9 @@ double ChordTolerance(const TParsedProgram &Program) {
 void AppendArc(const TGCodeDefinition &Item, bool Clockwise, double Tolerance, std::vector<TPreviewPoint> &Points) {
   const double StartRadius = std::hypot(Item.StartX - Item.CentreX, Item.StartY - Item.CentreY);
   const double EndRadius = std::hypot(Item.EndX - Item.CentreX, Item.EndY - Item.CentreY);
-  if (StartRadius == 0.0 || EndRadius == 0.0) {
-    // No turn can be read from a centre on the start or the end: the straight way is shown.
+  if (StartRadius == 0.0 || EndRadius == 0.0 || !std::isfinite(StartRadius) || !std::isfinite(EndRadius)) {
+    // No turn can be read from a centre on the start or the end, nor drawn about one farther
+    // than a double reaches: the straight way is shown.
     Points.push_back({Item.EndX, Item.EndY});
     return;
   }

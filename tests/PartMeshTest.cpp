@@ -238,6 +238,19 @@ TEST(PartMesh, LongProfileIsSampledKeepingItsGrooves) {
   EXPECT_EQ(Run.back().X, 200.0);
 }
 
+// More ends than are kept, from -1.7e308 to 1.7e308: the X range itself overflows a double,
+// and an X's column was no number, cast to an index (undefined: the sanitized suite stops).
+TEST(PartMesh, ProfileWiderThanADoubleIsSampledToo) {
+  TParsedProgram Program{Motion(1, -1.7e308, 5, -1.7e308, 6)};
+  for (int I = 0; I < 3000; ++I)
+    Program.push_back(Motion(1, -1.7e308 + I * (1.7e308 / 1500), 6, -1.7e308 + (I + 1) * (1.7e308 / 1500), 1 + I % 7));
+  const TPartMesh Mesh = PartMesh(PreviewShape(Program), {});
+  for (const std::vector<TPartPoint> &Run : Mesh.Meridian)
+    for (const TPartPoint &Point : Run) EXPECT_GE(Point.R, 0.0);
+  for (const TPartFace &Face : Mesh.Faces)
+    for (const std::uint32_t Corner : Face.Corners) EXPECT_LT(Corner, Mesh.Vertices.size());
+}
+
 TEST(PartMesh, StockWhenGiven) {
   const TPreviewShape Shape = PreviewShape(Cuts({{0, 5}, {0, 6}, {10, 6}}));
   const TPartMesh Bare = PartMesh(Shape, {360, 5, {}});

@@ -289,6 +289,15 @@ TEST(PreviewGeometry, PartRadii) {
   }
 }
 
+// From (-1e308 0) to (1e308 0) about (0 -1.5e308): both radii overflow a double.
+TEST(PreviewGeometry, ArcOfARadiusBeyondADoubleIsDrawnStraight) {
+  const TPreviewShape Shape = PreviewShape({Motion(2, -1e308, 0, 1e308, 0, 0, -1.5e308)});
+  ASSERT_EQ(Shape.Points.size(), std::size_t(2));
+  EXPECT_EQ(Shape.Points.front().X, -1e308);
+  EXPECT_EQ(Shape.Points.back().X, 1e308);
+  EXPECT_EQ(Shape.Points.back().Z, 0.0);
+}
+
 TEST(PreviewGeometry, ScaleBar) {
   struct TCase {
     const char *Name;

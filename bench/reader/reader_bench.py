@@ -3,7 +3,8 @@
 
 Side by side, as whole processes, in one run (each in a batch of --repeat runs after one
 uncounted run; best and median):
-  - tornaline-cli --total-angle 0.0001 --step-angle 1 FILE OUT   (loads and reads the file, writes one pass)
+  - tornaline-cli --total-angle 0.0001 --step-angle 1 --clearance 10000 FILE OUT
+    (loads and reads the file with the input check, writes one pass)
   - node parse_with_gcode_parser.js FILE     (cncjs's gcode-parser, parseFileSync)
 and, in process, the reader alone (read_only.cpp) on the same lines and on the same words
 run together into one line, to show that a long line reads in linear time.
@@ -83,8 +84,9 @@ def main():
     def ours_once():
         if os.path.exists(output):
             os.remove(output)
-        # The smallest job a run writes: one forward pass, at A 0.
-        return timed([cli, "--total-angle", "0.0001", "--step-angle", "1", profile, output])
+        # The smallest job a run writes: one forward pass, at A 0, its clearance plane above
+        # the highest point of the arcs (Z 5003), which a run checks before it writes.
+        return timed([cli, "--total-angle", "0.0001", "--step-angle", "1", "--clearance", "10000", profile, output])
 
     def theirs_once():
         return timed(["node", os.path.join(HERE, "parse_with_gcode_parser.js"), profile])

@@ -1,0 +1,275 @@
+// Fuzzes a whole run as a user makes one: the first bytes of the input choose the options, one
+// byte each, the rest is the fragment. The fragment is converted by ProfileRun into a file and
+// read again by PreviewInput; the preview's shape, its fit into a view and the part mesh are
+// then built from what the preview read. Any crash, hang, leak or undefined behaviour is a
+// finding, and so is a run and a preview that disagree: the refusal, the output's size and
+// lines against the summary's, the findings; or a number no controller reads in the output; or
+// a stroke, radius column or face that points outside what it belongs to.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "shape/PartMesh.h"
+#include "shape/PreviewGeometry.h"
+#include "generator/PreviewStock.h"
+#include "base/Findings.h"
+#include "base/RunError.h"
+#include "base/WindowOperations.h"
+#include "run/ConversionRun.h"
+#include "run/InputPreview.h"
+#include "run/JobFields.h"
+
+using namespace tornaline;
+
+namespace {
+
+// The view the preview is fitted into, as the window's panel or the page's canvas gives it.
+struct TView {
+  double Width = 640.0, Height = 480.0, Margin = 12.0;
+};
+
+struct TFuzzRun {
+  TRunFields Fields;
+  TView View;
+};
+
+// Small tables, so that a run stays small: a handful of passes and layers at most, or a refusal.
+template <class T, std::size_t N> const T &Pick(const T (&Table)[N], std::uint8_t Byte) { return Table[Byte % N]; }
+
+void ChooseReading(TFuzzRun &Run, std::uint8_t Byte) {
+  Run.Fields.Reading = Byte & 1 ? rdCam : rdExact;
+  Run.Fields.CheckInput = (Byte & 2) == 0;
+}
+
+void ChooseDialect(TFuzzRun &Run, std::uint8_t Byte) {
+  const TDialect Dialects[] = {dlLinuxCnc, dlGrbl, dlGrblY};
+  Run.Fields.Dialect = Pick(Dialects, Byte);
+}
+
+void ChooseRotary(TFuzzRun &Run, std::uint8_t Byte) {
+  Run.Fields.Rotary = {Byte & 1 ? rlB : rlA, (Byte & 2) != 0, (Byte & 4) != 0};
+}
+
+void ChooseAngles(TFuzzRun &Run, std::uint8_t Byte) {
+  struct TAngles {
+    const char *Total, *Step;
+  };
+  // The first rows are the common jobs; then the refusals: none, below 0, no step, too many passes.
+  const TAngles Angles[] = {{"15", "5"},   {"360", "120"}, {"0.0001", "1"}, {"10", "10"},   {"90", "30"},
+                            {"720", "90"}, {"20", "7"},    {"45", "45.5"},  {"15", "-5"},   {"-15", "5"},
+                            {"", ""},      {"15", "0"},    {"15", "abc"},   {"1e400", "5"}, {"360", "0.0000001"},
+                            {"0", "5"}};
+  Run.Fields.TotalAngleText = Pick(Angles, Byte).Total;
+  Run.Fields.StepAngleText = Pick(Angles, Byte).Step;
+}
+
+void ChooseClearance(TFuzzRun &Run, std::uint8_t Byte) {
+  const char *Clearances[] = {"10",   "",   "100000", "-5",  "0.5", "99999999999999", "1000000000000000",
+                              "abc",  "50", "20.00004", "1e3", "0"};
+  Run.Fields.ClearanceText = Pick(Clearances, Byte);
+}
+
+void ChooseHeaderAndFooter(TFuzzRun &Run, std::uint8_t Byte) {
+  const char *Headers[] = {"F300", "", "F100 G1", "(a header)", "G0 Y5", "F300\nG0", "S1000 M3", "F1e400"};
+  const char *Footers[] = {"M2", "", "M30", "G0 X0", "M2\r"};
+  Run.Fields.Header = Pick(Headers, Byte & 7);
+  Run.Fields.Footer = Pick(Footers, Byte >> 3);
+}
+
+void ChooseStockDiameter(TFuzzRun &Run, std::uint8_t Byte) {
+  const char *Diameters[] = {"", "", "40", "20", "200", "0", "-5", "1e14", "0.001", "abc", "10000"};
+  Run.Fields.StockDiameterText = Pick(Diameters, Byte);
+}
+
+void ChooseRoughingDepth(TFuzzRun &Run, std::uint8_t Byte) {
+  const char *Depths[] = {"", "", "0", "5", "7.5", "-1", "abc", "0.00000001", "100"};
+  Run.Fields.RoughingDepthText = Pick(Depths, Byte);
+}
+
+void ChooseStepover(TFuzzRun &Run, std::uint8_t Byte) {
+  const char *Stepovers[] = {"", "", "", "20", "5", "-2", "0.000000001", "abc"};
+  Run.Fields.StepoverText = Pick(Stepovers, Byte);
+}
+
+void ChooseView(TFuzzRun &Run, std::uint8_t Byte) {
+  const double Sizes[] = {640, 0, 1, 2, 17, 320, 1920, 4000};
+  const double Margins[] = {12, 0, 40, 1000};
+  Run.View = {Pick(Sizes, Byte & 7), Pick(Sizes, (Byte >> 3) & 7), Pick(Margins, Byte >> 6)};
+}
+
+void ChooseTool(TFuzzRun &Run, std::uint8_t Byte) {
+  static const TToolShape Shapes[] = {tsNone, tsFlat, tsBall, tsVee};
+  static const char *const Diameters[] = {"6", "3", "0.5", "40", "", "0", "-2", "1e-9"};
+  static const char *const Angles[] = {"", "90", "60", "170", "179.9999", "0"};
+  Run.Fields.ToolShape = Pick(Shapes, Byte & 3);
+  Run.Fields.ToolDiameterText = Pick(Diameters, (Byte >> 2) & 7);
+  Run.Fields.ToolAngleText = Pick(Angles, Byte >> 5);
+}
+
+void ChooseOutline(TFuzzRun &Run, std::uint8_t Byte) { Run.Fields.Outline = (Byte & 1) != 0; }
+
+// One byte an option, in this order, at the head of the input. A new option is one more entry
+// here (the simulation, the spiral, the scallop as they land); until
+// then its byte chooses nothing, so the inputs found so far keep their meaning.
+using TChoose = void (*)(TFuzzRun &Run, std::uint8_t Byte);
+constexpr std::size_t OptionBytes = 16;
+const TChoose Options[OptionBytes] = {
+    ChooseReading,       ChooseDialect,       ChooseRotary,   ChooseAngles, ChooseClearance,
+    ChooseHeaderAndFooter, ChooseStockDiameter, ChooseRoughingDepth, ChooseStepover, ChooseView,
+    ChooseTool,          ChooseOutline,
+    // free for the options still to come
+};
+
+[[noreturn]] void Fail(const std::string &What) {
+  std::fprintf(stderr, "%s\n", What.c_str());
+  std::abort();
+}
+
+// A folder of this process's own, in memory where the system has one: each job of a parallel
+// run writes its own files.
+const std::string &Folder() {
+  static const std::string Made = [] {
+    std::string Template = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/run-fuzz-XXXXXX");
+    if (!mkdtemp(Template.data())) Fail("no folder for the fuzzer's files");
+    return Template;
+  }();
+  return Made;
+}
+
+std::string ReadWhole(const std::string &Path) {
+  std::ifstream File(Path, std::ios::binary);
+  std::ostringstream Text;
+  Text << File.rdbuf();
+  return Text.str();
+}
+
+// A window that keeps nothing: the run's result carries what it showed.
+class TQuietWindow : public TWindowOperations {
+public:
+  void ShowMessageBox(const std::string &, const std::string &) override {}
+  void SetStatus(const std::string &) override {}
+  void RefreshWindow() override {}
+  void RefreshStatus() override {}
+  void SetInputsEnabled(bool) override {}
+  void ShowProblemReport(const std::string &, const std::string &) override {}
+};
+
+// "NAN" or "INF" in a line outside its comments: a number no controller reads.
+void ExpectOnlyNumbers(const std::string &Output) {
+  std::string Words;
+  int Depth = 0;
+  for (const char C : Output) {
+    if (C == '(') ++Depth;
+    if (Depth == 0) Words += C;
+    if (C == ')' && Depth > 0) --Depth;
+    if (C == '\n') Depth = 0;
+  }
+  if (Words.find("NAN") != std::string::npos || Words.find("INF") != std::string::npos)
+    Fail("the output holds a number no controller reads");
+}
+
+void ExpectTheRunThePreviewSaid(const TFuzzRun &Run, const TRunResult &Result, const TInputPreview &Preview,
+                                bool Written, const std::string &Output) {
+  if (Preview.Refusal) {
+    if (Result.Outcome != roRefused || Result.Message != *Preview.Refusal || Written)
+      Fail("the preview said the run refuses with\n" + *Preview.Refusal + "\nthe run gave\n" + Result.Message);
+    return;
+  }
+  if (Result.Outcome == roRefused || !Written) Fail("the run refused what the preview did not:\n" + Result.Message);
+  std::uint64_t Lines = 0;
+  for (std::size_t At = Output.find("\r\n"); At != std::string::npos; At = Output.find("\r\n", At + 2)) ++Lines;
+  if (Output.size() != Preview.Summary.OutputBytes || Lines != Preview.Summary.OutputLines)
+    Fail("the summary counts " + std::to_string(Preview.Summary.OutputBytes) + " bytes in " +
+         std::to_string(Preview.Summary.OutputLines) + " lines, the run wrote " + std::to_string(Output.size()) +
+         " in " + std::to_string(Lines));
+  if (Run.Fields.CheckInput && FindingsText(Result.Findings) != FindingsText(Preview.Findings))
+    Fail("the run found\n" + FindingsText(Result.Findings) + "the preview found\n" + FindingsText(Preview.Findings));
+  ExpectOnlyNumbers(Output);
+}
+
+// The preview's drawing as the page and the window make it, then the part.
+void DrawThePreview(const TFuzzRun &Run, const TInputPreview &Preview) {
+  const TJobSettings Settings = JobOfFields(Run.Fields).Settings;
+  const TPreviewShape Shape = PreviewShape(Preview.Program);
+  for (const TPreviewStroke &Stroke : Shape.Strokes)
+    if (!(Stroke.Begin < Stroke.End && Stroke.End <= Shape.Points.size())) Fail("a stroke outside the points");
+  const TPreviewStock Stock = PreviewStock(Preview.Program, Settings.Stock);
+  TPreviewBox Box = WithStock(Shape.Box, Stock);
+  if (!Box.Empty && std::isfinite(Settings.ZAxisClearance)) {
+    Box.MinZ = std::fmin(Box.MinZ, Settings.ZAxisClearance);
+    Box.MaxZ = std::fmax(Box.MaxZ, Settings.ZAxisClearance);
+  }
+  const TViewMapping View = FitView(Box, Run.View.Width, Run.View.Height, Run.View.Margin);
+  const int Columns = static_cast<int>(Run.View.Width);
+  const std::vector<double> Radii = PartRadii(Shape, View, Columns);
+  if (Radii.size() != static_cast<std::size_t>(Columns)) Fail("a radius for other columns than the view's");
+  for (const double Radius : Radii)
+    if (Radius < 0.0) Fail("a radius below the axis");
+  (void)ScaleBarLength(View, Run.View.Width / 4.0);
+
+  const std::optional<double> StockRadius = Stock.Radius > 0.0 ? std::optional<double>(Stock.Radius) : std::nullopt;
+  const TPartMesh Mesh = PartMesh(Shape, {Settings.TotalAngle, Settings.StepAngle, StockRadius});
+  if (Mesh.PassStations.size() != Mesh.Stations.size()) Fail("pass stations for other stations");
+  for (const TPartFace &Face : Mesh.Faces) {
+    for (const std::uint32_t Corner : Face.Corners)
+      if (Corner >= Mesh.Vertices.size()) Fail("a face's corner outside the vertices");
+    for (const std::int32_t Beside : {Face.BeforeFirst, Face.AfterNext})
+      if (Beside >= static_cast<std::int64_t>(Mesh.Faces.size())) Fail("a face's neighbour outside the faces");
+  }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size) {
+  TFuzzRun Run;
+  for (std::size_t I = 0; I < OptionBytes; ++I)
+    if (Options[I]) Options[I](Run, I < Size ? Data[I] : 0);
+  const std::size_t Skip = Size < OptionBytes ? Size : OptionBytes;
+  const std::string Input = Folder() + "/in.nc", Output = Folder() + "/out.nc";
+  {
+    std::ofstream File(Input, std::ios::binary | std::ios::trunc);
+    File.write(reinterpret_cast<const char *>(Data + Skip), static_cast<std::streamsize>(Size - Skip));
+  }
+  std::remove(Output.c_str());
+  Run.Fields.InputPath = Input;
+  Run.Fields.OutputPath = Output;
+
+  TQuietWindow Window;
+  TRunResult Result;
+  TInputPreview Preview;
+  // Only "Invalid floating point operation" may stop them, a code number too large to
+  // truncate, and then both alike: the run's files and memory are never at fault here.
+  std::string RunError, PreviewError;
+  try {
+    Result = ProfileRun(Run.Fields, Window);
+  } catch (const TRunError &Error) {
+    RunError = Error.what();
+  }
+  try {
+    Preview = PreviewInput(Run.Fields);
+  } catch (const TRunError &Error) {
+    PreviewError = Error.what();
+  }
+  // A run that the fields refuse reads nothing, and so meets no code number the preview may.
+  const std::optional<std::string> FieldRefusal = JobOfFields(Run.Fields).Refusal;
+  if (RunError.empty() && !PreviewError.empty() && FieldRefusal && Result.Outcome == roRefused &&
+      Result.Message == *FieldRefusal)
+    RunError = PreviewError;
+  if (RunError != PreviewError) Fail("the run failed with \"" + RunError + "\", the preview with \"" + PreviewError + "\"");
+  if (!RunError.empty()) {
+    if (RunError != "Invalid floating point operation") Fail("the run failed: " + RunError);
+    if (access(Output.c_str(), F_OK) == 0) Fail("a failed run left its output");
+    return 0;
+  }
+  const bool Written = access(Output.c_str(), F_OK) == 0;
+  const std::string Text = Written ? ReadWhole(Output) : std::string();
+  std::remove(Output.c_str());
+  ExpectTheRunThePreviewSaid(Run, Result, Preview, Written, Text);
+  DrawThePreview(Run, Preview);
+  return 0;
+}
