@@ -148,17 +148,6 @@ std::string ReadWhole(const std::string &Path) {
   return Text.str();
 }
 
-// A window that keeps nothing: the run's result carries what it showed.
-class TQuietWindow : public TWindowOperations {
-public:
-  void ShowMessageBox(const std::string &, const std::string &) override {}
-  void SetStatus(const std::string &) override {}
-  void RefreshWindow() override {}
-  void RefreshStatus() override {}
-  void SetInputsEnabled(bool) override {}
-  void ShowProblemReport(const std::string &, const std::string &) override {}
-};
-
 // "NAN" or "INF" in a line outside its comments: a number no controller reads.
 void ExpectOnlyNumbers(const std::string &Output) {
   std::string Words;
@@ -239,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
   Run.Fields.InputPath = Input;
   Run.Fields.OutputPath = Output;
 
-  TQuietWindow Window;
+  TSilentWindow Window; // the run's result carries what it showed
   TRunResult Result;
   TInputPreview Preview;
   // Only "Invalid floating point operation" may stop them, a code number too large to
