@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <optional>
 
 namespace tornaline {
@@ -90,9 +91,16 @@ QString ReadBack(const QString &Stored) {
 TIniText LoadIniText(const QString &Path) {
   QFile File(Path);
   if (!File.open(QIODevice::ReadOnly)) return {};
-  QString Whole = QString::fromUtf8(File.readAll());
-  if (Whole.startsWith(QChar(0xFEFF))) Whole.remove(0, 1);
+  QByteArray Bytes = File.readAll();
   TIniText Text;
+  // The mark is looked for in the bytes: Qt's UTF-8 decoding would drop it unseen.
+  if (Bytes.startsWith("\xEF\xBB\xBF")) {
+    Bytes.remove(0, 3);
+    Text.ByteOrderMark = true;
+  }
+  // A second mark is the first line's own text, which the decoder would drop too.
+  QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  QString Whole = Decoder(Bytes);
   if (Whole.contains(QStringLiteral("\r\n"))) Text.LineEnd = QStringLiteral("\r\n");
   Text.Lines = Whole.split(u'\n');
   if (Whole.endsWith(u'\n')) Text.Lines.removeLast();
@@ -106,7 +114,7 @@ void SaveIniText(const QString &Path, const TIniText &Text) {
   QDir().mkpath(QFileInfo(Path).absolutePath());
   QSaveFile File(Path);
   if (!File.open(QIODevice::WriteOnly)) Fail();
-  QString Whole;
+  QString Whole = Text.ByteOrderMark ? QString(QChar(0xFEFF)) : QString();
   for (const QString &Line : Text.Lines) Whole += Line + Text.LineEnd;
   if (File.write(Whole.toUtf8()) < 0 || !File.commit()) Fail();
 }

@@ -17,6 +17,7 @@ constexpr qsizetype IniValueLimit = 2047;
 struct TIniText {
   QStringList Lines;
   QString LineEnd = QStringLiteral("\n");
+  bool ByteOrderMark = false; // the file began with one: it is written back, or each save would eat one
 };
 
 // "Unable to write to <path>".

@@ -91,6 +91,13 @@ private slots:
                                              << QByteArray("[GCode]\nHeader=  G90  \n");
     QTest::newRow("CR LF file stays CR LF") << QByteArray("[GCode]\r\nHeader=\r\n") << "GCode" << "Footer" << "M30"
                                             << QByteArray("[GCode]\r\nHeader=\r\nFooter=M30\r\n");
+    // The file's UTF-8 mark is written back: without it each save ate one, and with it the
+    // bytes that followed.
+    QTest::newRow("UTF-8 mark kept") << QByteArray("\xEF\xBB\xBF[GCode]\nHeader=\n") << "GCode" << "Footer" << "M2"
+                                     << QByteArray("\xEF\xBB\xBF[GCode]\nHeader=\nFooter=M2\n");
+    QTest::newRow("a second mark is the first line's own")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[To\n") << "GCode" << "Footer" << "M2"
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[To\n[GCode]\nFooter=M2\n");
   }
 
   void WritesAValue() {
