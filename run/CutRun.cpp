@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/OutputLines.h"
 #include "base/ProblemReport.h"
 #include "generator/RotaryAxis.h"
 #include "generator/ToolTravel.h"
@@ -62,10 +61,10 @@ TJobCut CutOfJob(const TParsedProgram &Program, const TParsedProgram &Outline, c
   TJobCut Job;
   Job.Letter = RotaryLetter(Settings.Dialect, Settings.Rotary);
   const TCutSettings Cut = CutSettingsOf(Settings, PartOfJob(Outline.empty() ? Program : Outline));
-  TOutputLines Text;
+  TCutFeed Feed(Cut);
   TProblemList Problems;
-  WriteProgram(Program, Passes, Settings, Problems, Text);
-  Job.Cut = SimulateCut(Text.Text(), Cut);
+  WriteProgram(Program, Passes, Settings, Problems, Feed);
+  Job.Cut = Feed.Finish();
   Job.Measures = MeasureCut(Job.Cut.Surface, Cut.Part);
   if (Job.Measures.Measured) Job.Line = CutLine(Job.Measures, Job.Letter);
   return Job;
