@@ -27,9 +27,8 @@ void Forget(TPreviewSource &Source, TPreviewStatus Status) {
 // The same figures and job findings as a reading with these fields would give.
 void FollowJobFields(TPreviewSource &Source, const TRunFields &Fields) {
   TInputPreview &Input = Source.Input;
-  const TJobSettings Settings = JobOfFields(Fields).Settings;
-  Input.Summary = SummariseJob(Input.Program, Settings);
-  Input.Refusal = PreviewRefusal(Fields, Input);
+  SummariseInput(Input, Fields);
+  const TJobSettings Settings = PreviewJob(Fields, Input).Settings;
   Input.Findings = Source.LineFindings;
   for (TFinding &Finding : JobFindings(Input.Program, Settings, Input.Summary.Check))
     Input.Findings.push_back(std::move(Finding));

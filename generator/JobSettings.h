@@ -26,6 +26,7 @@ struct TJobSettings {
   TRotaryAxis Rotary = {};       // how the rotary axis is written
   TStock Stock = {};             // none unless given: no roughing layers
   double Stepover = 0.0;         // mm at the stock surface, when it gave the step angle
+  double Scallop = 0.0;          // mm, when it gives the step angle (worked out once the part is read)
   TTool Tool = {};               // the cutter; tsNone: the fragment is the tip's path
   bool Outline = false;          // the fragment draws the part's outline: the tip path is cut instead
 };

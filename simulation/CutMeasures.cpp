@@ -8,8 +8,9 @@ namespace tornaline {
 
 namespace {
 
-// What the line shows as 0.0000 mm is nothing.
-constexpr double Nothing = 0.00005;
+// Less than the simulation's own chords of an arc stray from it (0.0005 mm) is nothing: a tip
+// path of arcs followed exactly would otherwise show that much cut into the part.
+constexpr double Nothing = 0.001;
 
 std::string Where(double X, double Angle, char Letter) {
   return "(X " + FixedText(1, X) + ", " + std::string(1, Letter) + " " + FixedText(1, Angle) + ")";
@@ -17,7 +18,7 @@ std::string Where(double X, double Angle, char Letter) {
 
 } // namespace
 
-TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartPoint> &Part) {
+TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartRadius> &Part) {
   TCutMeasures Measures;
   if (Surface.Empty()) return Measures;
   const std::vector<double> Radii = PartRadii(Part, Surface.Columns);

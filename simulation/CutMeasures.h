@@ -17,7 +17,7 @@ struct TCutMeasures {
 };
 
 // Over the X the part spans, every point of the grid against the part's radius there.
-TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartPoint> &Part);
+TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartRadius> &Part);
 
 // "cut: scallops up to 0.6805 mm (X 20.0, A 5.0), nothing cut into the part"; Letter names the
 // rotary axis as the program does.

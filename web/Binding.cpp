@@ -164,7 +164,7 @@ val Preview(val Given, double Width, double Height, double Margin) {
     Result.set("line", std::string(Error.what()));
     return Result;
   }
-  Result.set("line", Input.Refusal ? RefusalLine(*Input.Refusal) : SummaryText(Input.Summary));
+  Result.set("line", Input.Refusal ? RefusalLine(*Input.Refusal) : PreviewSummaryText(Input));
   Result.set("findingsTally", FindingsTally(Input.Findings));
   Result.set("findingsText", FindingsText(Input.Findings));
   Result.set("findingsCount", static_cast<double>(Input.Findings.size()));
