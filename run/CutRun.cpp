@@ -54,6 +54,32 @@ void AddArc(std::vector<TPartRadius> &Part, const TPathElement &Arc) {
             Arc.CY);
 }
 
+// The writer's lines on their way to the simulation, the user's header line's number noted:
+// every line before it is one of the comment header's or the set-up block's, added one by one.
+class TUserLines final : public TLineSink {
+public:
+  explicit TUserLines(TLineSink &Feed) : Feed(Feed) {}
+  void Add(std::string_view Line) override {
+    ++Added;
+    Feed.Add(Line);
+  }
+  void AddText(std::string_view Text) override {
+    Counting = false;
+    Feed.AddText(Text);
+  }
+  void AddUserLine(std::string_view Line) override {
+    if (Counting && HeaderLine == 0) HeaderLine = Added + 1;
+    Counting = false;
+    Feed.AddUserLine(Line);
+  }
+  std::size_t HeaderLine = 0; // none: 0
+
+private:
+  TLineSink &Feed;
+  std::size_t Added = 0;
+  bool Counting = true;
+};
+
 TCutSettings CutSettingsOf(const TJobSettings &Settings, std::vector<TPartRadius> Part) {
   TCutSettings Cut;
   Cut.Tool = Settings.Tool;
@@ -67,12 +93,17 @@ TCutSettings CutSettingsOf(const TJobSettings &Settings, std::vector<TPartRadius
 
 } // namespace
 
-std::string RapidCutRefusal(const TRapidCut &Rapid, std::uint32_t InputLine, char Letter) {
+std::string RapidCutRefusal(const TRapidCut &Rapid, std::uint32_t InputLine, char Letter, TRapidSource Source) {
   const std::string Output = std::to_string(Rapid.Line);
   const std::string Cut = "a rapid would cut " + FixedText(4, Rapid.Depth) + " mm into the material at " +
                           std::string(1, Letter) + " " + FixedText(4, Rapid.Angle) + ", X " + FixedText(4, Rapid.X);
-  return (InputLine > 0 ? "Line " + std::to_string(InputLine) + ": " + Cut + "\n(output line " + Output + ")"
-                        : "Output line " + Output + ": " + Cut) +
+  std::string Whose;
+  switch (Source) {
+  case rsHeader: Whose = "The G code header"; break;
+  case rsFooter: Whose = "The footer"; break;
+  case rsLine: Whose = InputLine > 0 ? "Line " + std::to_string(InputLine) : std::string(); break;
+  }
+  return (Whose.empty() ? "Output line " + Output + ": " + Cut : Whose + ": " + Cut + "\n(output line " + Output + ")") +
          "\n\nConversion Aborted.";
 }
 
@@ -195,15 +226,18 @@ TJobCut CutOfJob(const TParsedProgram &Program, const TParsedProgram &Outline, c
   Job.Letter = RotaryLetter(Settings.Dialect, Settings.Rotary);
   const TCutSettings Cut = CutSettingsOf(Settings, PartOf(Program, Outline, Passes, Settings));
   TCutFeed Feed(Cut);
+  TUserLines Sink(Feed);
   TProblemList Problems;
-  WriteProgram(Program, Passes, Settings, Problems, Feed);
+  WriteProgram(Program, Passes, Settings, Problems, Sink);
   Job.Cut = Feed.Finish();
   Job.Measures = MeasureCut(Job.Cut.Surface, Cut.Part);
   // A tip of no known shape cuts a line, not a surface: there is nothing to measure.
   if (Job.Measures.Measured && Settings.Tool.Shape != tsNone) Job.Line = CutLine(Job.Measures, Job.Letter);
   if (Job.Cut.RapidCut) {
+    const std::size_t Line = Job.Cut.RapidCut->Line;
+    const TRapidSource Source = Line == Sink.HeaderLine ? rsHeader : Line == Job.Cut.Lines ? rsFooter : rsLine;
     Job.RapidInputLine = 0; // the written line's input line is not known yet
-    Job.Refusal = RapidCutRefusal(*Job.Cut.RapidCut, Job.RapidInputLine, Job.Letter);
+    Job.Refusal = RapidCutRefusal(*Job.Cut.RapidCut, Job.RapidInputLine, Job.Letter, Source);
   }
   return Job;
 }

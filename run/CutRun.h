@@ -27,10 +27,15 @@ struct TJobCut {
   std::optional<std::string> Refusal;
 };
 
+// Where a written line comes from: the fragment's line or the passes' own layout, the user's
+// header line or footer line.
+enum TRapidSource : std::uint8_t { rsLine, rsHeader, rsFooter };
+
 // The refusal of a rapid that would cut: "Line 7: a rapid would cut 1.0000 mm into the
-// material at A 5.0000 (output line 93)", or, for a rapid of the passes' own (InputLine 0),
-// "Output line 93: ...".
-std::string RapidCutRefusal(const TRapidCut &Rapid, std::uint32_t InputLine, char Letter);
+// material at A 5.0000, X 20.0000" and "(output line 93)" below; "The footer: ..." and "The G
+// code header: ..." for the user's lines; "Output line 93: ..." for the passes' own (InputLine 0).
+std::string RapidCutRefusal(const TRapidCut &Rapid, std::uint32_t InputLine, char Letter,
+                            TRapidSource Source = rsLine);
 
 // The part a job is meant to become, radius over X: with the fragment read as the part's
 // outline, that outline (Outline, the fragment as read: its feed moves, Y the radius, arcs as
