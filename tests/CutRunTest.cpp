@@ -41,6 +41,8 @@ TJobSettings BallJob(double Step, double StockDiameter) {
 }
 
 const char *const Cylinder20 = "G0 X0 Y24\nG1 X0 Y20 F300\nG1 X40 Y20\nG1 X40 Y24\n";
+// A ramp up to a turned radius of 20, the part's largest: the ridge of a step stands highest there.
+const char *const Plain20 = "G0 X0 Y15\nG1 X10 Y20 F300\nG1 X40 Y20\n";
 
 } // namespace
 
@@ -284,4 +286,76 @@ TEST(CutRun, ARapidThatWouldCutIsRefused) {
   EXPECT_EQ(Check.ExitStatus, 1);
   EXPECT_EQ(Check.Stderr, Run.Stderr);
   EXPECT_EQ(Check.Stdout.find("cut:"), std::string::npos);
+}
+
+// The step a scallop height asks for leaves that ridge on the part's largest radius: the
+// simulated cut, not the closed form that gave the step, says how high it stands.
+TEST(CutRun, TheScallopsStepLeavesThatRidge) {
+  struct TCase {
+    const char *Name;
+    TTool Tool;
+    double Scallop;
+  } Cases[] = {
+      {"6 mm ball, 0.05 mm", {tsBall, 6, 90}, 0.05},
+      {"6 mm ball, 0.3 mm", {tsBall, 6, 90}, 0.3},
+      {"3 mm ball, 0.01 mm", {tsBall, 3, 90}, 0.01},
+      {"6 mm flat, 0.05 mm", {tsFlat, 6, 90}, 0.05},
+      {"6 mm 90-degree V, 0.05 mm", {tsVee, 6, 90}, 0.05},
+  };
+  for (const TCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TJobSettings Settings = BallJob(5.0, 48.0);
+    Settings.Tool = Case.Tool;
+    Settings.Scallop = Case.Scallop;
+    TFieldJob Job{Settings, std::nullopt};
+    const TParsedProgram Program = ReadText(Plain20);
+    ApplyScallop(Job, Program, {});
+    ASSERT_FALSE(Job.Refusal.has_value());
+    EXPECT_NE(Job.Settings.StepAngle, 5.0);
+    const TJobCut Cut = CutOfJob(Program, {}, Job.Settings);
+    ASSERT_TRUE(Cut.Measures.Measured);
+    // The last pass's gap to 360 may be shorter than the step: the ridge is the step's.
+    EXPECT_LE(Cut.Measures.MostLeft, Case.Scallop + 2e-4);
+    EXPECT_GE(Cut.Measures.MostLeft, Case.Scallop - 2e-3);
+  }
+}
+
+// --scallop takes the place of --step-angle and --stepover as each takes the other's, needs a
+// tool, and says the step it gives as the stepover says its own.
+TEST(CutRunCli, ScallopSetsTheStep) {
+  TScratchFolder Folder;
+  const std::string In = Folder.Path("in.nc");
+  WriteFile(In, Plain20);
+  const std::vector<std::string> Job = {"--header", "F300", "--clearance", "30", "--stock-diameter", "48"};
+  const std::vector<std::string> Ball = {"--tool", "ball", "--tool-diameter", "6"};
+
+  const TCommandResult Check = RunCli(With(With(Job, Ball), {"--scallop", "0.05", "--check", In}));
+  EXPECT_EQ(Check.ExitStatus, 2) << Check.Stderr; // the ramp read as an outline would be cut into
+  // The ball's ridge of 0.05 on radius 20 closes a triangle of sides 20.05, 23 and 3 about the
+  // axis: its angle at the axis is half the step.
+  const double Half = std::acos((20.05 * 20.05 + 23.0 * 23.0 - 9.0) / (2.0 * 20.05 * 23.0));
+  const std::string Step = FixedText(4, 2.0 * Half / Degree);
+  EXPECT_NE(Check.Stdout.find("scallop 0.0500 mm for the 6 mm ball end mill on the part's largest radius, "
+                              "20.0000 mm: a step angle of " + Step + " degrees\n"),
+            std::string::npos)
+      << Check.Stdout;
+  EXPECT_NE(Check.Stdout.find("cut: scallops up to 0.05"), std::string::npos) << Check.Stdout;
+
+  for (const char *Other : {"--step-angle", "--stepover"}) {
+    SCOPED_TRACE(Other);
+    const TCommandResult Both = RunCli(With(With(Job, Ball), {"--scallop", "0.05", Other, "2", "--check", In}));
+    EXPECT_EQ(Both.ExitStatus, 1);
+    EXPECT_NE(Both.Stderr.find("excludes"), std::string::npos) << Both.Stderr;
+  }
+  const TCommandResult NoTool = RunCli(With(Job, {"--scallop", "0.05", "--check", In}));
+  EXPECT_EQ(NoTool.ExitStatus, 1);
+  EXPECT_EQ(NoTool.Stderr, "A scallop height needs a tool:\nchoose the tool shape and the tool diameter\n\n"
+                           "Conversion Aborted.\n");
+  const TCommandResult Zero = RunCli(With(With(Job, Ball), {"--scallop", "0", "--check", In}));
+  EXPECT_EQ(Zero.Stderr, "Please enter a value above 0 for\nthe scallop height (mm)\n\nConversion Aborted.\n");
+  const TCommandResult Text = RunCli(With(With(Job, Ball), {"--scallop", "0,05", "--check", In}));
+  EXPECT_EQ(Text.Stderr, "The scallop height must be a number such as 0.05,\nnot \"0,05\"\n\nConversion Aborted.\n");
+  const TCommandResult Tiny = RunCli(With(With(Job, Ball), {"--scallop", "0.0000000001", "--check", In}));
+  EXPECT_EQ(Tiny.ExitStatus, 1);
+  EXPECT_NE(Tiny.Stderr.find("The scallop height is too small: its step of "), std::string::npos) << Tiny.Stderr;
 }
