@@ -153,6 +153,8 @@ std::optional<std::string> ScallopNote(const TJobSettings &Settings, const TPars
          " degrees";
 }
 
+bool SimulatesCut(const TJobSettings &Settings) { return Settings.Tool.Shape != tsNone; }
+
 std::string NoStlRefusal() {
   return "No pass cuts the stock: there is no part to write as STL\n\nConversion Aborted.";
 }

@@ -63,6 +63,11 @@ void ApplyScallop(TFieldJob &Job, const TParsedProgram &Program, const TParsedPr
 std::optional<std::string> ScallopNote(const TJobSettings &Settings, const TParsedProgram &Program,
                                        const TParsedProgram &Outline);
 
+// True when a job's cut is simulated: with a tool. A tip of no known shape cuts lines, not a
+// surface, and nothing would be measured of it; its jobs (the program of today) are written as
+// fast as before, their rapids never checked.
+bool SimulatesCut(const TJobSettings &Settings);
+
 // The refusal of an STL file asked for where no pass cuts anything: there is no part to write.
 std::string NoStlRefusal();
 

@@ -29,7 +29,7 @@ void SummariseInput(TInputPreview &Preview, const TRunFields &Fields) {
   Preview.Summary = SummariseJob(Preview.Program, Settings);
   Preview.Cut = {};
   Preview.Refusal = RunRefusal(Job, Preview.ReadingRefusal, Preview.Summary.OutputBytes, Preview.Summary.Check);
-  if (Preview.Refusal || !Preview.Summary.HasMotion) return;
+  if (Preview.Refusal || !Preview.Summary.HasMotion || !SimulatesCut(Settings)) return;
   Preview.Cut = CutOfJob(Preview.Program, Settings.Outline ? Preview.Outline : TParsedProgram{}, Settings);
   Preview.Refusal = Preview.Cut.Refusal;
 }

@@ -246,6 +246,14 @@ TEST(CutRunCli, StlFollowsTheOutputFilesRules) {
   EXPECT_EQ(Folder.Entries(), (std::vector<std::string>{"in.nc", "part.stl"}));
   EXPECT_FALSE(ReadStlFile(ReadFile(Stl)).empty());
 
+  // A tip of no shape cuts no surface to write.
+  const TCommandResult NoTool = RunCli({"--header", "F300", "--clearance", "30", "--stl", Folder.Path("tip.stl"), In,
+                                        Folder.Path("tip.nc")});
+  EXPECT_EQ(NoTool.ExitStatus, 1);
+  EXPECT_EQ(NoTool.Stderr, "An STL of the simulated part needs a tool:\nchoose the tool shape and the tool diameter\n\n"
+                           "Conversion Aborted.\n");
+  EXPECT_EQ(Folder.Entries(), (std::vector<std::string>{"in.nc", "part.stl"}));
+
   // Nothing cut, nothing to write: no pass at all.
   WriteFile(Folder.Path("still.nc"), "G0 X0 Y10\nG1 X20 F250\n");
   const TCommandResult Still = RunCli(With(Arguments, {"--check", "--stl", Folder.Path("still.stl"), Folder.Path("still.nc")}));
