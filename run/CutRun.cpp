@@ -176,7 +176,6 @@ std::vector<TPartRadius> PartOfPasses(const TProfilePasses &Passes, const TJobSe
                   .Rotary = Letter};
   const std::string_view Text = Passes.Forward.Text();
   std::size_t Pos = 0;
-  bool Plunged = false;
   while (Pos < Text.size()) {
     std::size_t End = Text.find('\n', Pos);
     if (End == std::string_view::npos) End = Text.size();
@@ -186,9 +185,13 @@ std::vector<TPartRadius> PartOfPasses(const TProfilePasses &Passes, const TJobSe
     const TToolMove Move = StepTool(ReadLineWords(Line), Tool, Letter);
     if (Move.Kind != mkFeed && Move.Kind != mkArc) continue;
     if (!std::isfinite(Move.X) || !std::isfinite(Move.Z)) continue;
-    // The pass's first feed move is its plunge from the clearance plane: the part starts below.
-    if (Plunged) StartAt(Part, Move.FromX, Move.FromZ);
-    Plunged = true;
+    // The pass's plunges from the clearance plane (its first feed move, and the way down of a
+    // rapid the pass sends by the plane) go through the air and the stock: the part starts below.
+    if (Move.Kind == mkFeed && Move.FromX == Move.X && Move.FromZ >= Settings.ZAxisClearance) {
+      StartAt(Part, Move.X, Move.Z);
+      continue;
+    }
+    StartAt(Part, Move.FromX, Move.FromZ);
     if (Move.Kind == mkArc) {
       const TArcSweep Sweep = ArcSweep(Move.Clockwise, Move.FromX, Move.FromZ, Move.X, Move.Z, Move.CX, Move.CZ);
       AddChords(Part, Sweep, Move.Clockwise, Move.CX, Move.CZ);
@@ -227,6 +230,10 @@ TJobCut CutOfJob(const TParsedProgram &Program, const TParsedProgram &Outline, c
   TJobCut Job;
   Job.Letter = RotaryLetter(Settings.Dialect, Settings.Rotary);
   const TCutSettings Cut = CutSettingsOf(Settings, PartOf(Program, Outline, Passes, Settings));
+  // Z 0 is the rotary axis: a part that reaches below it was drawn with Z 0 elsewhere (on its
+  // top, say), and a cut about the axis says nothing of it.
+  for (const TPartRadius &Point : Cut.Part)
+    if (Point.Radius < 0.0) return Job;
   TCutFeed Feed(Cut);
   TUserLines Sink(Feed);
   TProblemList Problems;

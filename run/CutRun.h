@@ -80,7 +80,8 @@ void WriteStl(const TCutSurface &Surface, const std::string &Path);
 // place) and Passes (formatted from it with Settings), simulated line by line as it is
 // written, with nothing kept of the text but what the simulation needs. Outline: the fragment
 // as read when Settings.Outline, else empty (the part is then Program's profile). The stock is
-// Settings' stock; without one, the smallest cylinder round the part.
+// Settings' stock; without one, the smallest cylinder round the part. A part that reaches below
+// the rotary axis (Z 0) is not simulated: the cut is left empty.
 TJobCut CutOfJob(const TParsedProgram &Program, const TParsedProgram &Outline, const TProfilePasses &Passes,
                  const TJobSettings &Settings);
 
