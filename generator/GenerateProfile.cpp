@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "generator/HeaderFeed.h"
+#include "generator/LineOrigin.h"
 #include "generator/OutputLayout.h"
 #include "generator/RotaryAxis.h"
 #include "generator/ToolTravel.h"
@@ -170,6 +171,14 @@ TOutputCount CountProgram(const TParsedProgram &Program, const TProfilePasses &P
   TProblemList Problems;
   WriteWhole(Program, Passes, Settings, Problems, Count);
   return Count;
+}
+
+std::uint32_t WrittenLineOrigin(const TParsedProgram &Program, const TProfilePasses &Passes,
+                                const TJobSettings &Settings, std::uint64_t Number) {
+  TLineFinder Finder(Passes, Number);
+  TProblemList Problems;
+  WriteWhole(Program, Passes, Settings, Problems, Finder);
+  return Finder.InputLine();
 }
 
 } // namespace tornaline

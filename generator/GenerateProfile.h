@@ -65,4 +65,13 @@ void WriteProgram(const TParsedProgram &Program, const TProfilePasses &Passes, c
 // over it. The angles must give no more than MaxPasses passes.
 TOutputCount CountProgram(const TParsedProgram &Program, const TProfilePasses &Passes, const TJobSettings &Settings);
 
+// The input line that the program's line Number (from 1, as WriteProgram writes it with the
+// same Passes and settings) was written for; 0 for the layout's own lines (the comment header,
+// the set-up block, the start point, each pass's header, plunge and rise, a layer's way back,
+// the footer) and beyond the program's end. Within one pass block the same answer is
+// Block.OriginOf(index) on the block itself (Passes.Forward, Passes.Reverse, a layer's): the
+// way for anything that follows a block's lines once for every pass it stands in.
+std::uint32_t WrittenLineOrigin(const TParsedProgram &Program, const TProfilePasses &Passes,
+                                const TJobSettings &Settings, std::uint64_t Number);
+
 } // namespace tornaline

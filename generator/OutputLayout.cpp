@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "generator/ForwardPass.h"
+#include "generator/LineOrigin.h"
 #include "generator/OffsetLine.h"
 #include "generator/OutputCount.h"
 #include "generator/ReversePass.h"
@@ -114,6 +115,7 @@ void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &St
                        TOutputLines &Block, double &ForwardEndZ, TDialect Dialect, TNonNumberLine *NonNumber) {
   TNonNumberLine Found;
   Block.Reserve(PassTextEstimate(Program.size()));
+  Block.KeepOrigins();
   WriteForwardPlunge(StartItem, Block, Found);
   WriteForwardPass(Program, ZAxisClearance, Block, ForwardEndZ, Dialect, &Found);
   WriteForwardRise(LastOffsetItem(Program), ZAxisClearance, Block, Dialect, Found);
@@ -124,6 +126,7 @@ void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double
                        TOutputLines &Block, TDialect Dialect, TNonNumberLine *NonNumber) {
   TNonNumberLine Found;
   Block.Reserve(PassTextEstimate(Program.size()));
+  Block.KeepOrigins();
   WriteReversePlunge(ForwardEndZ, IsGrbl(Dialect) ? LastOffsetItem(Program) : nullptr, Block, Dialect, Found);
   WriteReversePass(Program, ZAxisClearance, Block, Dialect, &Found);
   WriteReverseRise(ZAxisClearance, Block);
@@ -135,7 +138,7 @@ template <class TSink> void WriteFooterBlock(TSink &Output, const std::string &F
   AddUserLine(Output, Footer);
 }
 
-// The program's writer writes to the output and to its count.
+// The program's writer writes to the output, to its count and to the search for a line's origin.
 template void WriteSetUpBlock(TOutputLines &, const std::string &, double, TDialect);
 template void WriteStartPoint(TOutputLines &, double, TDialect);
 template void WritePassHeader(TOutputLines &, double, bool, TDialect, const TRotaryAxis &);
@@ -146,5 +149,10 @@ template void WriteStartPoint(TOutputCount &, double, TDialect);
 template void WritePassHeader(TOutputCount &, double, bool, TDialect, const TRotaryAxis &);
 template void WriteUnwind(TOutputCount &, TDialect, const TRotaryAxis &);
 template void WriteFooterBlock(TOutputCount &, const std::string &);
+template void WriteSetUpBlock(TLineFinder &, const std::string &, double, TDialect);
+template void WriteStartPoint(TLineFinder &, double, TDialect);
+template void WritePassHeader(TLineFinder &, double, bool, TDialect, const TRotaryAxis &);
+template void WriteUnwind(TLineFinder &, TDialect, const TRotaryAxis &);
+template void WriteFooterBlock(TLineFinder &, const std::string &);
 
 } // namespace tornaline

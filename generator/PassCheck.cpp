@@ -17,91 +17,34 @@ namespace tornaline {
 
 namespace {
 
-// The tool on the machine as the pass lines take it, and the highest point it cuts. The lines
-// are those the passes write (ForwardPass, ReversePass, OutputLayout): both dialects move the
-// machine alike, LinuxCNC through G52 lines and absolute centres, grbl through its coordinates
-// and centres relative to where each arc starts. An arc the controller would refuse is
-// marked in Refused, by its index in Program.
-struct TCutWalk {
-  TDialect Dialect = dlLinuxCnc;
-  double X = 0.0, Z = 0.0;
-  double HighestZ = -HUGE_VAL;
-  std::vector<bool> *Refused = nullptr;
-
-  void Cut(double ToZ) {
-    Z = ToZ;
-    // A height that is no number (an arc of a radius beyond a double) clears no plane.
-    HighestZ = std::isnan(ToZ) || std::isnan(HighestZ) ? ToZ + HighestZ : std::fmax(HighestZ, ToZ);
-  }
-
-  // A G0 or G1 line to (ToX, ToY) writes X and Z words only for the axes the item moves in:
-  // the tool keeps the others where it stands, and a G1 cuts at the height it ends at.
-  void Line(const TGCodeDefinition &Item, int Code, double ToX, double ToY, TOffsets Offsets) {
-    if (Item.StartX != Item.EndX) X = ToX + Offsets.X;
-    if (Item.StartY != Item.EndY) Z = ToY + Offsets.Y;
-    if (Code == 1) Cut(Z);
-  }
-
-  // An arc from where the tool stands to (ToX, ToY), about the centre written: absolute, or
-  // measured from the arc's start as the item has it (FromX, FromY).
-  void Arc(const TGCodeDefinition &Item, std::size_t Index, bool Clockwise, double FromX, double FromY, double ToX,
-           double ToY, TOffsets Offsets) {
-    const double CX = IsGrbl(Dialect) ? X + (Item.CentreX - FromX) : Item.CentreX + Offsets.X;
-    const double CZ = IsGrbl(Dialect) ? Z + (Item.CentreY - FromY) : Item.CentreY + Offsets.Y;
-    const double EndX = ToX + Offsets.X, EndZ = ToY + Offsets.Y;
-    if (!ControllerTakesArc(Dialect, std::hypot(X - CX, Z - CZ), std::hypot(EndX - CX, EndZ - CZ))) {
-      if (Refused->size() <= Index) Refused->resize(Index + 1);
-      (*Refused)[Index] = true;
-    }
-    if (const auto Top = ArcTopZ(Clockwise, X, Z, EndX, EndZ, CX, CZ)) Cut(*Top);
-    X = EndX;
-    Cut(EndZ);
-  }
-};
-
-// The offsets a motion's coordinates carry on the machine: none on a G53 line, which only a G1
-// is.
-TOffsets MotionOffsets(const TGCodeDefinition &Item, TOffsets Offsets) {
-  return InMachineFrame(Item) ? TOffsets{} : Offsets;
-}
-
-// True for an item that writes no motion line: no motion, or a G0 or G1 that moves nowhere.
-bool MovesNot(const TGCodeDefinition &Item, int Code) {
-  return Code < 0 || (Code <= 1 && Item.StartX == Item.EndX && Item.StartY == Item.EndY);
-}
-
 // The arcs of the first forward pass, and the reverse pass after it, that the controller
-// refuses, marked in Refused by their index in Program. The forward pass starts at StartX on
-// the clearance plane. (How high they cut is followed through the written lines, HighestCut.)
-void MarkRefusedArcs(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double StartX,
+// refuses, followed through their lines as the controller reads them from the start point on
+// the clearance plane: from where the tool stands to the arc's end, the centre written lies at
+// distances that differ by more than the controller takes. Each arc is marked in Refused by the
+// index in Program of its item, the arc items that write a line in order (each writes one arc
+// line a pass; the reverse pass writes them last to first); its input line is the line's origin.
+void MarkRefusedArcs(const TParsedProgram &Program, const TProfilePasses &Passes, double StartX,
                      double ZAxisClearance, TDialect Dialect, bool WithReverse, std::vector<bool> &Refused) {
-  TCutWalk Walk{Dialect, StartX, ZAxisClearance, -HUGE_VAL, &Refused};
-  TOffsets Offsets;
-  // One item of a pass, with the offsets in force there: forwards from its start to its end,
-  // backwards from its end to its start, an arc then turning the other way. False when it
-  // writes no motion line.
-  const auto Follow = [&](std::size_t Index, bool Forwards) {
-    const TGCodeDefinition &Item = Program[Index];
-    if (IsOffsetItem(Item)) Offsets = Forwards ? TOffsets{Item.EndX, Item.EndY} : TOffsets{Item.StartX, Item.StartY};
-    const int Code = MotionCode(Item);
-    if (MovesNot(Item, Code)) return false;
-    const TOffsets On = MotionOffsets(Item, Offsets);
-    const double FromX = Forwards ? Item.StartX : Item.EndX, FromY = Forwards ? Item.StartY : Item.EndY;
-    const double ToX = Forwards ? Item.EndX : Item.StartX, ToY = Forwards ? Item.EndY : Item.StartY;
-    if (Code <= 1) Walk.Line(Item, Code, ToX, ToY, On);
-    else Walk.Arc(Item, Index, (Code == 2) == Forwards, FromX, FromY, ToX, ToY, On);
-    return true;
-  };
-  Walk.Cut(StartItem.StartY); // the forward plunge, with no offset in force
-  double ForwardEndZ = 0.0;
+  std::vector<std::size_t> ArcItems;
   for (std::size_t Index = 0; Index < Program.size(); ++Index)
-    if (Follow(Index, true)) ForwardEndZ = Program[Index].EndY;
-  if (!WithReverse) return;
-
-  // The reverse plunge goes where the forward pass ended, in the frame it left in force.
-  Offsets = EndOffsets(Program);
-  Walk.Cut(ForwardEndZ + Offsets.Y);
-  for (std::size_t Index = Program.size(); Index-- > 0;) Follow(Index, false);
+    if (MotionCode(Program[Index]) >= 2 && !LeavesOut(Program[Index], Dialect)) ArcItems.push_back(Index);
+  TToolState Tool{.X = StartX, .Z = ZAxisClearance, .IncrementalCentres = IsGrbl(Dialect)};
+  const auto Follow = [&](const TOutputLines &Block, bool Forwards) {
+    std::size_t Arc = 0;
+    FollowMoves(Block.Text(), Tool, [&](std::size_t, const TLineWords &, const TToolMove &Move) {
+      if (Move.Kind != mkArc) return;
+      const std::size_t Ordinal = Arc++;
+      if (ControllerTakesArc(Dialect, std::hypot(Move.FromX - Move.CX, Move.FromZ - Move.CZ),
+                             std::hypot(Move.X - Move.CX, Move.Z - Move.CZ)) ||
+          Ordinal >= ArcItems.size())
+        return;
+      const std::size_t Item = ArcItems[Forwards ? Ordinal : ArcItems.size() - 1 - Ordinal];
+      if (Refused.size() <= Item) Refused.resize(Item + 1);
+      Refused[Item] = true;
+    });
+  };
+  Follow(Passes.Forward, true);
+  if (WithReverse) Follow(Passes.Reverse, false);
 }
 
 // True when the controller takes the arc of Item about (CentreX, CentreY) from its own start.
@@ -170,7 +113,7 @@ TPassCheck CheckPasses(const TParsedProgram &Program, const TProfilePasses &Pass
         Check.HighestCutZ,
         WrittenValue(HighestCut(Layer.Forward, Layer.Reverse, StartX, ZAxisClearance, Dialect, Count > 1)));
   std::vector<bool> Refused;
-  MarkRefusedArcs(Program, Program[*Passes.StartItem], StartX, ZAxisClearance, Dialect, Count > 1, Refused);
+  MarkRefusedArcs(Program, Passes, StartX, ZAxisClearance, Dialect, Count > 1, Refused);
   Check.Arcs = ArcCheckOf(Program, Refused, Dialect);
   Check.ClearsProfile = WrittenValue(ZAxisClearance) > Check.HighestCutZ;
   return Check;

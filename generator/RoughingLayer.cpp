@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "generator/Dialect.h"
+#include "generator/LineOrigin.h"
 #include "generator/OffsetLine.h"
 #include "generator/OutputCount.h"
 #include "generator/OutputLayout.h"
@@ -263,8 +264,9 @@ void WriteLayerReturn(TSink &Output, const TParsedProgram &Program, double Start
   WriteStartPoint(Output, StartX, Dialect);
 }
 
-// Written to the output and to its count.
+// Written to the output, to its count and to the search for a line's origin.
 template void WriteLayerReturn(TOutputLines &, const TParsedProgram &, double, TDialect);
 template void WriteLayerReturn(TOutputCount &, const TParsedProgram &, double, TDialect);
+template void WriteLayerReturn(TLineFinder &, const TParsedProgram &, double, TDialect);
 
 } // namespace tornaline

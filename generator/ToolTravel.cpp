@@ -252,16 +252,9 @@ TToolMove StepTool(const TLineWords &Words, TToolState &Tool, char RotaryLetter)
 
 double FollowLines(std::string_view Lines, double RapidFeed, TToolState &Tool, TExtent *Extent) {
   double Seconds = 0.0;
-  while (!Lines.empty()) {
-    const std::size_t Break = Lines.find("\r\n");
-    const std::string_view Line = Lines.substr(0, Break);
-    Lines.remove_prefix(Break == std::string_view::npos ? Lines.size() : Break + 2);
-
-    const TLineWords Words = ReadLineWords(Line);
-    if (Words.HasFeed) Tool.Feed = Words.Feed;
+  FollowMoves(Lines, Tool, [&](std::size_t, const TLineWords &Words, const TToolMove &Move) {
     if (Words.Setting == 4) Seconds += Words.P;
-    const TToolMove Move = StepTool(Words, Tool, Tool.Rotary);
-    if (Move.Kind == mkNone) continue;
+    if (Move.Kind == mkNone) return;
     // The rotary's rapids at as many degrees a minute as the rapids' millimetres.
     if (Move.Kind == mkRapid) Seconds += 60.0 * std::fabs(Move.Rotary - Move.FromRotary) / RapidFeed;
     const double Length = Move.Kind == mkArc ? ArcLength(Move.Clockwise, Move.FromX, Move.FromZ, Move.X, Move.Z,
@@ -272,7 +265,7 @@ double FollowLines(std::string_view Lines, double RapidFeed, TToolState &Tool, T
       Extent->Add(Move.X, Move.Z);
       if (Move.Kind != mkRapid) Extent->AddCut(Move.Z);
     }
-  }
+  });
   return Seconds;
 }
 
