@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "FormTestSupport.h"
+#include "OpenForm.h"
 #include "app/FileDialog.h"
 #include "app/HelpWindow.h"
 #include "app/PreviewPanel.h"
@@ -96,29 +97,12 @@ bool AllInputsEnabled(const TProfileForm &Form) {
 
 } // namespace
 
-class ProfileFormTest : public QObject {
+class ProfileFormTest : public QObject, protected TOpenForm {
   Q_OBJECT
 
-  QTemporaryDir Scratch;
-  std::unique_ptr<TStubDialogs> Dialogs;
-  std::unique_ptr<TProfileForm> Form;
-
-  QString InScratch(const QString &Name) const { return Scratch.filePath(Name); }
-
 private slots:
-  void init() {
-    QVERIFY(Scratch.isValid());
-    Dialogs = std::make_unique<TStubDialogs>();
-    Form = std::make_unique<TProfileForm>(TProgramPlaces{Scratch.path(), InScratch("Data.ini")});
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-  }
-
-  void cleanup() {
-    Form.reset();
-    Dialogs.reset();
-    for (const QString &Name : QDir(Scratch.path()).entryList(QDir::Files)) QFile::remove(InScratch(Name));
-  }
+  void init() { OpenForm(); }
+  void cleanup() { CloseForm(); }
 
   void Components_data() {
     QTest::addColumn<QString>("ClassName");
