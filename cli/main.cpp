@@ -34,6 +34,10 @@ namespace {
 
 using namespace tornaline;
 
+// How the command line asks for the other reading: by its option.
+const TReadingChoice CommandLineReadingChoice{"; this looks like CAM output: try --reading cam", "try --reading cam",
+                                              "try --reading exact"};
+
 // The window operations of a terminal: status texts on stderr with --verbose, otherwise a
 // one-line progress indicator when stderr is a terminal.
 class TTerminalWindow : public TWindowOperations {
@@ -119,11 +123,11 @@ int Convert(TRunFields Fields, bool Verbose) {
     case roFinishedWithProblems:
       std::cerr << Result.Message;
       if (Verbose) std::cerr << FindingsText(Result.Findings);
-      std::cerr << WarningLines(Result.Findings, Fields.Reading);
+      std::cerr << WarningLines(Result.Findings, Fields.Reading, CommandLineReadingChoice);
       return 2;
     case roFinished:
       if (Verbose) std::cerr << FindingsText(Result.Findings);
-      std::cerr << WarningLines(Result.Findings, Fields.Reading);
+      std::cerr << WarningLines(Result.Findings, Fields.Reading, CommandLineReadingChoice);
       return 0;
     }
   } catch (const std::exception &Error) {
@@ -235,6 +239,7 @@ std::optional<int> ParseArguments(int argc, char **argv, TCommand &Command) {
   Fields.ReversedChoice = "use --reverse-rotary";
   Fields.ToolShape = ToolShape == "flat" ? tsFlat : ToolShape == "ball" ? tsBall : ToolShape == "v" ? tsVee : tsNone;
   Fields.OutlineChoice = "see --outline";
+  Fields.ReadingChoice = CommandLineReadingChoice;
   // Only a missing OUTPUT gets the default name: one given empty is refused as the window's empty field is.
   if (!Command.Check && OutputOption->count() == 0) Fields.OutputPath = DefaultOutputName(Fields.InputPath);
   return std::nullopt;
