@@ -100,6 +100,17 @@ bool AllInputsEnabled(const TProfileForm &Form) {
 class ProfileFormTest : public QObject, protected TOpenForm {
   Q_OBJECT
 
+  // Clicks a Browse button with the paths and the dialogs' folders as an earlier choice left
+  // them, the dialog answering Chosen (empty: cancelled).
+  void ClickBrowse(QPushButton *Button, const QString &Chosen) {
+    Form->Edit1->setText("/old/in.nc");
+    Form->Edit2->setText("/old/out.nc");
+    Form->OpenDialog1->Setup.InitialDir = "/old/open";
+    Form->SaveDialog1->Setup.InitialDir = "/old/save";
+    Dialogs->Answers = {Chosen.isEmpty() ? std::nullopt : std::optional(Chosen)};
+    QTest::mouseClick(Button, Qt::LeftButton);
+  }
+
 private slots:
   void init() { OpenForm(); }
   void cleanup() { CloseForm(); }
@@ -572,12 +583,7 @@ private slots:
     QFETCH(QString, Edit2);
     QFETCH(QString, OpenFolder);
     QFETCH(QString, SaveFolder);
-    Form->Edit1->setText("/old/in.nc");
-    Form->Edit2->setText("/old/out.nc");
-    Form->OpenDialog1->Setup.InitialDir = "/old/open";
-    Form->SaveDialog1->Setup.InitialDir = "/old/save";
-    Dialogs->Answers = {Chosen.isEmpty() ? std::nullopt : std::optional(Chosen)};
-    QTest::mouseClick(Form->OriginalGCodeButton, Qt::LeftButton);
+    ClickBrowse(Form->OriginalGCodeButton, Chosen);
 
     QCOMPARE(Dialogs->Setups.size(), std::size_t(1));
     QCOMPARE(Dialogs->Setups[0].Title, QStringLiteral("G Code Fragment to Profile"));
@@ -602,12 +608,7 @@ private slots:
     QFETCH(QString, Chosen);
     QFETCH(QString, Edit2);
     QFETCH(QString, SaveFolder);
-    Form->Edit1->setText("/old/in.nc");
-    Form->Edit2->setText("/old/out.nc");
-    Form->OpenDialog1->Setup.InitialDir = "/old/open";
-    Form->SaveDialog1->Setup.InitialDir = "/old/save";
-    Dialogs->Answers = {Chosen.isEmpty() ? std::nullopt : std::optional(Chosen)};
-    QTest::mouseClick(Form->NewGCodeButton, Qt::LeftButton);
+    ClickBrowse(Form->NewGCodeButton, Chosen);
 
     QCOMPARE(Dialogs->Setups.size(), std::size_t(1));
     QCOMPARE(Dialogs->Setups[0].Title, QStringLiteral("G Code Output Filename"));
