@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "generator/Dialect.h"
-#include "generator/OffsetLine.h"
 #include "generator/OutputLayout.h"
 #include "generator/RoughingLayer.h"
 #include "shape/PassAngles.h"
