@@ -32,11 +32,14 @@ public:
     Origins.clear();
   }
 
-  // Where each line comes from. Once KeepOrigins is called, every line added notes the input
-  // line it is written for, set by WritingFor (0, the start: a line of the layout's own). A pass
-  // block keeps them, so what follows its lines (the passes' check, a simulation of the cut)
-  // can name the input line of any of them; a streamed output never does.
-  void KeepOrigins() { KeepsOrigins = true; }
+  // Where each line comes from. Once KeepOrigins is called (with room for about Lines), every
+  // line added notes the input line it is written for, set by WritingFor (0, the start: a line
+  // of the layout's own). A pass block formatted to keep them lets what follows its lines (a
+  // simulation of the cut) name the input line of any of them; a streamed output never does.
+  void KeepOrigins(std::size_t Lines) {
+    KeepsOrigins = true;
+    Origins.reserve(Lines);
+  }
   void WritingFor(std::uint32_t InputLine) { Origin = InputLine; }
   // The input line of the block's line Index (from 0), 0 for the layout's own lines and for
   // any line beyond those noted.

@@ -112,10 +112,11 @@ template <class TSink> void WriteUnwind(TSink &Output, TDialect Dialect, const T
 }
 
 void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double ZAxisClearance,
-                       TOutputLines &Block, double &ForwardEndZ, TDialect Dialect, TNonNumberLine *NonNumber) {
+                       TOutputLines &Block, double &ForwardEndZ, TDialect Dialect, TNonNumberLine *NonNumber,
+                       bool KeepOrigins) {
   TNonNumberLine Found;
   Block.Reserve(PassTextEstimate(Program.size()));
-  Block.KeepOrigins();
+  if (KeepOrigins) Block.KeepOrigins(Program.size() + 8);
   WriteForwardPlunge(StartItem, Block, Found);
   WriteForwardPass(Program, ZAxisClearance, Block, ForwardEndZ, Dialect, &Found);
   WriteForwardRise(LastOffsetItem(Program), ZAxisClearance, Block, Dialect, Found);
@@ -123,10 +124,10 @@ void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &St
 }
 
 void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double ZAxisClearance,
-                       TOutputLines &Block, TDialect Dialect, TNonNumberLine *NonNumber) {
+                       TOutputLines &Block, TDialect Dialect, TNonNumberLine *NonNumber, bool KeepOrigins) {
   TNonNumberLine Found;
   Block.Reserve(PassTextEstimate(Program.size()));
-  Block.KeepOrigins();
+  if (KeepOrigins) Block.KeepOrigins(Program.size() + 8);
   WriteReversePlunge(ForwardEndZ, IsGrbl(Dialect) ? LastOffsetItem(Program) : nullptr, Block, Dialect, Found);
   WriteReversePass(Program, ZAxisClearance, Block, Dialect, &Found);
   WriteReverseRise(ZAxisClearance, Block);

@@ -37,7 +37,7 @@ TOrigins OriginsOf(const TOutputLines &Block) {
 
 TEST(LineOrigin, EachLineOfAPassBlockNamesTheInputLineItWasWrittenFor) {
   const TParsedProgram Program = ReadText(Fragment);
-  const TProfilePasses Passes = FormatPasses(Program, 10.0, 5.0, 20.0);
+  const TProfilePasses Passes = FormatPasses(Program, 10.0, 5.0, 20.0, dlLinuxCnc, {}, true);
   EXPECT_EQ(OriginsOf(Passes.Forward), (TOrigins{
                                            {"G1 Z5.0000", 0}, // the plunge
                                            {"(cut)", 2},
@@ -70,24 +70,27 @@ TEST(LineOrigin, TheWholeProgramsLinesAreFoundInTheBlocksTheyStandIn) {
   Settings.StepAngle = 5.0;
   Settings.ZAxisClearance = 20.0;
   Settings.Header = "F300";
+  Settings.Stock = {.Diameter = 20.0, .LayerDepth = 4.0}; // one roughing layer, at Z 6
   const TProfilePasses Passes = FormatPasses(Program, Settings.TotalAngle, Settings.StepAngle,
-                                             Settings.ZAxisClearance, Settings.Dialect, Settings.Stock);
+                                             Settings.ZAxisClearance, Settings.Dialect, Settings.Stock, true);
   TOutputLines Output;
   TProblemList Problems;
   WriteProgram(Program, Passes, Settings, Problems, Output);
   const std::vector<std::string> Lines = CrLfLines(Output.Text());
-  // The header, the set-up, the start point, the passes' headers, plunges and rises and the
-  // footer are the layout's own: what is left is each block's items, forwards then backwards.
+  // The header, the set-up, the start point, the passes' headers, plunges and rises, the layer's
+  // way back and the footer are the layout's own: what is left is each block's items, forwards
+  // then backwards, the layer's first.
   TOrigins Found;
   for (std::size_t Number = 1; Number <= Lines.size(); ++Number)
     if (const std::uint32_t Origin = WrittenLineOrigin(Program, Passes, Settings, Number))
       Found.emplace_back(Lines[Number - 1], Origin);
+  ASSERT_EQ(Passes.Layers.size(), 1u);
   TOrigins Expected;
-  for (const TOutputLines *Block : {&Passes.Forward, &Passes.Reverse})
+  for (const TOutputLines *Block :
+       {&Passes.Layers[0].Forward, &Passes.Layers[0].Reverse, &Passes.Forward, &Passes.Reverse})
     for (const auto &Line : OriginsOf(*Block))
       if (Line.second != 0) Expected.push_back(Line);
   EXPECT_EQ(Found, Expected);
-  EXPECT_EQ(Found.size(), 13u);
   EXPECT_EQ(WrittenLineOrigin(Program, Passes, Settings, 0), 0u);
   EXPECT_EQ(WrittenLineOrigin(Program, Passes, Settings, Lines.size() + 1), 0u);
 }
