@@ -16,36 +16,6 @@ namespace tornaline {
 
 namespace {
 
-// The arcs of the first forward pass, and the reverse pass after it, that the controller
-// refuses, followed through their lines as the controller reads them from the start point on
-// the clearance plane: from where the tool stands to the arc's end, the centre written lies at
-// distances that differ by more than the controller takes. Each arc is marked in Refused by the
-// index in Program of its item, the arc items that write a line in order (each writes one arc
-// line a pass; the reverse pass writes them last to first); its input line is the line's origin.
-void MarkRefusedArcs(const TParsedProgram &Program, const TProfilePasses &Passes, double StartX,
-                     double ZAxisClearance, TDialect Dialect, bool WithReverse, std::vector<bool> &Refused) {
-  std::vector<std::size_t> ArcItems;
-  for (std::size_t Index = 0; Index < Program.size(); ++Index)
-    if (MotionCode(Program[Index]) >= 2 && !LeavesOut(Program[Index], Dialect)) ArcItems.push_back(Index);
-  TToolState Tool{.X = StartX, .Z = ZAxisClearance, .IncrementalCentres = IsGrbl(Dialect)};
-  const auto Follow = [&](const TOutputLines &Block, bool Forwards) {
-    std::size_t Arc = 0;
-    FollowMoves(Block.Text(), Tool, [&](std::size_t, const TLineWords &, const TToolMove &Move) {
-      if (Move.Kind != mkArc) return;
-      const std::size_t Ordinal = Arc++;
-      if (ControllerTakesArc(Dialect, std::hypot(Move.FromX - Move.CX, Move.FromZ - Move.CZ),
-                             std::hypot(Move.X - Move.CX, Move.Z - Move.CZ)) ||
-          Ordinal >= ArcItems.size())
-        return;
-      const std::size_t Item = ArcItems[Forwards ? Ordinal : ArcItems.size() - 1 - Ordinal];
-      if (Refused.size() <= Item) Refused.resize(Item + 1);
-      Refused[Item] = true;
-    });
-  };
-  Follow(Passes.Forward, true);
-  if (WithReverse) Follow(Passes.Reverse, false);
-}
-
 // True when the controller takes the arc of Item about (CentreX, CentreY) from its own start.
 bool FitsWithCentre(const TGCodeDefinition &Item, TDialect Dialect, double CentreX, double CentreY) {
   return ControllerTakesArc(Dialect, std::hypot(Item.StartX - CentreX, Item.StartY - CentreY),
@@ -72,15 +42,43 @@ TArcCheck ArcCheckOf(const TParsedProgram &Program, const std::vector<bool> &Ref
   return Check;
 }
 
-// The highest point a pass block and the reverse one after it (WithReverse) cut on the
-// machine, followed through their lines from the start point on the clearance plane: the
-// plunges, the ends of feed moves and arcs, the tops of arcs.
-double HighestCut(const TOutputLines &Forward, const TOutputLines &Reverse, double StartX, double ZAxisClearance,
-                  TDialect Dialect, bool WithReverse) {
+// The arc items that write a line, in order: each writes one arc line a pass, the reverse pass
+// last to first.
+std::vector<std::size_t> WrittenArcItems(const TParsedProgram &Program, TDialect Dialect) {
+  std::vector<std::size_t> Items;
+  for (std::size_t Index = 0; Index < Program.size(); ++Index)
+    if (MotionCode(Program[Index]) >= 2 && !LeavesOut(Program[Index], Dialect)) Items.push_back(Index);
+  return Items;
+}
+
+// A pass block and the reverse one after it (WithReverse), followed through their lines as the
+// controller reads them from the start point on the clearance plane: the highest point they cut
+// on the machine (the plunges, the ends of feed moves and arcs, the tops of arcs), and, given
+// ArcItems (WrittenArcItems of the block's program), the arcs the controller refuses, marked in
+// Refused by their items: from where the tool stands to the arc's end, the centre written lies
+// at distances that differ by more than the controller takes.
+double FollowPasses(const TOutputLines &Forward, const TOutputLines &Reverse, double StartX, double ZAxisClearance,
+                    TDialect Dialect, bool WithReverse, const std::vector<std::size_t> *ArcItems = nullptr,
+                    std::vector<bool> *Refused = nullptr) {
   TToolState Tool{.X = StartX, .Z = ZAxisClearance, .IncrementalCentres = IsGrbl(Dialect)};
   TExtent Extent;
-  FollowLines(Forward.Text(), 1.0, Tool, &Extent);
-  if (WithReverse) FollowLines(Reverse.Text(), 1.0, Tool, &Extent);
+  const auto Follow = [&](const TOutputLines &Block, bool Forwards) {
+    std::size_t Arc = 0;
+    FollowMoves(Block.Text(), Tool, [&](std::size_t, const TLineWords &Words, const TToolMove &Move) {
+      LineSeconds(Words, Move, 1.0, Tool, &Extent);
+      if (!ArcItems || Move.Kind != mkArc) return;
+      const std::size_t Ordinal = Arc++;
+      if (Ordinal >= ArcItems->size() ||
+          ControllerTakesArc(Dialect, std::hypot(Move.FromX - Move.CX, Move.FromZ - Move.CZ),
+                             std::hypot(Move.X - Move.CX, Move.Z - Move.CZ)))
+        return;
+      const std::size_t Item = (*ArcItems)[Forwards ? Ordinal : ArcItems->size() - 1 - Ordinal];
+      if (Refused->size() <= Item) Refused->resize(Item + 1);
+      (*Refused)[Item] = true;
+    });
+  };
+  Follow(Forward, true);
+  if (WithReverse) Follow(Reverse, false);
   return Extent.Cuts ? Extent.MaxCutZ : -HUGE_VAL;
 }
 
@@ -105,14 +103,15 @@ TPassCheck CheckPasses(const TParsedProgram &Program, const TProfilePasses &Pass
   // Compared as written: a cut at 9.99996 is a cut at Z10.0000. Every layer starts where the
   // finishing passes start.
   const double StartX = StartPointX(Program, *Passes.StartItem);
-  Check.HighestCutZ =
-      WrittenValue(HighestCut(Passes.Forward, Passes.Reverse, StartX, ZAxisClearance, Dialect, Count > 1));
+  // The arcs are those of the finishing passes, each known by its item.
+  const std::vector<std::size_t> ArcItems = WrittenArcItems(Program, Dialect);
+  std::vector<bool> Refused;
+  Check.HighestCutZ = WrittenValue(FollowPasses(Passes.Forward, Passes.Reverse, StartX, ZAxisClearance, Dialect,
+                                                Count > 1, &ArcItems, &Refused));
   for (const TLayerPasses &Layer : Passes.Layers)
     Check.HighestCutZ = std::fmax(
         Check.HighestCutZ,
-        WrittenValue(HighestCut(Layer.Forward, Layer.Reverse, StartX, ZAxisClearance, Dialect, Count > 1)));
-  std::vector<bool> Refused;
-  MarkRefusedArcs(Program, Passes, StartX, ZAxisClearance, Dialect, Count > 1, Refused);
+        WrittenValue(FollowPasses(Layer.Forward, Layer.Reverse, StartX, ZAxisClearance, Dialect, Count > 1)));
   Check.Arcs = ArcCheckOf(Program, Refused, Dialect);
   Check.ClearsProfile = WrittenValue(ZAxisClearance) > Check.HighestCutZ;
   return Check;

@@ -114,6 +114,12 @@ template <class TVisit> void FollowMoves(std::string_view Lines, TToolState &Too
 // Feed moves before any F word are counted at the fragment reader's starting feed, mm/min.
 constexpr double UnsetFeed = 100.0;
 
+// Seconds one line takes (its words and its move as FollowMoves gives them, Tool after it), the
+// ends of its move and the axis extremes of an arc into Extent when one is given: FollowLines's
+// step, for a walk that asks more of each line.
+double LineSeconds(const TLineWords &Words, const TToolMove &Move, double RapidFeed, const TToolState &Tool,
+                   TExtent *Extent);
+
 // Seconds the lines (each ended by CR LF) take from Tool: feed moves and arcs by their length
 // at the feed in force, rapids at RapidFeed, the rotary's rapids at as many degrees a minute
 // (a fair guess: the rotary axis has a rate of its own), dwells by their P. Tool ends where
