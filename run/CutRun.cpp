@@ -245,7 +245,13 @@ TJobCut CutOfJob(const TParsedProgram &Program, const TParsedProgram &Outline, c
   if (Job.Cut.RapidCut) {
     const std::size_t Line = Job.Cut.RapidCut->Line;
     const TRapidSource Source = Line == Sink.HeaderLine ? rsHeader : Line == Job.Cut.Lines ? rsFooter : rsLine;
-    Job.RapidInputLine = 0; // the written line's input line is not known yet
+    // Rare: the passes formatted again, each line noting its input line, to name it.
+    if (Source == rsLine)
+      Job.RapidInputLine = WrittenLineOrigin(
+          Program,
+          FormatPasses(Program, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance, Settings.Dialect,
+                       Settings.Stock, true),
+          Settings, Line);
     Job.Refusal = RapidCutRefusal(*Job.Cut.RapidCut, Job.RapidInputLine, Job.Letter, Source);
   }
   return Job;
