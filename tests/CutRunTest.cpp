@@ -367,3 +367,22 @@ TEST(CutRunCli, ScallopSetsTheStep) {
   EXPECT_EQ(Tiny.ExitStatus, 1);
   EXPECT_NE(Tiny.Stderr.find("The scallop height is too small: its step of "), std::string::npos) << Tiny.Stderr;
 }
+
+// The refusal names where the rapid comes from: a line of the fragment (and the output line it
+// became), the user's header or footer, or a line of the passes' own.
+TEST(CutRun, TheRapidRefusalNamesItsLine) {
+  const TRapidCut Rapid{93, -5.0, 30.0, 1.25};
+  const std::string Cut = "a rapid would cut 1.2500 mm into the material at B -5.0000, X 30.0000";
+  struct TCase {
+    TRapidSource Source;
+    std::uint32_t InputLine;
+    std::string Text;
+  } Cases[] = {
+      {rsLine, 7, "Line 7: " + Cut + "\n(output line 93)"},
+      {rsLine, 0, "Output line 93: " + Cut},
+      {rsHeader, 0, "The G code header: " + Cut + "\n(output line 93)"},
+      {rsFooter, 0, "The footer: " + Cut + "\n(output line 93)"},
+  };
+  for (const TCase &Case : Cases)
+    EXPECT_EQ(RapidCutRefusal(Rapid, Case.InputLine, 'B', Case.Source), Case.Text + "\n\nConversion Aborted.");
+}
