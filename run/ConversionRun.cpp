@@ -233,6 +233,8 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     if (!Fields.StlPath.empty() && Cut.Cut.Surface.Empty()) return Refuse(Window, NoStlRefusal());
     Outline.clear();
     Result.CutLine = Cut.Line;
+    // The grid is kept through the writing only for the STL.
+    if (Fields.StlPath.empty()) Cut = {};
 
     // The output streams into a temporary file beside the real one as it is generated.
     TOutputFile OutputFile(Fields.OutputPath);
