@@ -386,3 +386,29 @@ TEST(CutRun, TheRapidRefusalNamesItsLine) {
   for (const TCase &Case : Cases)
     EXPECT_EQ(RapidCutRefusal(Rapid, Case.InputLine, 'B', Case.Source), Case.Text + "\n\nConversion Aborted.");
 }
+
+// Read as the part's outline, the fragment gives way to the tip path that keeps the whole tool
+// on or above it: the simulated cut, measured against the outline's lines and arcs both ways,
+// never goes into it by more than the tip path's own tolerance, whatever the tool.
+TEST(CutRun, TheOutlinesTipPathCutsNothingOfTheOutline) {
+  // A bulge (G2 over the top) and a hollow (G3 under), between lines.
+  const char *const Outline = "G90.1\nG0 X0 Y12\nG1 X6 Y12 F300\nG2 X18 Y12 I12 J6\nG1 X24 Y10\n"
+                              "G3 X36 Y10 I30 J16\nG1 X44 Y13\n";
+  const TTool Tools[] = {{tsBall, 6, 90}, {tsFlat, 4, 90}, {tsVee, 6, 60}};
+  for (const TTool &Tool : Tools) {
+    SCOPED_TRACE(ToolName(Tool));
+    TJobSettings Settings = BallJob(10.0, 40.0);
+    Settings.Tool = Tool;
+    Settings.Outline = true;
+    const TParsedProgram Fragment = ReadText(Outline);
+    TParsedProgram Program = Fragment;
+    ApplyTool(Program, Settings, "see --outline");
+    const TJobCut Cut = CutOfJob(Program, Fragment, Settings);
+    ASSERT_TRUE(Cut.Measures.Measured);
+    EXPECT_FALSE(Cut.Refusal.has_value());
+    EXPECT_LT(Cut.Measures.DeepestCut, 0.002) << Cut.Line;
+    EXPECT_NE(Cut.Line.find(", nothing cut into the part"), std::string::npos) << Cut.Line;
+    // The ridges between passes 10 degrees apart stand above it.
+    EXPECT_GT(Cut.Measures.MostLeft, 0.01) << Cut.Line;
+  }
+}
