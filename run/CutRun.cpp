@@ -68,6 +68,8 @@ public:
     Feed.AddText(Text);
   }
   void AddUserLine(std::string_view Line) override {
+    // The first user line before any pass block is the header, unless the header is empty
+    // and no pass is written: then it is the footer, which the program's last line names.
     if (Counting && HeaderLine == 0) HeaderLine = Added + 1;
     Counting = false;
     Feed.AddUserLine(Line);
@@ -244,7 +246,7 @@ TJobCut CutOfJob(const TParsedProgram &Program, const TParsedProgram &Outline, c
   if (Job.Measures.Measured && Settings.Tool.Shape != tsNone) Job.Line = CutLine(Job.Measures, Job.Letter);
   if (Job.Cut.RapidCut) {
     const std::size_t Line = Job.Cut.RapidCut->Line;
-    const TRapidSource Source = Line == Sink.HeaderLine ? rsHeader : Line == Job.Cut.Lines ? rsFooter : rsLine;
+    const TRapidSource Source = Line == Job.Cut.Lines ? rsFooter : Line == Sink.HeaderLine ? rsHeader : rsLine;
     // Rare: the passes formatted again, each line noting its input line, to name it.
     if (Source == rsLine)
       Job.RapidInputLine = WrittenLineOrigin(
