@@ -117,9 +117,12 @@ double LargestRadius(const std::vector<TPartRadius> &Part) {
   return Largest;
 }
 
+// The step down to a ten-thousandth of a degree, as the passes' angles are written: the ridge
+// stays at or under the height asked for, and the program's header says the same step wherever
+// the step was worked out (the last bits of acos differ from one C library to another).
 double ScallopStep(const TJobSettings &Settings, double Radius) {
   const double Outer = Settings.Stock.Given() ? Settings.Stock.Radius() : Radius;
-  return StepForScallop(Settings.Tool, Radius, Settings.Scallop, Outer);
+  return std::floor(StepForScallop(Settings.Tool, Radius, Settings.Scallop, Outer) * 1e4) / 1e4;
 }
 
 } // namespace
@@ -131,9 +134,13 @@ void ApplyScallop(TFieldJob &Job, const TParsedProgram &Program, const TParsedPr
   if (Part.empty()) return;
   const double Radius = LargestRadius(Part);
   const double Step = ScallopStep(Settings, Radius);
-  if (!(Step > 0.0)) {
+  if (!(Radius > 0.0)) {
     Job.Refusal = "The scallop height gives no step: the part's largest radius\nis " + FixedText(4, Radius) +
                   " mm, and it must be above 0\n\nConversion Aborted.";
+    return;
+  }
+  if (!(Step > 0.0)) {
+    Job.Refusal = "The scallop height is too small: its step is under 0.0001 degrees\n\nConversion Aborted.";
     return;
   }
   Settings.StepAngle = Step;

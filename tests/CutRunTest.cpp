@@ -342,7 +342,7 @@ TEST(CutRunCli, ScallopSetsTheStep) {
   // The ball's ridge of 0.05 on radius 20 closes a triangle of sides 20.05, 23 and 3 about the
   // axis: its angle at the axis is half the step.
   const double Half = std::acos((20.05 * 20.05 + 23.0 * 23.0 - 9.0) / (2.0 * 20.05 * 23.0));
-  const std::string Step = FixedText(4, 2.0 * Half / Degree);
+  const std::string Step = FixedText(4, std::floor(2.0 * Half / Degree * 1e4) / 1e4);
   EXPECT_NE(Check.Stdout.find("scallop 0.0500 mm for the 6 mm ball end mill on the part's largest radius, "
                               "20.0000 mm: a step angle of " + Step + " degrees\n"),
             std::string::npos)
@@ -365,7 +365,11 @@ TEST(CutRunCli, ScallopSetsTheStep) {
   EXPECT_EQ(Text.Stderr, "The scallop height must be a number such as 0.05,\nnot \"0,05\"\n\nConversion Aborted.\n");
   const TCommandResult Tiny = RunCli(With(With(Job, Ball), {"--scallop", "0.0000000001", "--check", In}));
   EXPECT_EQ(Tiny.ExitStatus, 1);
-  EXPECT_NE(Tiny.Stderr.find("The scallop height is too small: its step of "), std::string::npos) << Tiny.Stderr;
+  EXPECT_EQ(Tiny.Stderr, "The scallop height is too small: its step of 0.0001 degrees gives\nmore than a million passes"
+                         "\n\nConversion Aborted.\n");
+  const TCommandResult Tinier = RunCli(With(With(Job, Ball), {"--scallop", "0.0000000000001", "--check", In}));
+  EXPECT_EQ(Tinier.ExitStatus, 1);
+  EXPECT_EQ(Tinier.Stderr, "The scallop height is too small: its step is under 0.0001 degrees\n\nConversion Aborted.\n");
 }
 
 // The refusal names where the rapid comes from: a line of the fragment (and the output line it
