@@ -248,7 +248,17 @@ TJobCut CutOfJob(const TParsedProgram &Program, const TParsedProgram &Outline, c
   TProblemList Problems;
   WriteProgram(Program, Passes, Settings, Problems, Sink);
   Job.Cut = Feed.Finish();
-  Job.Measures = MeasureCut(Job.Cut.Surface, Cut.Part);
+  // Over the angles the passes turn to: beyond the last of a job under a turn the stock is not
+  // meant to be cut.
+  double Span = 360.0;
+  if (Settings.TotalAngle < 360.0) {
+    Span = 0.0;
+    ForEachPassAngle(Settings.TotalAngle, Settings.StepAngle, [&](double Angle, bool) {
+      Span = Angle;
+      return true;
+    });
+  }
+  Job.Measures = MeasureCut(Job.Cut.Surface, Cut.Part, Span);
   // A tip of no known shape cuts a line, not a surface: there is nothing to measure.
   if (Job.Measures.Measured && Settings.Tool.Shape != tsNone) Job.Line = CutLine(Job.Measures, Job.Letter);
   if (Job.Cut.RapidCut) {

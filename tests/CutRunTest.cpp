@@ -49,16 +49,19 @@ const char *const Plain20 = "G0 X0 Y15\nG1 X10 Y20 F300\nG1 X40 Y20\n";
 TEST(CutRun, TheJobsScallopIsTheClosedForm) {
   struct TCase {
     const char *Name;
-    double Step, StockDiameter;
+    double Step, StockDiameter, Total = 360.0;
   } Cases[] = {
       {"a 48 mm stock at 10 degrees", 10.0, 48.0},
       {"a 48 mm stock at 6 degrees", 6.0, 48.0},
       // Without a stock, the cut starts from the smallest cylinder round the part: radius 24.
       {"no stock at 10 degrees", 10.0, 0.0},
+      // Half a turn: the stock beyond it is not measured.
+      {"a 48 mm stock at 10 degrees over 180", 10.0, 48.0, 180.0},
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    const TJobSettings Settings = BallJob(Case.Step, Case.StockDiameter);
+    TJobSettings Settings = BallJob(Case.Step, Case.StockDiameter);
+    Settings.TotalAngle = Case.Total;
     const TJobCut Cut = CutOfJob(ReadText(Cylinder20), {}, Settings);
     ASSERT_TRUE(Cut.Measures.Measured);
     EXPECT_EQ(Cut.Cut.RapidCuts, 0u);
