@@ -75,6 +75,22 @@ void TakeLinearWord(const TScanContext &Scan, TLinearMotion &Motion, char Letter
 void EndLinearMotion(TScanContext &Scan, const TLinearMotion &Motion);
 void ArcMotion(TScanContext &Scan);     // G2, G3
 
+// A G2 or G3 in the same steps: BeginArcMotion with the G word's value in WordValue,
+// TakeArcWord for each argument word in line order (G53 sets G53Given), EndArcMotion once
+// they are read. ArcMotion takes the same steps.
+struct TArcMotion {
+  TMotionPoint End;
+  double CentreX = 0.0, CentreY = 0.0, CentreZ = 0.0;
+  double MoveFeed = 0.0;
+  double UnitScale = 1.0;
+  double Radius = 0.0;
+  bool FeedGiven = false, G53Given = false, RadiusGiven = false, CentreGiven = false;
+  bool PlaneWord = false; // an X or Y word was taken
+};
+TArcMotion BeginArcMotion(TScanContext &Scan);
+void TakeArcWord(const TScanContext &Scan, TArcMotion &Motion, char Letter, double Value);
+void EndArcMotion(TScanContext &Scan, const TArcMotion &Motion);
+
 // Set-up words.
 void Dwell(TScanContext &Scan);               // G4
 void PlaneSelection(TScanContext &Scan, int Code); // G17, G18, G19

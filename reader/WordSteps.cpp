@@ -48,7 +48,7 @@ TGCodeDefinition &AppendItem(TScanContext &Scan) {
 
 TGCodeDefinition &AppendWordItem(TScanContext &Scan, char Letter) {
   TGCodeDefinition &Item = AppendItem(Scan);
-  Item.Text.assign(1, Letter);
+  Item.Text.push_back(Letter); // to an empty text, within its own buffer: no call
   Item.Number = Scan.WordValue;
   return Item;
 }
