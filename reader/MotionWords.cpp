@@ -33,23 +33,26 @@ double AxisValue(const TReaderState &State, double Value, double Current) {
 
 TGCodeDefinition &AppendMotionItem(TScanContext &Scan, const TMotionPoint &End, double Feed, bool G53Given) {
   const TReaderState &State = Scan.State;
-  TGCodeDefinition &Item = AppendWordItem(Scan, 'G');
-  Item.StartA = State.CurrentA;
-  Item.StartB = State.CurrentB;
-  Item.StartC = State.CurrentC;
-  Item.StartX = State.CurrentX;
-  Item.StartY = State.CurrentY;
-  Item.StartZ = State.CurrentZ;
-  Item.PriorFeed = State.ModalFeed;
-  Item.EndA = End.A;
-  Item.EndB = End.B;
-  Item.EndC = End.C;
-  Item.EndX = End.X;
-  Item.EndY = End.Y;
-  Item.EndZ = End.Z;
-  Item.Feed = Feed;
-  Item.MachineCoords = G53Given;
-  return Item;
+  // Made whole and moved in: most items are motions, and an item set to its initial values
+  // first is written twice, the first time by the slow string instruction a block that size
+  // takes.
+  return AppendItem(Scan, {.StartA = State.CurrentA,
+                           .StartB = State.CurrentB,
+                           .StartC = State.CurrentC,
+                           .StartX = State.CurrentX,
+                           .StartY = State.CurrentY,
+                           .StartZ = State.CurrentZ,
+                           .PriorFeed = State.ModalFeed,
+                           .EndA = End.A,
+                           .EndB = End.B,
+                           .EndC = End.C,
+                           .EndX = End.X,
+                           .EndY = End.Y,
+                           .EndZ = End.Z,
+                           .Feed = Feed,
+                           .Text = std::string(1, 'G'),
+                           .Number = Scan.WordValue,
+                           .MachineCoords = G53Given});
 }
 
 // An incremental fragment that moves before saying where it is means its moves from the work
