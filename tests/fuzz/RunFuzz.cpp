@@ -17,6 +17,7 @@
 #include "shape/PartMesh.h"
 #include "shape/PreviewGeometry.h"
 #include "generator/PreviewStock.h"
+#include "generator/JobSummary.h"
 #include "base/Findings.h"
 #include "base/RunError.h"
 #include "base/WindowOperations.h"
@@ -181,9 +182,10 @@ void ExpectTheRunThePreviewSaid(const TFuzzRun &Run, const TRunResult &Result, c
   ExpectOnlyNumbers(Output);
 }
 
-// The preview's drawing as the page and the window make it, then the part.
+// The preview's line, drawing and part as the page and the window make them.
 void DrawThePreview(const TFuzzRun &Run, const TInputPreview &Preview) {
   const TJobSettings Settings = JobOfFields(Run.Fields).Settings;
+  if (!Preview.Refusal && SummaryText(Preview.Summary).empty()) Fail("a summary without a word");
   const TPreviewShape Shape = PreviewShape(Preview.Program);
   for (const TPreviewStroke &Stroke : Shape.Strokes)
     if (!(Stroke.Begin < Stroke.End && Stroke.End <= Shape.Points.size())) Fail("a stroke outside the points");
