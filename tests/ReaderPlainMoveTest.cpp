@@ -1,6 +1,7 @@
-// Plain G0, G1, G2 and G3 lines are read in one walk (reader/PlainMove); every other line,
-// and every line when the input check looks on, word by word. Both must give the same items, problems,
-// state and errors: test::Read reads each text both ways and compares them.
+// Plain G0, G1, G2 and G3 lines are read in one walk (reader/PlainMove), with the input check
+// looking on or not; every other line word by word, and every line when a test asks for it. Both
+// must give the same items, problems, state, findings and errors: test::Read reads each text
+// both ways and compares them.
 #include <gtest/gtest.h>
 
 #include <random>
