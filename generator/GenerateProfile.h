@@ -15,6 +15,7 @@
 #include "generator/OutputCount.h"
 #include "generator/PassLine.h"
 #include "generator/RoughingLayer.h"
+#include "generator/SpiralFinish.h"
 #include "reader/GCodeDefinition.h"
 
 namespace tornaline {
@@ -32,12 +33,18 @@ struct TProfilePasses {
   TStockCheck Stock;
   bool TooManyLayers = false;
   std::vector<TLayerPasses> Layers;
+  // With spiral finishing, the helix written in place of the finishing passes over the angles
+  // (those are still formatted: the checks and the summary follow them as the profile's).
+  TSpiralPasses Spiral;
 };
 
 // Finds the start item and formats the directions the angles call for, noting the lines that
 // hold no number; with a stock, the roughing layers' as well.
 TProfilePasses FormatPasses(const TParsedProgram &Program, double TotalAngle, double StepAngle,
                             double ZAxisClearance, TDialect Dialect = dlLinuxCnc, const TStock &Stock = {});
+
+// The same with every setting of the job: with spiral finishing, the helix as well.
+TProfilePasses FormatPasses(const TParsedProgram &Program, const TJobSettings &Settings);
 
 // The most bytes the passes over the angles write, their header lines included.
 std::uint64_t PassesBytesBound(const TProfilePasses &Passes, double TotalAngle, double StepAngle);

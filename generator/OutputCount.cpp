@@ -38,6 +38,14 @@ TOutputCount::TBlock &TOutputCount::BlockOf(std::string_view Text) {
   return Block;
 }
 
+void TOutputCount::AddHelixText(std::string_view Text) {
+  LineCount += LineBreaks(Text);
+  ByteCount += Text.size();
+  const double Seconds = FollowLines(Text, RapidFeed, Tool);
+  HelixTime += Seconds;
+  TotalSeconds += Seconds;
+}
+
 void TOutputCount::AddText(std::string_view Text) {
   TBlock &Block = BlockOf(Text);
   LineCount += Block.Lines;

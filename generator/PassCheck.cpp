@@ -159,6 +159,8 @@ TPassCheck CheckPasses(const TParsedProgram &Program, const TProfilePasses &Pass
   }
   Check.Stock = Passes.Stock;
   Check.TooManyLayers = Passes.TooManyLayers;
+  Check.SpiralOffsetLine = Passes.Spiral.OffsetLine;
+  Check.SpiralTooManyMoves = Passes.Spiral.TooManyMoves;
   if (Check.NonNumber.Found) return Check;
   // Compared as written: a cut at 9.99996 is a cut at Z10.0000. Every layer starts where the
   // finishing passes start.
@@ -169,6 +171,15 @@ TPassCheck CheckPasses(const TParsedProgram &Program, const TProfilePasses &Pass
     Check.HighestCutZ = std::fmax(
         Check.HighestCutZ,
         WrittenValue(HighestCut(Layer.Forward, Layer.Reverse, StartX, ZAxisClearance, Dialect, Count > 1)));
+  // The helix turns the rotary as it cuts: it must stay below the plane where the rotary turns
+  // otherwise, from its lead-in on the clearance plane to its rise.
+  if (Passes.Spiral.Written) {
+    TToolState Tool{.X = StartX, .Z = ZAxisClearance, .IncrementalCentres = IsGrbl(Dialect)};
+    TExtent Extent;
+    FollowLines(Passes.Spiral.Lead.Text(), 1.0, Tool, &Extent);
+    FollowLines(Passes.Spiral.Helix.Text(), 1.0, Tool, &Extent);
+    if (Extent.Cuts) Check.HighestCutZ = std::fmax(Check.HighestCutZ, WrittenValue(Extent.MaxCutZ));
+  }
   std::vector<bool> Refused;
   MarkRefusedArcs(Program, Program[*Passes.StartItem], StartX, ZAxisClearance, Dialect, Count > 1, Refused);
   Check.Arcs = ArcCheckOf(Program, Refused, Dialect);

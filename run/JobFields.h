@@ -40,6 +40,10 @@ struct TRunFields {
   // How the shell asks for a rotary that turns the other way, in its own words ("tick Reversed",
   // "use --reverse-rotary"): the refusal of a total angle of 0 or less names it.
   std::string ReversedChoice = "reverse the rotary";
+  // The finishing after the roughing layers: indexed passes, or a helix of PitchText mm along X
+  // a turn (needs a stock; the pitch is read only for it).
+  TFinish Finish = fnIndexed;
+  std::string PitchText = {};
 };
 
 // The job the fields give: the values, and the first refusal of the fields. Each number field
