@@ -79,7 +79,7 @@ void FollowRun(const TEnvelope &Envelope, const std::vector<TPiece> &Pieces, std
       return Within;
     };
     // Steps of one length to the run's end: no sliver of a step is left at it.
-    const double Steps = std::ceil((EndX - X) / StepX);
+    const double Steps = std::ceil((EndX - X) / StepX - 1e-9);
     double ToX = Steps <= 1.0 ? EndX : X + (EndX - X) / Steps;
     if (!Fits(ToX)) {
       // The longest chord that fits: a short one always does.

@@ -156,6 +156,9 @@ foreach(Dialect linuxcnc grbl grbl-y)
   add_rs274_check(Interpreter.spiral.turns-back.roughing.${Dialect} ${SPIRAL_CHECK} ${SPIRAL_TURNS_BACK}
                   ${TURNS_BACK_SPIRAL} --roughing-depth 4 --step-angle 30 --header F300 --dialect ${Dialect} --unwind)
 endforeach()
+# A pitch so long that the tolerance, not the rotary's 2 degrees, bounds the moves over the arc.
+add_rs274_check(Interpreter.spiral.turns-back.long-pitch ${SPIRAL_CHECK} ${SPIRAL_TURNS_BACK} 300 --finish spiral
+                --pitch 400 --stock-diameter 50 --clearance 30)
 add_rs274_check(Interpreter.spiral.shoulders.b-reversed ${SPIRAL_CHECK} ${SPIRAL_SHOULDERS} ${SHOULDERS_SPIRAL}
                 --rotary-axis B --reverse-rotary --unwind)
 
