@@ -246,7 +246,8 @@ void TProfileForm::SetUpInputHandling() {
                                CheckBox1,    ComboBox1,             ComboBox2,      CheckBox2,
                                CheckBox3,    Preview->FindingsButton, Stock.Edit6,  Stock.Edit7,
                                Stock.Edit8,  RecentButton,          Preview->BannerButton, ShowOutputButton,
-                               Tool.ShapeCombo, Tool.DiameterEdit, Tool.AngleEdit, Tool.OutlineCheck};
+                               Tool.ShapeCombo, Tool.DiameterEdit, Tool.AngleEdit, Tool.OutlineCheck,
+                               Stock.FinishCombo, Stock.Edit9};
   for (std::size_t I = 1; I < std::size(TabOrder); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
 }
 
@@ -355,6 +356,8 @@ void TProfileForm::ConnectHandlers() {
     connect(Field, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
     connect(Field, &QLineEdit::textChanged, this, &TProfileForm::ShowStepover);
   }
+  connect(Stock.FinishCombo, &QComboBox::currentIndexChanged, Preview, &TPreviewPanel::FieldsChanged);
+  connect(Stock.Edit9, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
   connect(Tool.ShapeCombo, &QComboBox::currentIndexChanged, Preview, &TPreviewPanel::FieldsChanged);
   for (QLineEdit *Field : {Tool.DiameterEdit, Tool.AngleEdit})
     connect(Field, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
@@ -391,6 +394,8 @@ TRunFields TProfileForm::CurrentFields() const {
   Fields.ToolDiameterText = FieldText(Tool.DiameterEdit);
   Fields.ToolAngleText = FieldText(Tool.AngleEdit);
   Fields.Outline = Tool.OutlineCheck->isChecked();
+  Fields.Finish = Stock.FinishCombo->currentIndex() == 1 ? fnSpiral : fnIndexed;
+  Fields.PitchText = FieldText(Stock.Edit9);
   Fields.ReversedChoice = "tick Reversed";
   Fields.OutlineChoice = "tick \"The fragment draws the part's outline\"";
   return Fields;
@@ -418,6 +423,8 @@ void TProfileForm::FormCreate() {
   Tool.DiameterEdit->setText(Settings.ToolDiameter);
   Tool.AngleEdit->setText(Settings.ToolAngle);
   Tool.OutlineCheck->setChecked(Settings.Outline);
+  Stock.FinishCombo->setCurrentIndex(Settings.Finish.compare(QStringLiteral("spiral"), Qt::CaseInsensitive) == 0);
+  Stock.Edit9->setText(Settings.Pitch);
 }
 
 void TProfileForm::FormDestroy() {
@@ -429,6 +436,8 @@ void TProfileForm::FormDestroy() {
   Settings.ToolDiameter = Tool.DiameterEdit->text();
   Settings.ToolAngle = Tool.AngleEdit->text();
   Settings.Outline = Tool.OutlineCheck->isChecked();
+  Settings.Finish = Stock.FinishCombo->currentIndex() == 1 ? QStringLiteral("spiral") : QStringLiteral("indexed");
+  Settings.Pitch = Stock.Edit9->text();
   WriteSettings(Places.SettingsPath, Settings);
 }
 
