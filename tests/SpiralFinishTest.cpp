@@ -15,6 +15,7 @@
 #include "generator/ToolTravel.h"
 #include "run/ConversionRun.h"
 #include "run/InputPreview.h"
+#include "shape/PreviewGeometry.h"
 #include "shape/SpiralPath.h"
 #include "support/TestSupport.h"
 
@@ -216,6 +217,24 @@ TEST(SpiralTime, EachMoveTakesItsSurfaceLengthAtTheFeed) {
     EXPECT_NE(SummaryText(Summary).find("a spiral of 4 turns at 1 mm a turn, A 0 to 1440"), std::string::npos)
         << SummaryText(Summary);
   }
+}
+
+} // namespace
+
+namespace {
+
+// Seen from the side, the helix over a cylinder of radius 8 is the wave 8 cos(360 X / pitch):
+// one turn from the top of the part to its mirror image and back.
+TEST(SpiralPreview, EachTurnIsOneWaveAcrossThePart) {
+  const TParsedProgram Program{Motion(0, 0, 8, 0, 8), Motion(1, 0, 8, 10, 8)};
+  const TPreviewShape Shape = SpiralPreviewShape(Program, 4.0, 0.0, 20.0);
+  ASSERT_EQ(Shape.Strokes.size(), 1u);
+  EXPECT_EQ(Shape.Strokes[0].End, Shape.Points.size());
+  for (const TPreviewPoint &Point : Shape.Points)
+    EXPECT_NEAR(Point.Z, 8.0 * std::cos(2.0 * std::numbers::pi * Point.X / 4.0), 1e-9);
+  EXPECT_NEAR(Shape.Box.MinZ, -8.0, 1e-9);
+  EXPECT_NEAR(Shape.Box.MaxZ, 8.0, 1e-9);
+  EXPECT_TRUE(SpiralPreviewShape(Program, 0.0, 0.0, 20.0).Points.empty());
 }
 
 } // namespace

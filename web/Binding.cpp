@@ -47,6 +47,7 @@ const TTextField TextFields[] = {
     {"stepover", &TRunFields::StepoverText},
     {"toolDiameter", &TRunFields::ToolDiameterText},
     {"toolAngle", &TRunFields::ToolAngleText},
+    {"pitch", &TRunFields::PitchText},
 };
 
 // The choices, by the words of the command line's options.
@@ -68,6 +69,7 @@ const TChoiceField ChoiceFields[] = {
        Fields.ToolShape = Word == "flat" ? tsFlat : Word == "ball" ? tsBall : Word == "v" ? tsVee : tsNone;
      }},
     {"outline", [](TRunFields &Fields, const std::string &Word) { Fields.Outline = Word == "yes"; }},
+    {"finish", [](TRunFields &Fields, const std::string &Word) { Fields.Finish = Word == "spiral" ? fnSpiral : fnIndexed; }},
 };
 
 TRunFields FieldsOf(const val &Given) {
@@ -226,6 +228,18 @@ val Preview(val Given, double Width, double Height, double Margin) {
     Plane.set("y", ScreenY(View, ClearanceZ));
     Plane.set("reached", Check.Passes && !Check.ClearsProfile);
     Result.set("clearance", Plane);
+  }
+  // The helix of spiral finishing seen from the side, in canvas pixels, as the window draws it.
+  if (Settings.Finish == fnSpiral && Settings.Pitch > 0.0 && Settings.Stock.Given() && Shape.HasStart) {
+    const TPreviewShape Spiral =
+        SpiralPreviewShape(Input.Program, Settings.Pitch, Shape.Start.X, Settings.Stock.Radius());
+    std::vector<double> Wave;
+    Wave.reserve(2 * Spiral.Points.size());
+    for (const TPreviewPoint &Point : Spiral.Points) {
+      Wave.push_back(ScreenX(View, Point.X));
+      Wave.push_back(ScreenY(View, Point.Z));
+    }
+    if (!Wave.empty()) Result.set("spiral", Numbers(Wave));
   }
   // The stock's outline and its roughing layers, across the profile, in canvas pixels.
   if (Stock.Radius > 0.0) {
