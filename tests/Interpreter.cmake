@@ -159,6 +159,10 @@ endforeach()
 # A pitch so long that the tolerance, not the rotary's 2 degrees, bounds the moves over the arc.
 add_rs274_check(Interpreter.spiral.turns-back.long-pitch ${SPIRAL_CHECK} ${SPIRAL_TURNS_BACK} 300 --finish spiral
                 --pitch 400 --stock-diameter 50 --clearance 30)
+# The shipped example's roughing layers and its helix, through every check of a conversion.
+add_interpreter_check(Interpreter.example-vase.spiral ${EXAMPLE_VASE} ${ROUGHING_OPTIONS} --finish spiral --pitch 2)
+add_interpreter_check(Interpreter.example-vase.spiral.grbl-y ${EXAMPLE_VASE} ${ROUGHING_OPTIONS} --finish spiral
+                      --pitch 2 --dialect grbl-y --unwind)
 add_rs274_check(Interpreter.spiral.shoulders.b-reversed ${SPIRAL_CHECK} ${SPIRAL_SHOULDERS} ${SHOULDERS_SPIRAL}
                 --rotary-axis B --reverse-rotary --unwind)
 
