@@ -181,7 +181,9 @@ TPassCheck CheckPasses(const TParsedProgram &Program, const TProfilePasses &Pass
     if (Extent.Cuts) Check.HighestCutZ = std::fmax(Check.HighestCutZ, WrittenValue(Extent.MaxCutZ));
   }
   std::vector<bool> Refused;
-  MarkRefusedArcs(Program, Program[*Passes.StartItem], StartX, ZAxisClearance, Dialect, Count > 1, Refused);
+  // A spiral alone writes no arc of the fragment's.
+  if (!Passes.Spiral.Asked || !Passes.Layers.empty())
+    MarkRefusedArcs(Program, Program[*Passes.StartItem], StartX, ZAxisClearance, Dialect, Count > 1, Refused);
   Check.Arcs = ArcCheckOf(Program, Refused, Dialect);
   Check.ClearsProfile = WrittenValue(ZAxisClearance) > Check.HighestCutZ;
   return Check;

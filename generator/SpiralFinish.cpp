@@ -3,11 +3,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "generator/ForwardPass.h"
 #include "generator/HeaderFeed.h"
 #include "generator/OffsetLine.h"
 #include "generator/PassLine.h"
 #include "generator/RotaryAxis.h"
 #include "generator/ToolTravel.h"
+#include "shape/Motion.h"
 #include "shape/SpiralPath.h"
 #include "base/TextNumbers.h"
 
@@ -50,6 +52,27 @@ struct THelixWriter {
     Degrees = WDegrees;
   }
 };
+
+// The spindle, coolant and speed lines of the fragment before its first feed move (Before) or
+// after its last, as a forward pass writes them: the helix cuts with the spindle the fragment
+// starts, and leaves it as the fragment does.
+void WriteSettingLines(const TParsedProgram &Program, bool Before, TDialect Dialect, double ZAxisClearance,
+                       TOutputLines &Lines) {
+  std::size_t First = Program.size(), Last = 0;
+  for (std::size_t Index = 0; Index < Program.size(); ++Index) {
+    const int Code = MotionCode(Program[Index]);
+    if (Code < 1 || !WritesMotion(Program[Index], Code)) continue;
+    if (First == Program.size()) First = Index;
+    Last = Index;
+  }
+  TParsedProgram Settings;
+  for (std::size_t Index = Before ? 0 : Last + 1; Index < (Before ? First : Program.size()); ++Index) {
+    const char Letter = ItemLetter(Program[Index]);
+    if (Letter == 'S' || (Letter == 'M' && MotionCode(Program[Index]) < 0)) Settings.push_back(Program[Index]);
+  }
+  double Unused = 0.0;
+  if (!Settings.empty()) WriteForwardPass(Settings, ZAxisClearance, Lines, Unused, Dialect);
+}
 
 // "12.5", "3", "0.3333": the turns as the comment gives them.
 std::string TurnsText(double Turns) {
@@ -103,6 +126,7 @@ TSpiralPasses FormatSpiral(const TParsedProgram &Program, const TJobSettings &Se
                   " mm from X" + FixedText(4, Path.FromX) + " to X" + FixedText(4, Path.ToX) + ")");
   Passes.Lead.Add("G0 X" + FixedText(4, Path.FromX));
   Passes.Lead.Add("G0 " + RotaryWord(Dialect, Settings.Rotary, 0.0));
+  WriteSettingLines(Program, true, Dialect, Settings.ZAxisClearance, Passes.Lead);
   Passes.Lead.Add("G93");
 
   Passes.Helix.Reserve(48 * Path.Points.size() + 64);
@@ -119,6 +143,7 @@ TSpiralPasses FormatSpiral(const TParsedProgram &Program, const TJobSettings &Se
   Passes.Tail.Add("F" + FixedText(4, Passes.Feed));
   Passes.Tail.Add("(Go to clearance plane)");
   Passes.Tail.Add("G0 Z" + FixedText(4, Settings.ZAxisClearance));
+  WriteSettingLines(Program, false, Dialect, Settings.ZAxisClearance, Passes.Tail);
   return Passes;
 }
 

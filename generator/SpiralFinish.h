@@ -30,8 +30,9 @@ constexpr std::size_t MostHelixMoves = 5000000;
 double SpiralFeed(const TParsedProgram &Program, const std::string &Header);
 
 // The helix as it is written: its lead-in on the clearance plane (the comment, the move along
-// X to its start, the rotary to 0, G93), the plunge and the moves in inverse time, then G94,
-// the feed restated and the rise to the clearance plane.
+// X to its start, the rotary to 0, the fragment's spindle, coolant and speed lines before its
+// first cut, G93), the plunge and the moves in inverse time, then G94, the feed restated, the
+// rise to the clearance plane and those lines after the fragment's last cut.
 struct TSpiralPasses {
   bool Asked = false;            // spiral finishing: no indexed finishing passes are written
   bool Written = false;          // a helix is written (spiral finishing and a feed move)

@@ -11,7 +11,8 @@ namespace tornaline {
 
 namespace {
 
-// Two pieces of the envelope meet when the second starts where the first ends, at its height.
+// Two pieces of the envelope meet when the second starts where the first ends (to a rounding of
+// its X), at its height.
 constexpr double SameX = 1e-9;
 constexpr double SameZ = 1e-6;
 
@@ -122,7 +123,7 @@ TSpiralPath SpiralPath(const TParsedProgram &Program, double Pitch, double Start
   Path.Start(MinX, Run.Height(Pieces.front(), MinX));
   for (std::size_t First = 0; First < Pieces.size();) {
     std::size_t Last = First + 1;
-    while (Last < Pieces.size() && std::fabs(Pieces[Last].X0 - Pieces[Last - 1].X1) <= SameX &&
+    while (Last < Pieces.size() && std::fabs(Pieces[Last].X0 - Pieces[Last - 1].X1) <= SameX * (1.0 + std::fabs(Pieces[Last].X0)) &&
            std::fabs(Run.Height(Pieces[Last], Pieces[Last].X0) - Run.Height(Pieces[Last - 1], Pieces[Last - 1].X1)) <=
                SameZ)
       ++Last;
@@ -130,7 +131,7 @@ TSpiralPath SpiralPath(const TParsedProgram &Program, double Pitch, double Start
     if (Last == Pieces.size()) break;
     const TPiece &Next = Pieces[Last];
     const double NextZ = Run.Height(Next, Next.X0);
-    if (Next.X0 - Pieces[Last - 1].X1 > SameX) {
+    if (Next.X0 - Pieces[Last - 1].X1 > SameX * (1.0 + std::fabs(Next.X0))) {
       // Nothing to cut along the gap: up to the stock's surface, across, down again.
       Path.Vertical(StockRadius);
       const double GapFrom = Path.Points.back().X;
