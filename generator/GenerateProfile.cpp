@@ -140,7 +140,8 @@ TProfilePasses FormatPasses(const TParsedProgram &Program, double TotalAngle, do
 TProfilePasses FormatPasses(const TParsedProgram &Program, const TJobSettings &Settings) {
   TProfilePasses Passes = FormatPasses(Program, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance,
                                        Settings.Dialect, Settings.Stock);
-  if (Passes.StartItem && Settings.Finish == fnSpiral)
+  // A profile that leaves the stock is refused: its helix is not worth formatting.
+  if (Passes.StartItem && Settings.Finish == fnSpiral && Passes.Stock.Fault == sfNone)
     Passes.Spiral = FormatSpiral(Program, Settings, StartPointX(Program, *Passes.StartItem));
   return Passes;
 }
