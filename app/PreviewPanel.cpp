@@ -134,12 +134,10 @@ void TPreviewPanel::Follow() {
   Drawing->SetStock(Source.Status == psRead ? PreviewStock(Source.Input.Program, JobOfFields(Now).Settings.Stock)
                                              : TPreviewStock{});
   // The helix follows the finishing's fields, on the program already read.
-  const TJobSettings Settings = JobOfFields(Now).Settings;
-  if (Source.Status == psRead && Settings.Finish == fnSpiral && Settings.Pitch > 0.0 && Settings.Stock.Given())
-    Drawing->SetSpiral(std::make_shared<const TPreviewShape>(SpiralPreviewShape(
-        Source.Input.Program, Settings.Pitch, Source.Shape->Start.X, Settings.Stock.Radius())));
-  else
-    Drawing->SetSpiral(nullptr);
+  if (Source.Spiral != DrawnSpiral) {
+    DrawnSpiral = Source.Spiral;
+    Drawing->SetSpiral(DrawnSpiral ? std::make_shared<const TPreviewShape>(SpiralPreviewShape(*DrawnSpiral)) : nullptr);
+  }
   ShowSource();
   WatchInput();
 }

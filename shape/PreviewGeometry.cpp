@@ -190,8 +190,11 @@ double ScaleBarLength(const TViewMapping &Mapping, double Pixels) {
 }
 
 TPreviewShape SpiralPreviewShape(const TParsedProgram &Program, double Pitch, double StartX, double StockRadius) {
+  return SpiralPreviewShape(SpiralPath(Program, Pitch, StartX, StockRadius, HUGE_VAL, MostPreviewSpiralMoves));
+}
+
+TPreviewShape SpiralPreviewShape(const TSpiralPath &Path) {
   TPreviewShape Shape;
-  const TSpiralPath Path = SpiralPath(Program, Pitch, StartX, StockRadius, HUGE_VAL, MostPreviewSpiralMoves);
   if (Path.Points.size() < 2) return Shape;
   Shape.Points.reserve(Path.Points.size());
   for (const TSpiralPoint &Point : Path.Points) {

@@ -52,6 +52,8 @@ TPreviewShape PreviewShape(const TParsedProgram &Program);
 // Empty without a pitch or a feed move, or past MostPreviewSpiralMoves.
 constexpr std::size_t MostPreviewSpiralMoves = 200000;
 TPreviewShape SpiralPreviewShape(const TParsedProgram &Program, double Pitch, double StartX, double StockRadius);
+// The same of a helix already worked out (SpiralPath).
+TPreviewShape SpiralPreviewShape(const struct TSpiralPath &Path);
 
 // Profile to screen: X to the right, Z up, one scale for both.
 struct TViewMapping {
