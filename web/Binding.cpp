@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "shape/PartMesh.h"
 #include "shape/PreviewGeometry.h"
+#include "shape/SpiralPath.h"
 #include "base/Findings.h"
 #include "base/ReadingWarnings.h"
 #include "base/RunError.h"
@@ -288,6 +290,19 @@ val PartMeshOf(val Given) {
     Result.set("hasProfile", !Shape.Points.empty());
     Mesh = PartMesh(Shape, {Settings.TotalAngle, Settings.StepAngle,
                             Settings.Stock.Given() ? std::optional<double>(Settings.Stock.Radius()) : std::nullopt});
+    // The helix of spiral finishing on the part, in model millimetres: where a pass at the
+    // rotary's angle would cut.
+    if (Settings.Finish == fnSpiral && Settings.Pitch > 0.0 && Settings.Stock.Given() && Shape.HasStart) {
+      const TSpiralPath Spiral = SpiralPath(Input.Program, Settings.Pitch, Shape.Start.X, Settings.Stock.Radius(),
+                                            HUGE_VAL, MostPreviewSpiralMoves);
+      std::vector<float> Points;
+      Points.reserve(3 * Spiral.Points.size());
+      for (const TSpiralPoint &Point : Spiral.Points) {
+        const double Angle = Point.Degrees * std::numbers::pi / 180.0;
+        Points.insert(Points.end(), {float(Point.X), float(Point.Z * std::sin(Angle)), float(Point.Z * std::cos(Angle))});
+      }
+      if (!Points.empty()) Result.set("spiral", TypedArray("Float32Array", Points));
+    }
   } catch (const std::exception &) {
     Result.set("hasProfile", false); // the profile line says why
 
