@@ -80,8 +80,8 @@ TJobSummary SummariseJob(const TParsedProgram &Program, const TJobSettings &Sett
   Summary.OutputLines = Count.Lines();
   Summary.OutputBytes = Count.Bytes();
   Summary.MachineSeconds = Count.Seconds();
+  Summary.Spiral = Passes.Spiral.Asked;
   if (Passes.Spiral.Written) {
-    Summary.Spiral = true;
     Summary.SpiralTurns = Passes.Spiral.Turns;
     Summary.SpiralPitch = Passes.Spiral.Pitch;
     Summary.SpiralLastAngle = Passes.Spiral.LastDegrees;

@@ -37,7 +37,7 @@ struct TJobSummary {
   // Spiral finishing, in place of the finishing passes: the helix's turns, its pitch, the
   // rotary's angle at its end and the time of its moves in inverse time (their F's sum), and
   // how many of them the least time of a move slows below the feed asked.
-  bool Spiral = false;
+  bool Spiral = false;             // spiral finishing asked for (no helix without a feed move: no turns)
   double SpiralTurns = 0.0, SpiralPitch = 0.0, SpiralLastAngle = 0.0, SpiralSeconds = 0.0;
   std::size_t SpiralSlowedMoves = 0;
   TPassCheck Check;                // what a run checks of the passes before it writes them

@@ -82,6 +82,7 @@ std::string SpiralText(const TJobSummary &Summary) {
   if (Summary.Layers > 0)
     Text += GroupedText(Passes) + (Passes == 1 ? " roughing pass (" : " roughing passes (") +
             GroupedText(Summary.Layers) + (Summary.Layers == 1 ? " layer), then " : " layers), then ");
+  if (Summary.SpiralTurns == 0.0) return Text + "no spiral: the fragment has no feed move to follow";
   Text += "a spiral of " + ShortNumber(Summary.SpiralTurns) + " turns at " + ShortNumber(Summary.SpiralPitch) +
           " mm a turn, ";
   Text += Summary.RotaryLetter;

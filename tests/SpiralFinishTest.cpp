@@ -238,3 +238,23 @@ TEST(SpiralPreview, EachTurnIsOneWaveAcrossThePart) {
 }
 
 } // namespace
+
+namespace {
+
+// A fragment of rapids alone has nothing for the helix to follow: no finishing is written, and
+// the summary says so instead of counting passes that are not there.
+TEST(SpiralRun, RapidsAloneGiveNoHelixAndNoFinishingPasses) {
+  TScratchFolder Folder;
+  TRunFields Fields = SpiralFields("2", "40");
+  Fields.InputPath = Folder.Path("in.nc");
+  Fields.OutputPath = Folder.Path("out.nc");
+  WriteFile(Fields.InputPath, "G0 X0 Y10\nG0 X10 Y8\n");
+  TRecordingWindow Window;
+  ASSERT_EQ(ProfileRun(Fields, Window).Outcome, roFinished);
+  const std::string Output = ReadFile(Fields.OutputPath);
+  EXPECT_EQ(Output.find("Pass at angle"), std::string::npos) << Output;
+  EXPECT_EQ(Output.find("G93"), std::string::npos) << Output;
+  EXPECT_EQ(SummaryText(PreviewInput(Fields).Summary).rfind("no spiral: the fragment has no feed move to follow", 0), 0u);
+}
+
+} // namespace
