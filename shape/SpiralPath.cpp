@@ -73,9 +73,14 @@ void FollowRun(const TEnvelope &Envelope, const std::vector<TPiece> &Pieces, std
   double X = Pieces[First].X0, Z = HeightAt(X);
   while (X < EndX) {
     const std::size_t From = At;
+    // Across the chord: a gap along Z times the cosine of the chord's slope. Every point of the
+    // chord then lies that close to the profile, whose points between the chord's ends cover
+    // the whole chord seen across it.
     const auto Fits = [&](double ToX) {
       const double ToZ = HeightAt(ToX);
-      const bool Within = ChordError(Envelope, Pieces, From, Last, X, Z, ToX, ToZ) <= HelixTolerance;
+      const double Slope = (ToZ - Z) / (ToX - X);
+      const bool Within =
+          ChordError(Envelope, Pieces, From, Last, X, Z, ToX, ToZ) / std::sqrt(1.0 + Slope * Slope) <= HelixTolerance;
       At = From;
       return Within;
     };
