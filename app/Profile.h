@@ -117,7 +117,7 @@ private:
   void ConnectHandlers();
   // The step angle the stepover gives, beside the stock fields.
   void ShowStepover();
-  // The seven fields, the choices and the stock's three fields as a run takes them.
+  // The seven fields, the choices, the stock's three fields and the tool's as a run takes them.
   TRunFields CurrentFields() const;
   // The input field was typed into or pasted to: a file URL becomes its path.
   void InputEdited();

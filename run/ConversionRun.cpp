@@ -236,7 +236,7 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     OutputLines.reset();
 
     // The report shows, after the problems of the input, the lines the controller would refuse.
-    const std::string Refused = RefusedLinesReport(Result.Findings, Fields.Reading);
+    const std::string Refused = RefusedLinesReport(Result.Findings, Fields.Reading, Fields.ReadingChoice);
     if (!Problems.empty() || !Refused.empty()) {
       Window.SetStatus(Problems.empty() ? "The controller refuses lines of the output, please check"
                                         : "Unknown Codes encountered, please check file");

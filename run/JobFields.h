@@ -7,6 +7,7 @@
 
 #include "generator/JobSettings.h"
 #include "base/ConversionOptions.h"
+#include "base/ReadingWarnings.h"
 
 namespace tornaline {
 
@@ -40,6 +41,9 @@ struct TRunFields {
   // How the shell asks for a rotary that turns the other way, in its own words ("tick Reversed",
   // "use --reverse-rotary"): the refusal of a total angle of 0 or less names it.
   std::string ReversedChoice = "reverse the rotary";
+  // How the shell asks for the other reading, in its own words, in the problem report's hints
+  // on the lines the controller refuses.
+  TReadingChoice ReadingChoice = {};
   // The finishing after the roughing layers: indexed passes, or a helix of PitchText mm along X
   // a turn (needs a stock; the pitch is read only for it).
   TFinish Finish = fnIndexed;

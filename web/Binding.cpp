@@ -78,6 +78,7 @@ TRunFields FieldsOf(const val &Given) {
   TRunFields Fields;
   Fields.ReversedChoice = "tick Reversed"; // the page's check box, as the window's
   Fields.OutlineChoice = "tick \"The fragment draws the part's outline\"";
+  Fields.ReadingChoice = {"", "tick \"Read as CAM output\"", "untick \"Read as CAM output\""};
   for (const TTextField &Field : TextFields)
     if (Given.hasOwnProperty(Field.Key)) Fields.*Field.Member = Given[Field.Key].as<std::string>();
   for (const TChoiceField &Field : ChoiceFields)
