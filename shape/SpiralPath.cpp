@@ -12,9 +12,10 @@ namespace tornaline {
 namespace {
 
 // Two pieces of the envelope meet when the second starts where the first ends (to a rounding of
-// its X), at its height.
+// its X), at its height or nearly: a step of under half the tolerance (a CAM program's
+// rounding) is no wall to go down, and the chords across it are still measured against both pieces.
 constexpr double SameX = 1e-9;
-constexpr double SameZ = 1e-6;
+constexpr double SameZ = 0.005;
 
 // The helix's points in increasing X, before the turn is given to them.
 struct TPathBuilder {

@@ -11,7 +11,7 @@ rs274 reads the conversion; from its canonical moves and feeds:
   - along the helix X advances the pitch a turn (within 1 % of the pitch);
   - the tip stays within 0.01 mm of the profile, at the ends and along every move, against the
     profile worked out here from rs274's own reading of the fixture: the highest of its feed
-    moves over each X (on a grid of 0.002 mm, steps between neighbours joined straight);
+    moves over each X (on a grid of 0.002 mm and their own ends, neighbours joined straight);
   - every move of the helix runs at FEED along the part's surface (1 %): its length the
     integral of the tip's speed on the part, turning with the rotary at its distance from the
     axis, its time what rs274 gives it (LinuxCNC turns 1/F minutes into a feed along X, Y and
@@ -96,33 +96,41 @@ def profile_segments(fixture_canonical):
 
 
 def upper_profile(segments):
-    """The highest Y of the segments over a grid of X: (x0, heights), None where none lies."""
+    """The highest Y of the segments over a grid of X from their least X to their greatest, both
+    ends and every segment's ends included: (xs, heights), None where none lies."""
     low = min(min(a[0], b[0]) for a, b in segments)
     high = max(max(a[0], b[0]) for a, b in segments)
-    count = int(math.ceil((high - low) / GRID)) + 1
-    heights = [None] * count
+    count = int(math.ceil((high - low) / GRID))
+    # The segments' own ends too: a step of the profile then stands where it stands.
+    # A move straight up or down has no width: the profile's step is where its neighbours meet.
+    segments = [(a, b) for a, b in segments if a[0] != b[0]]
+    # Each end is taken a hair to either side as well: a step's foot and top both stand there.
+    ends = [p[0] + side for segment in segments for p in segment for side in (-1e-7, 0.0, 1e-7)]
+    xs = sorted(set([low + k * GRID for k in range(count)] + [high] + [x for x in ends if low <= x <= high]))
+    heights = [None] * len(xs)
     for (xa, ya), (xb, yb) in segments:
         if xa > xb:
             xa, ya, xb, yb = xb, yb, xa, ya
-        first = int(math.ceil((xa - low) / GRID - 1e-9))
-        last = int(math.floor((xb - low) / GRID + 1e-9))
-        for k in range(max(first, 0), min(last, count - 1) + 1):
-            x = low + k * GRID
-            y = ya if xb == xa else ya + (yb - ya) * (x - xa) / (xb - xa)
-            y = max(ya, yb) if xb == xa else y
+        first = bisect.bisect_left(xs, xa - 1e-9)
+        last = bisect.bisect_right(xs, xb + 1e-9)
+        for k in range(first, last):
+            x = xs[k]
+            y = ya + (yb - ya) * (min(max(x, xa), xb) - xa) / (xb - xa)
             if heights[k] is None or y > heights[k]:
                 heights[k] = y
-    return low, heights
+    return xs, heights
 
 
-def distance_to_profile(low, heights, x, z):
+def distance_to_profile(xs, heights, x, z):
     """The distance from (x, z) to the profile's line through the grid near x."""
-    k = int(round((x - low) / GRID))
+    # Nothing further along X than the tolerance and a grid step can be nearer.
+    first = max(bisect.bisect_left(xs, x - 2 * TIP_TOLERANCE) - 1, 0)
+    last = min(bisect.bisect_right(xs, x + 2 * TIP_TOLERANCE) + 1, len(xs) - 1)
     best = math.inf
-    for i in range(max(k - 8, 0), min(k + 8, len(heights) - 1)):
+    for i in range(first, last):
         if heights[i] is None or heights[i + 1] is None:
             continue
-        ax, az, bx, bz = low + i * GRID, heights[i], low + (i + 1) * GRID, heights[i + 1]
+        ax, az, bx, bz = xs[i], heights[i], xs[i + 1], heights[i + 1]
         dx, dz = bx - ax, bz - az
         t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / (dx * dx + dz * dz)))
         best = min(best, math.hypot(x - ax - t * dx, z - az - t * dz))
@@ -190,7 +198,7 @@ def main(argv):
         summary = summary_seconds(cli, options, source)
 
     found = canonical_moves(canonical, rotary)
-    low, heights = upper_profile(profile_segments(fixture_canonical))
+    xs, heights = upper_profile(profile_segments(fixture_canonical))
     problems = []
     helix_seconds = 0.0
     helix_moves = 0
@@ -215,14 +223,16 @@ def main(argv):
                 if abs(along - feed) > 0.01 * feed:
                     problems.append("the move to X %.4f Z %.4f %s %.4f runs at %.2f mm/min along the surface"
                                     % (x, z, rotary, a, along))
-                if start is None:
-                    start = (x, a)  # the plunge's end
-                checked = [1.0] if pz == clearance else [0.0, 0.25, 0.5, 0.75, 1.0]
-                for t in checked:
+                # The plunge, straight down from the clearance plane (in pieces when it is long),
+                # ends where the helix starts: its end is the first move's start, checked there.
+                plunging = start is None and x == px and a == pa
+                if start is None and not plunging:
+                    start = (px, pa)
+                for t in [] if plunging else [0.0, 0.25, 0.5, 0.75, 1.0]:
                     tx, tz = px + (x - px) * t, pz + (z - pz) * t
-                    if distance_to_profile(low, heights, tx, tz) > TIP_TOLERANCE:
+                    if distance_to_profile(xs, heights, tx, tz) > TIP_TOLERANCE:
                         problems.append("the tip at X %.4f Z %.4f is off the profile" % (tx, tz))
-                if start is not None and pz != clearance:
+                if start is not None:
                     advance = abs(x - start[0]) - pitch * abs(a - start[1]) / 360.0
                     if abs(advance) > 0.01 * pitch:
                         problems.append("at %s %.4f X is %.4f, not %.4f mm a turn" % (rotary, a, x, pitch))
