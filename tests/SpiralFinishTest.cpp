@@ -258,3 +258,51 @@ TEST(SpiralRun, RapidsAloneGiveNoHelixAndNoFinishingPasses) {
 }
 
 } // namespace
+
+namespace {
+
+// Where the fragment has no feed move over an X (a rapid along it) the tip runs at the stock's
+// surface: straight up at the gap's start, across at the radius, straight down at its end.
+TEST(SpiralPath, AGapIsCrossedAtTheStockSurface) {
+  const TParsedProgram Program{Motion(0, 0, 10, 0, 10), Motion(1, 0, 10, 10, 10), Motion(0, 10, 10, 20, 8),
+                               Motion(1, 20, 8, 30, 8)};
+  const TSpiralPath Path = SpiralPath(Program, 2.0, 0.0, 15.0, 300.0, 1000000);
+  ASSERT_FALSE(Path.Points.empty());
+  for (std::size_t I = 1; I < Path.Points.size(); ++I) {
+    const TSpiralPoint &A = Path.Points[I - 1], &B = Path.Points[I];
+    const double MidX = (A.X + B.X) / 2.0, MidZ = (A.Z + B.Z) / 2.0;
+    SCOPED_TRACE(MidX);
+    if (MidX < 10.0) EXPECT_EQ(MidZ, 10.0);
+    else if (MidX > 20.0) EXPECT_EQ(MidZ, 8.0);
+    else if (A.X == B.X) EXPECT_TRUE(A.X == 10.0 || A.X == 20.0); // up at 10, down at 20
+    else EXPECT_EQ(MidZ, 15.0);
+  }
+  EXPECT_NEAR(Path.Points.back().Degrees, 360.0 * 30.0 / 2.0, 1e-9);
+}
+
+// The helix cuts with the spindle, the coolant and the speed the fragment starts with, and
+// leaves them as the fragment's end does, in the lines each controller takes (stock grbl 1.1
+// has no mist coolant).
+TEST(SpiralRun, TheHelixCutsWithTheFragmentsSpindle) {
+  struct TCase {
+    TDialect Dialect;
+    const char *Lead, *Tail;
+  };
+  const TCase Cases[] = {{dlLinuxCnc, "S12000\r\nM3\r\nM7\r\nG93\r\n", "G0 Z30.0000\r\nM9\r\nM5\r\n"},
+                         {dlGrblY, "S12000\r\nM3\r\nG93\r\n", "G0 Z30.0000\r\nM9\r\nM5\r\n"}};
+  for (const TCase &Case : Cases) {
+    TScratchFolder Folder;
+    TRunFields Fields = SpiralFields("2", "40");
+    Fields.Dialect = Case.Dialect;
+    Fields.InputPath = Folder.Path("in.nc");
+    Fields.OutputPath = Folder.Path("out.nc");
+    WriteFile(Fields.InputPath, "S12000 M3\nM7\nG0 X0 Y12\nG1 X0 Y10 F300\nG1 X10 Y10\nM9\nM5\nM2\n");
+    TRecordingWindow Window;
+    ProfileRun(Fields, Window);
+    const std::string Output = ReadFile(Fields.OutputPath);
+    EXPECT_NE(Output.find(Case.Lead), std::string::npos) << Output;
+    EXPECT_NE(Output.find(Case.Tail), std::string::npos) << Output;
+  }
+}
+
+} // namespace
