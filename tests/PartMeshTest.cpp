@@ -272,9 +272,11 @@ TEST(PartMesh, UprightMoveReachesItsLowerEnd) {
 // More ends than are kept, from -1.7e308 to 1.7e308: the X range itself overflows a double,
 // and an X's column was no number, cast to an index (undefined: the sanitized suite stops).
 TEST(PartMesh, ProfileWiderThanADoubleIsSampledToo) {
-  TParsedProgram Program{Motion(1, -1.7e308, 5, -1.7e308, 6)};
-  for (int I = 0; I < 3000; ++I)
-    Program.push_back(Motion(1, -1.7e308 + I * (1.7e308 / 1500), 6, -1.7e308 + (I + 1) * (1.7e308 / 1500), 1 + I % 7));
+  // From -1.7e308 to 1.7e308 in earnest: I x (1.7e308 / 1500) alone overflows to infinity
+  // from I = 1587 on, and the ends beyond it were no numbers at all.
+  const auto X = [](int I) { return 1.7e308 * (I / 1500.0 - 1.0); };
+  TParsedProgram Program{Motion(1, X(0), 5, X(0), 6)};
+  for (int I = 0; I < 3000; ++I) Program.push_back(Motion(1, X(I), 6, X(I + 1), 1 + I % 7));
   const TPartMesh Mesh = PartMesh(PreviewShape(Program), {});
   for (const std::vector<TPartPoint> &Run : Mesh.Meridian)
     for (const TPartPoint &Point : Run) EXPECT_GE(Point.R, 0.0);
