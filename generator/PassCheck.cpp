@@ -101,6 +101,8 @@ TPassCheck CheckPasses(const TParsedProgram &Program, const TProfilePasses &Pass
   Check.TooManyLayers = Passes.TooManyLayers;
   Check.SpiralOffsetLine = Passes.Spiral.OffsetLine;
   Check.SpiralTooManyMoves = Passes.Spiral.TooManyMoves;
+  Check.SpiralFeedTooSmall = Passes.Spiral.FeedTooSmall;
+  Check.SpiralFeed = Passes.Spiral.Feed;
   if (Check.NonNumber.Found) return Check;
   // Compared as written: a cut at 9.99996 is a cut at Z10.0000. Every layer starts where the
   // finishing passes start.

@@ -35,6 +35,8 @@ struct TPassCheck {
   // that asks for more moves than a run writes.
   std::size_t SpiralOffsetLine = 0;
   bool SpiralTooManyMoves = false;
+  bool SpiralFeedTooSmall = false; // a move of the helix would be written F0.0000
+  double SpiralFeed = 0.0;
 };
 
 // Checks the passes a run with these fields writes of Program (Passes formatted from it with

@@ -40,6 +40,8 @@ struct THelixWriter {
       Minutes = HelixLeastSeconds / 60.0;
       ++Passes.SlowedMoves;
     }
+    // A feed next to nothing (a header's F1e-40) gives a move so long that its F is written 0.
+    if (!(1.0 / Minutes >= 0.00005)) Passes.FeedTooSmall = true;
     std::string Line = "G1";
     if (WX != X) Line += " X" + FixedText(4, WX);
     if (WZ != Z) Line += " Z" + FixedText(4, WZ);

@@ -38,6 +38,7 @@ struct TSpiralPasses {
   bool Written = false;          // a helix is written (spiral finishing and a feed move)
   bool TooManyMoves = false;     // refused: more than MostHelixMoves
   std::size_t OffsetLine = 0;    // refused: the input line of an offset (G52, G92), from 1
+  bool FeedTooSmall = false;     // refused: a move's F in inverse time would be written F0.0000
   double Pitch = 0.0, Feed = 0.0, Turns = 0.0, FromX = 0.0, ToX = 0.0;
   double LastDegrees = 0.0;      // the rotary's angle at the end, as on the part
   std::size_t Moves = 0;         // feed moves in inverse time, the plunge included

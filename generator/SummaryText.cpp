@@ -70,6 +70,7 @@ static_assert(HelixLeastSeconds == 0.02, "the summary says 20 ms");
 
 // "4 min 10 s", "12 s", "1 h 2 min 5 s": whole seconds, to be added up against the file's.
 std::string ExactTimeText(double Seconds) {
+  if (!(Seconds < 6e16)) return "more than a billion years"; // as TimeText
   const auto Whole = static_cast<std::uint64_t>(std::round(Seconds));
   std::string Text;
   if (Whole >= 3600) Text += std::to_string(Whole / 3600) + " h ";

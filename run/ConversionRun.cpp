@@ -134,6 +134,9 @@ std::optional<std::string> PassRefusal(const TPassCheck &Check) {
     return "Line " + std::to_string(Check.SpiralOffsetLine) +
            " sets an offset (G52, G92): spiral finishing follows\nthe profile on the machine and takes no offset\n\n"
            "Conversion Aborted.";
+  if (Check.SpiralFeedTooSmall)
+    return "The feed of the spiral (F" + GeneralText(Check.SpiralFeed) +
+           ") is too small: a move would take\nso long that its inverse-time F is written 0\n\nConversion Aborted.";
   if (Check.SpiralTooManyMoves)
     return "The pitch is too small: the spiral would take\nmore than " + GroupedText(MostHelixMoves) +
            " moves\n\nConversion Aborted.";

@@ -91,6 +91,7 @@ TEST(SpiralRun, RefusesWhatTheHelixCannotFollow) {
   struct TCase {
     const char *Fragment, *Pitch;
     const char *Refusal;
+    const char *Header = "";
   };
   const TCase Cases[] = {
       {"G0 X0 Y10\nG52 X5\nG1 X10 Y10 F300\nG1 X20 Y8\n", "2",
@@ -98,10 +99,16 @@ TEST(SpiralRun, RefusesWhatTheHelixCannotFollow) {
        "Conversion Aborted."},
       {"G0 X0 Y10\nG1 X10 Y10 F300\nG1 X1000 Y8\n", "0.0001",
        "The pitch is too small: the spiral would take\nmore than 5,000,000 moves\n\nConversion Aborted."},
+      // No F in the fragment: the header's, so small that a move's F would be written 0.
+      {"G0 X0 Y12\nG1 X0 Y10\nG1 X10 Y10\n", "2",
+       "The feed of the spiral (F1E-40) is too small: a move would take\nso long that its inverse-time F is written "
+       "0\n\nConversion Aborted.",
+       "F1e-40"},
   };
   for (const TCase &Case : Cases) {
     TScratchFolder Folder;
     TRunFields Fields = SpiralFields(Case.Pitch, "40");
+    Fields.Header = Case.Header;
     Fields.InputPath = Folder.Path("in.nc");
     Fields.OutputPath = Folder.Path("out.nc");
     WriteFile(Fields.InputPath, Case.Fragment);
