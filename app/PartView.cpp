@@ -141,7 +141,8 @@ bool SameInput(const TPartInput &A, const TPartInput &B) {
 
 TPartInput PartInputOf(const TPreviewSource &Source, const TRunFields &Fields) {
   const TJobSettings Settings = JobOfFields(Fields).Settings;
-  return {Source.Status == psRead ? Source.Shape : nullptr, Settings.TotalAngle, Settings.StepAngle};
+  const bool Read = Source.Status == psRead;
+  return {Read ? Source.Shape : nullptr, Settings.TotalAngle, Settings.StepAngle, Read ? Source.Spiral : nullptr};
 }
 
 TPartView::TPartView(QWidget *Parent) : QWidget(Parent) {
@@ -161,6 +162,7 @@ void TPartView::SetStockRadius(std::optional<double> Radius) {
 
 void TPartView::Follow() {
   const TPartInput Now = Input();
+  Shown.Spiral = Now.Spiral; // drawn over the part, which does not change with it
   if (!Stale && SameInput(Now, Shown)) return;
   Shown = Now;
   Stale = false;
@@ -251,6 +253,27 @@ void TPartView::DrawPart(QPainter &Painter) {
   }
 
   Painter.setRenderHint(QPainter::Antialiasing);
+  // The helix of spiral finishing on the near side of the part: where the surface at the tip
+  // faces the viewer. A point at the rotary's angle A lies where a pass at A cuts.
+  if (Shown.Spiral && Shown.Spiral->Points.size() >= 2) {
+    QPolygonF Near;
+    const auto Flush = [&] {
+      if (Near.size() >= 2) Painter.drawPolyline(Near);
+      Near.clear();
+    };
+    Painter.setPen(QPen(PreviewStartColour, 1.2));
+    Painter.setBrush(Qt::NoBrush);
+    for (const TSpiralPoint &Point : Shown.Spiral->Points) {
+      const double Angle = Point.Degrees * std::numbers::pi / 180.0;
+      double Z = 0.0;
+      if (Rotation.Of({0.0, std::sin(Angle), std::cos(Angle)}).Z <= 0.0) {
+        Flush();
+        continue;
+      }
+      Near << Project({Point.X, Point.Z * std::sin(Angle), Point.Z * std::cos(Angle)}, Z);
+    }
+    Flush();
+  }
   Painter.setPen(palette().text().color());
   Painter.drawText(rect().adjusted(8, 4, -8, -6), Qt::AlignLeft | Qt::AlignBottom, PassLinesText(Built.Passes, PassesPerLine));
 

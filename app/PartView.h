@@ -19,9 +19,10 @@ struct TPartInput {
   std::shared_ptr<const TPreviewShape> Shape; // none: nothing read
   double TotalAngle = 360.0;
   double StepAngle = 5.0;
+  std::shared_ptr<const TSpiralPath> Spiral = nullptr; // spiral finishing: drawn over the part
 };
 
-// The preview's reading with the angles of Fields.
+// The preview's reading with the angles of Fields, and its helix.
 TPartInput PartInputOf(const TPreviewSource &Source, const TRunFields &Fields);
 
 // The line under the part: "72 passes, a line at each", "1,440 passes, a line at every 20th".

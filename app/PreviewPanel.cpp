@@ -133,6 +133,11 @@ void TPreviewPanel::Follow() {
   }
   Drawing->SetStock(Source.Status == psRead ? PreviewStock(Source.Input.Program, JobOfFields(Now).Settings.Stock)
                                              : TPreviewStock{});
+  // The helix follows the finishing's fields, on the program already read.
+  if (Source.Spiral != DrawnSpiral) {
+    DrawnSpiral = Source.Spiral;
+    Drawing->SetSpiral(DrawnSpiral ? std::make_shared<const TPreviewShape>(SpiralPreviewShape(*DrawnSpiral)) : nullptr);
+  }
   ShowSource();
   WatchInput();
   emit Followed();

@@ -45,6 +45,8 @@ public:
   QPushButton *BannerButton;  // "Read as CAM output": asks for the CAM reading
   QTimer *SettleTimer;       // restarted by every change; the panel catches up when it fires
   TPreviewSource Source;
+  // The helix the drawing shows, as the source last gave it.
+  std::shared_ptr<const TSpiralPath> DrawnSpiral;
 
   // A field changed: catch up once typing has settled.
   void FieldsChanged();

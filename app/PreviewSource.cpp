@@ -1,5 +1,6 @@
 #include "app/PreviewSource.h"
 
+#include <cmath>
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -17,6 +18,7 @@ void Forget(TPreviewSource &Source, TPreviewStatus Status) {
   Source.LineFindings.clear();
   Source.Shape = std::make_shared<const TPreviewShape>();
   Source.OutlineShape = nullptr;
+  Source.Spiral = nullptr;
   Source.ReadPath.clear();
   Source.ReadTime = {};
   Source.ReadAs = rdExact;
@@ -42,6 +44,21 @@ bool SameTool(const TPreviewSource &Source, const TRunFields &Fields) {
          Tool.Angle == Source.ReadTool.Angle && Settings.Outline == Source.ReadOutline;
 }
 
+// The helix the finishing's fields ask for, worked out again only when they change.
+void FollowSpiral(TPreviewSource &Source, const TRunFields &Fields) {
+  const TJobSettings Settings = JobOfFields(Fields).Settings;
+  if (Source.Status != psRead || Settings.Finish != fnSpiral || !(Settings.Pitch > 0.0) || !Settings.Stock.Given()) {
+    Source.Spiral = nullptr;
+    return;
+  }
+  if (Source.Spiral && Source.SpiralPitch == Settings.Pitch && Source.SpiralRadius == Settings.Stock.Radius()) return;
+  Source.SpiralPitch = Settings.Pitch;
+  Source.SpiralRadius = Settings.Stock.Radius();
+  Source.Spiral = std::make_shared<const TSpiralPath>(SpiralPath(Source.Input.Program, Settings.Pitch,
+                                                                 Source.Shape->Start.X, Settings.Stock.Radius(),
+                                                                 HUGE_VAL, MostPreviewSpiralMoves));
+}
+
 } // namespace
 
 bool FollowFields(TPreviewSource &Source, const TRunFields &Fields) {
@@ -59,6 +76,7 @@ bool FollowFields(TPreviewSource &Source, const TRunFields &Fields) {
   if (Source.Status == psRead && !Error && Source.ReadPath == Fields.InputPath && Source.ReadTime == Time &&
       Source.ReadAs == Fields.Reading && SameTool(Source, Fields)) {
     FollowJobFields(Source, Fields);
+    FollowSpiral(Source, Fields);
     return false;
   }
   Forget(Source, psUnreadable); // the old program goes before the new one is read
@@ -80,6 +98,7 @@ bool FollowFields(TPreviewSource &Source, const TRunFields &Fields) {
     Forget(Source, psUnreadable);
     Source.Message = Failure.what();
   }
+  FollowSpiral(Source, Fields);
   return true;
 }
 

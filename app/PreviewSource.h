@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shape/PreviewGeometry.h"
+#include "shape/SpiralPath.h"
 #include "run/ConversionRun.h"
 #include "run/InputPreview.h"
 
@@ -31,6 +32,10 @@ struct TPreviewSource {
   TFindings LineFindings; // the reading's findings about lines of the file
   std::shared_ptr<const TPreviewShape> Shape = std::make_shared<const TPreviewShape>();
   std::shared_ptr<const TPreviewShape> OutlineShape; // read as the part's outline: the fragment itself
+  // With spiral finishing, its helix over what was read (at most MostPreviewSpiralMoves moves),
+  // for the pitch and the stock radius it was worked out for; none otherwise.
+  std::shared_ptr<const TSpiralPath> Spiral;
+  double SpiralPitch = 0.0, SpiralRadius = 0.0;
 
   // What the last reading came from.
   std::string ReadPath;

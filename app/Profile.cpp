@@ -247,7 +247,7 @@ void TProfileForm::SetUpInputHandling() {
                                CheckBox3,    Preview->FindingsButton, Stock.Edit6,  Stock.Edit7,
                                Stock.Edit8,  RecentButton,          Preview->BannerButton, ShowOutputButton,
                                Tool.ShapeCombo, Tool.DiameterEdit, Tool.AngleEdit, Tool.OutlineCheck,
-                               Tool.ScallopEdit};
+                               Stock.FinishCombo, Stock.Edit9, Tool.ScallopEdit};
   for (std::size_t I = 1; I < std::size(TabOrder); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
 }
 
@@ -356,6 +356,8 @@ void TProfileForm::ConnectHandlers() {
     connect(Field, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
     connect(Field, &QLineEdit::textChanged, this, &TProfileForm::ShowStepover);
   }
+  connect(Stock.FinishCombo, &QComboBox::currentIndexChanged, Preview, &TPreviewPanel::FieldsChanged);
+  connect(Stock.Edit9, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
   connect(Tool.ShapeCombo, &QComboBox::currentIndexChanged, Preview, &TPreviewPanel::FieldsChanged);
   for (QLineEdit *Field : {Tool.DiameterEdit, Tool.AngleEdit, Tool.ScallopEdit})
     connect(Field, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
@@ -402,6 +404,8 @@ TRunFields TProfileForm::CurrentFields() const {
   Fields.ToolAngleText = FieldText(Tool.AngleEdit);
   Fields.Outline = Tool.OutlineCheck->isChecked();
   Fields.ScallopText = FieldText(Tool.ScallopEdit);
+  Fields.Finish = Stock.FinishCombo->currentIndex() == 1 ? fnSpiral : fnIndexed;
+  Fields.PitchText = FieldText(Stock.Edit9);
   Fields.ReversedChoice = "tick Reversed";
   Fields.OutlineChoice = "tick \"The fragment draws the part's outline\"";
   // The banner says what the CAM reading would take; the hints on refused arcs name the tick box.
@@ -432,6 +436,8 @@ void TProfileForm::FormCreate() {
   Tool.AngleEdit->setText(Settings.ToolAngle);
   Tool.OutlineCheck->setChecked(Settings.Outline);
   Tool.ScallopEdit->setText(Settings.Scallop);
+  Stock.FinishCombo->setCurrentIndex(Settings.Finish.compare(QStringLiteral("spiral"), Qt::CaseInsensitive) == 0);
+  Stock.Edit9->setText(Settings.Pitch);
 }
 
 void TProfileForm::FormDestroy() {
@@ -444,6 +450,8 @@ void TProfileForm::FormDestroy() {
   Settings.ToolAngle = Tool.AngleEdit->text();
   Settings.Outline = Tool.OutlineCheck->isChecked();
   Settings.Scallop = Tool.ScallopEdit->text();
+  Settings.Finish = Stock.FinishCombo->currentIndex() == 1 ? QStringLiteral("spiral") : QStringLiteral("indexed");
+  Settings.Pitch = Stock.Edit9->text();
   WriteSettings(Places.SettingsPath, Settings);
 }
 

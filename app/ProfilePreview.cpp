@@ -65,6 +65,14 @@ void TProfilePreview::SetShape(std::shared_ptr<const TPreviewShape> Shape) {
   update();
 }
 
+void TProfilePreview::SetSpiral(std::shared_ptr<const TPreviewShape> Spiral) {
+  if (Spiral == DrawnSpiral) return;
+  DrawnSpiral = std::move(Spiral);
+  Paths = {};
+  Picture = QPixmap();
+  update();
+}
+
 void TProfilePreview::SetOutline(std::shared_ptr<const TPreviewShape> Outline) {
   if (Outline == DrawnOutline) return;
   DrawnOutline = std::move(Outline);
@@ -115,6 +123,9 @@ void TProfilePreview::UpdatePaths() {
   if (DrawnOutline)
     for (const TPreviewStroke &Stroke : DrawnOutline->Strokes)
       if (Stroke.Kind == skFeed) Paths.Outline.push_back(ScreenLine(*DrawnOutline, Stroke, View, 1.0));
+  if (DrawnSpiral)
+    for (const TPreviewStroke &Stroke : DrawnSpiral->Strokes)
+      Paths.Spiral.push_back(ScreenLine(*DrawnSpiral, Stroke, View, 1.0));
   // The part the passes leave when Z 0 is the axis: each run of columns the profile crosses,
   // from its radius above the axis to the same below.
   const std::vector<double> Radii = PartRadii(Shape, View, width());
@@ -206,6 +217,8 @@ void TProfilePreview::Draw(QPainter &Painter) {
   for (const QPolygonF &Line : Paths.Feeds) Painter.drawPolyline(Line);
   Painter.setPen(Pen(PreviewStockColour, 1.0, Qt::DotLine));
   for (const QPolygonF &Line : Paths.Outline) Painter.drawPolyline(Line);
+  Painter.setPen(Pen(PreviewStartColour, 1.0));
+  for (const QPolygonF &Line : Paths.Spiral) Painter.drawPolyline(Line);
   Painter.setRenderHint(QPainter::Antialiasing);
 
   if (Drawn->HasStart) {

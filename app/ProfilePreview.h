@@ -37,6 +37,10 @@ public:
   // tip's path); the view is fitted to the tip path.
   void SetOutline(std::shared_ptr<const TPreviewShape> Outline);
   const TPreviewShape *Outline() const { return DrawnOutline.get(); }
+  // The helix of spiral finishing seen from the side (SpiralPreviewShape), thin over the profile
+  // (none: indexed finishing).
+  void SetSpiral(std::shared_ptr<const TPreviewShape> Spiral);
+  const TPreviewShape *Spiral() const { return DrawnSpiral.get(); }
   // The clearance plane as a line across the drawing, which makes room for it; red, with a
   // one-line warning, when the passes reach it. Nothing drawn without a Z.
   void SetClearance(std::optional<double> Z, bool Reached);
@@ -59,7 +63,7 @@ private:
   // The strokes on the screen, points closer than a pixel merged, kept for one widget size.
   struct TScreenPaths {
     QSize Size;
-    std::vector<QPolygonF> Feeds, Rapids, Mirrored, Outline;
+    std::vector<QPolygonF> Feeds, Rapids, Mirrored, Outline, Spiral;
     std::vector<QPolygonF> Part; // one outline for each run of columns the profile crosses
     std::size_t LinePoints = 0;  // in Feeds, Rapids and Mirrored
   };
@@ -68,6 +72,7 @@ private:
 
   std::shared_ptr<const TPreviewShape> Drawn;
   std::shared_ptr<const TPreviewShape> DrawnOutline;
+  std::shared_ptr<const TPreviewShape> DrawnSpiral;
   TPreviewStock DrawnStock;
   TScreenPaths Paths;
   std::optional<double> ClearanceZ;

@@ -67,6 +67,8 @@ TSettings ReadSettings(const QString &Path, const QString &ProgramFolder) {
   Settings.ToolAngle = IniValue(Text, ProfileSection, QStringLiteral("ToolAngle"), QString());
   Settings.Outline = YesOfWord(IniValue(Text, ProfileSection, QStringLiteral("Outline"), QString()));
   Settings.Scallop = IniValue(Text, ProfileSection, QStringLiteral("Scallop"), QString());
+  Settings.Finish = IniValue(Text, ProfileSection, QStringLiteral("Finish"), QStringLiteral("indexed"));
+  Settings.Pitch = IniValue(Text, ProfileSection, QStringLiteral("Pitch"), QString());
   for (int Number = 1; Number <= RecentFileCount; ++Number)
     if (const QString File = IniValue(Text, RecentSection, RecentKey(Number), QString()); !File.isEmpty())
       Settings.RecentFiles << File;
@@ -107,6 +109,10 @@ void WriteSettings(const QString &Path, const TSettings &Settings) {
   SetToolValue(QStringLiteral("ToolAngle"), Settings.ToolAngle, !Settings.ToolAngle.isEmpty());
   SetToolValue(QStringLiteral("Outline"), YesNoWord(Settings.Outline), Settings.Outline);
   SetToolValue(QStringLiteral("Scallop"), Settings.Scallop, !Settings.Scallop.isEmpty());
+  // The finishing's keys, likewise, once the spiral or a pitch was ever given.
+  const QString Finish = Settings.Finish.isEmpty() ? QStringLiteral("indexed") : Settings.Finish;
+  SetToolValue(QStringLiteral("Finish"), Finish, Finish.compare(QStringLiteral("indexed"), Qt::CaseInsensitive) != 0);
+  SetToolValue(QStringLiteral("Pitch"), Settings.Pitch, !Settings.Pitch.isEmpty());
   // No section until there is a fragment to keep; a key once written is emptied, not left stale.
   const QString Absent = QStringLiteral("\n"); // no value read back holds a line break
   for (int Number = 1; Number <= RecentFileCount; ++Number) {

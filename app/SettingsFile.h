@@ -30,6 +30,8 @@ struct TSettings {
   QString ToolAngle = {};        // [Tornaline] ToolAngle
   bool Outline = false;          // [Tornaline] Outline: "yes", "no"
   QString Scallop = {};          // [Tornaline] Scallop, the scallop height field
+  QString Finish = QStringLiteral("indexed"); // [Tornaline] Finish: "indexed", "spiral"
+  QString Pitch = {};            // [Tornaline] Pitch, the spiral's, mm a turn
 };
 
 // How many fragments the window keeps at hand.
@@ -47,7 +49,8 @@ TSettings ReadSettings(const QString &Path, const QString &ProgramFolder);
 // Writes the keys in the order TotalAngle, StepAngle, ZAxisClearance, Header, Footer,
 // InitialDir, Reading, Dialect, RotaryAxis, ReverseRotary, Unwind, StockDiameter, RoughingDepth,
 // Stepover (the last three only when given or already in the file), Tool, ToolDiameter, ToolAngle,
-// Outline, Scallop (each only when given, a tool other than none, or "yes", or already in the file), then File1 to File5 of the
+// Outline, Scallop (each only when given, a tool other than none, or "yes", or already in the file), Finish
+// and Pitch (likewise: "spiral", or a pitch, or already in the file), then File1 to File5 of the
 // fragments kept (a key already in the file and no longer needed is emptied), keeping every other
 // line of the file. Raises TIniWriteError.
 void WriteSettings(const QString &Path, const TSettings &Settings);

@@ -1,5 +1,6 @@
 #include "app/StockGroup.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -51,6 +52,23 @@ TStockGroup NewStockGroup(QWidget *Parent) {
   Group.StepoverLabel = new TWrappedLabel(QString(), Group.Box);
   Group.StepoverLabel->setObjectName(QStringLiteral("StepoverLabel"));
 
+  Group.FinishCombo = new QComboBox(Group.Box);
+  Group.FinishCombo->setObjectName(QStringLiteral("FinishCombo"));
+  Group.FinishCombo->addItems({QStringLiteral("Indexed passes"), QStringLiteral("Spiral")});
+  Group.FinishCombo->setToolTip(
+      QStringLiteral("How the part is finished after the roughing layers: forward and reverse passes over the "
+                     "angles, or one continuous helix (the rotary turns while X advances the pitch a turn, every "
+                     "move in inverse time, G93, at the feed along the surface). The spiral needs the stock "
+                     "diameter."));
+  Group.Edit9 = NewStockEdit("Edit9", QStringLiteral("Distance along X a turn of the spiral (mm)."), Group.Box);
+  Group.Edit9->setEnabled(false);
+  QObject::connect(Group.FinishCombo, &QComboBox::currentIndexChanged, Group.Edit9,
+                   [Edit = Group.Edit9](int Index) { Edit->setEnabled(Index == 1); });
+  Group.Label15 = new QLabel(QStringLiteral("Finishing"), Group.Box);
+  Group.Label15->setObjectName(QStringLiteral("Label15"));
+  Group.Label15->setBuddy(Group.FinishCombo);
+  Group.Label16 = NewStockLabel("Label16", QStringLiteral("Pitch of the spiral (mm a turn)"), Group.Edit9, Group.Box);
+
   auto *Layout = new QGridLayout(Group.Box);
   Layout->addWidget(Group.Label12, 0, 0);
   Layout->addWidget(Group.Edit6, 0, 1);
@@ -59,6 +77,10 @@ TStockGroup NewStockGroup(QWidget *Parent) {
   Layout->addWidget(Group.Label14, 2, 0);
   Layout->addWidget(Group.Edit8, 2, 1);
   Layout->addWidget(Group.StepoverLabel, 3, 0, 1, 2);
+  Layout->addWidget(Group.Label15, 4, 0);
+  Layout->addWidget(Group.FinishCombo, 4, 1);
+  Layout->addWidget(Group.Label16, 5, 0);
+  Layout->addWidget(Group.Edit9, 5, 1);
   Layout->setColumnStretch(1, 1);
   return Group;
 }

@@ -162,8 +162,10 @@ struct TChoiceWords {
   std::string Dialect = "linuxcnc";
   std::string RotaryAxis = "A";
   std::string ToolShape = "none";
+  std::string Finish = "indexed";
   bool RotaryAxisGiven = false;
   bool OutputGiven = false;
+  bool PitchGiven = false;
 };
 
 // The parsed choices into Command's fields, with the command line's own words for its hints; an
@@ -176,6 +178,13 @@ std::optional<int> TakeChoices(const TChoiceWords &Words, TCommand &Command) {
   // Stock grbl has no rotary axis of its own: a B asked for is a machine set up otherwise.
   if (Fields.Dialect == dlGrblY && Words.RotaryAxisGiven && Fields.Rotary.Letter == rlB) {
     std::cerr << "--rotary-axis B does not apply to --dialect grbl-y, which turns the rotary with Y words\n"
+              << "Run with --help for more information.\n";
+    return 1;
+  }
+  Fields.Finish = Words.Finish == "spiral" ? fnSpiral : fnIndexed;
+  // A pitch with indexed finishing would be dropped without a word.
+  if (Fields.Finish != fnSpiral && Words.PitchGiven) {
+    std::cerr << "--pitch applies to --finish spiral\n"
               << "Run with --help for more information.\n";
     return 1;
   }
@@ -231,7 +240,8 @@ std::optional<int> ParseArguments(int argc, char **argv, TCommand &Command) {
   App.add_flag("--reverse-rotary", Fields.Rotary.Reversed,
                "Write every angle negated, for a rotary axis that turns the other way");
   App.add_flag("--unwind", Fields.Rotary.Unwind,
-               "Turn the rotary axis back to angle 0 at the clearance plane after the last pass");
+               "Turn the rotary axis back to angle 0 at the clearance plane after the last pass (after a "
+               "spiral, back through all its turns)");
   App.add_option("--stock-diameter", Fields.StockDiameterText,
                  "Diameter of the stock, mm: the output's Z 0 is then the rotary axis and the fragment's Y the "
                  "part's radius; a profile outside the stock is refused");
@@ -262,6 +272,16 @@ std::optional<int> ParseArguments(int argc, char **argv, TCommand &Command) {
   App.add_flag("--outline", Fields.Outline,
                "The fragment draws the part's outline (X along the axis, Y the radius): the tool's tip follows "
                "the path that keeps the tool on or above it; needs --tool");
+  App.add_option("--finish", Words.Finish,
+                 "How the part is finished after the roughing layers: indexed (forward and reverse passes over the "
+                 "angles) or spiral (one continuous helix: the rotary turns while X advances --pitch a turn and Z "
+                 "follows the profile, every move in inverse time, G93, at the feed along the surface); spiral "
+                 "needs --stock-diameter")
+      ->transform(CLI::IsMember(std::vector<std::string>{"indexed", "spiral"}, CLI::ignore_case).description(""))
+      ->type_name("indexed|spiral")
+      ->capture_default_str();
+  auto *PitchOption =
+      App.add_option("--pitch", Fields.PitchText, "Distance along X a turn of the spiral, mm; needs --finish spiral");
   App.add_flag("--verbose", Command.Verbose, "Print the status texts, and what the input check found, on stderr");
   auto *CheckFlag = App.add_flag("--check", Command.Check,
                                  "Read INPUT only and write no file: print what the reader passed over or read in a "
@@ -278,6 +298,7 @@ std::optional<int> ParseArguments(int argc, char **argv, TCommand &Command) {
   }
   Words.RotaryAxisGiven = RotaryAxisOption->count() > 0;
   Words.OutputGiven = OutputOption->count() > 0;
+  Words.PitchGiven = PitchOption->count() > 0;
   return TakeChoices(Words, Command);
 }
 

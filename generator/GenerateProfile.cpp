@@ -80,12 +80,21 @@ void WriteBody(const TParsedProgram &Program, const TProfilePasses &Passes, TPro
     Output.Expect(PassesBytesBound(Passes, TotalAngle, StepAngle));
     WriteLayers(Program, Passes, Output, StartX, TotalAngle, StepAngle, Dialect, Rotary);
     bool Turned = !Passes.Layers.empty();
-    ForEachPassAngle(TotalAngle, StepAngle, [&](double PassAngle, bool IsForward) {
-      WritePassHeader(Output, PassAngle, IsForward, Dialect, Rotary);
-      Output.AddText((IsForward ? Passes.Forward : Passes.Reverse).Text());
-      Turned = true;
-      return !Output.Failed();
-    });
+    if (Passes.Spiral.Asked) {
+      if (Passes.Spiral.Written && !Output.Failed()) {
+        Output.AddText(Passes.Spiral.Lead.Text());
+        AddHelixText(Output, Passes.Spiral.Helix.Text());
+        Output.AddText(Passes.Spiral.Tail.Text());
+        Turned = true;
+      }
+    } else {
+      ForEachPassAngle(TotalAngle, StepAngle, [&](double PassAngle, bool IsForward) {
+        WritePassHeader(Output, PassAngle, IsForward, Dialect, Rotary);
+        Output.AddText((IsForward ? Passes.Forward : Passes.Reverse).Text());
+        Turned = true;
+        return !Output.Failed();
+      });
+    }
     if (Turned && Rotary.Unwind) WriteUnwind(Output, Dialect, Rotary);
   } else {
     Problems.push_back(etNoMovement);
@@ -132,10 +141,22 @@ TProfilePasses FormatPasses(const TParsedProgram &Program, double TotalAngle, do
   return Passes;
 }
 
+TProfilePasses FormatPasses(const TParsedProgram &Program, const TJobSettings &Settings) {
+  TProfilePasses Passes = FormatPasses(Program, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance,
+                                       Settings.Dialect, Settings.Stock);
+  // A profile that leaves the stock is refused: its helix is not worth formatting.
+  if (Passes.StartItem && Settings.Finish == fnSpiral && Passes.Stock.Fault == sfNone)
+    Passes.Spiral = FormatSpiral(Program, Settings, StartPointX(Program, *Passes.StartItem));
+  return Passes;
+}
+
 std::uint64_t PassesBytesBound(const TProfilePasses &Passes, double TotalAngle, double StepAngle) {
   if (!Passes.StartItem) return 0;
   const std::uint64_t Count = CountPasses(TotalAngle, StepAngle, MaxPasses);
-  std::uint64_t Bytes = Count * (std::max(Passes.Forward.Size(), Passes.Reverse.Size()) + MostPassHeaderBytes);
+  const TSpiralPasses &Spiral = Passes.Spiral;
+  std::uint64_t Bytes = Spiral.Asked ? Spiral.Lead.Size() + Spiral.Helix.Size() + Spiral.Tail.Size()
+                                     : Count * (std::max(Passes.Forward.Size(), Passes.Reverse.Size()) +
+                                                MostPassHeaderBytes);
   for (const TLayerPasses &Layer : Passes.Layers)
     Bytes += Count * (std::max(Layer.Forward.Size(), Layer.Reverse.Size()) + MostPassHeaderBytes) +
              MostLayerExtraBytes;

@@ -16,6 +16,7 @@
 #include "generator/OutputCount.h"
 #include "generator/PassLine.h"
 #include "generator/RoughingLayer.h"
+#include "generator/SpiralFinish.h"
 #include "reader/GCodeDefinition.h"
 
 namespace tornaline {
@@ -33,6 +34,9 @@ struct TProfilePasses {
   TStockCheck Stock;
   bool TooManyLayers = false;
   std::vector<TLayerPasses> Layers;
+  // With spiral finishing, the helix written in place of the finishing passes over the angles
+  // (those are still formatted: the checks and the summary follow them as the profile's).
+  TSpiralPasses Spiral;
 };
 
 // Finds the start item and formats the directions the angles call for, noting the lines that
@@ -42,6 +46,9 @@ struct TProfilePasses {
 TProfilePasses FormatPasses(const TParsedProgram &Program, double TotalAngle, double StepAngle,
                             double ZAxisClearance, TDialect Dialect = dlLinuxCnc, const TStock &Stock = {},
                             bool KeepOrigins = false);
+
+// The same with every setting of the job: with spiral finishing, the helix as well.
+TProfilePasses FormatPasses(const TParsedProgram &Program, const TJobSettings &Settings);
 
 // The most bytes the passes over the angles write, their header lines included.
 std::uint64_t PassesBytesBound(const TProfilePasses &Passes, double TotalAngle, double StepAngle);

@@ -1,6 +1,8 @@
 #pragma once
 // The values a job is written with, as the run reads them from the fields: the angles, the
-// clearance plane, the user's two lines, the controller, the rotary axis and the stock.
+// clearance plane, the user's two lines, the controller, the rotary axis, the stock, the tool
+// and the finishing.
+#include <cstdint>
 #include <string>
 
 #include "base/ConversionOptions.h"
@@ -16,6 +18,12 @@ struct TStock {
   double Radius() const { return Diameter / 2.0; }
 };
 
+// How the part is finished after the roughing layers.
+enum TFinish : std::uint8_t {
+  fnIndexed, // forward and reverse passes over the angles
+  fnSpiral,  // one continuous helix: the rotary turns while X advances a pitch a turn
+};
+
 struct TJobSettings {
   double TotalAngle = 360.0;
   double StepAngle = 5.0;
@@ -29,6 +37,8 @@ struct TJobSettings {
   double Scallop = 0.0;          // mm, when it gives the step angle (worked out once the part is read)
   TTool Tool = {};               // the cutter; tsNone: the fragment is the tip's path
   bool Outline = false;          // the fragment draws the part's outline: the tip path is cut instead
+  TFinish Finish = fnIndexed;
+  double Pitch = 0.0;            // mm along X a turn of the helix (spiral finishing)
 };
 
 } // namespace tornaline

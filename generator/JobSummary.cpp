@@ -64,8 +64,7 @@ void SetPassCounts(const TProfilePasses &Passes, const TJobSettings &Settings, T
 TJobSummary SummariseJob(const TParsedProgram &Program, const TJobSettings &Settings) {
   TJobSummary Summary;
   Summary.RotaryLetter = RotaryLetter(Settings.Dialect, Settings.Rotary);
-  const TProfilePasses Passes = FormatPasses(Program, Settings.TotalAngle, Settings.StepAngle,
-                                             Settings.ZAxisClearance, Settings.Dialect, Settings.Stock);
+  const TProfilePasses Passes = FormatPasses(Program, Settings);
   if (Passes.StartItem) {
     Summary.HasMotion = true;
     Summary.StartX = StartPointX(Program, *Passes.StartItem);
@@ -81,6 +80,14 @@ TJobSummary SummariseJob(const TParsedProgram &Program, const TJobSettings &Sett
   Summary.OutputLines = Count.Lines();
   Summary.OutputBytes = Count.Bytes();
   Summary.MachineSeconds = Count.Seconds();
+  Summary.Spiral = Passes.Spiral.Asked;
+  if (Passes.Spiral.Written) {
+    Summary.SpiralTurns = Passes.Spiral.Turns;
+    Summary.SpiralPitch = Passes.Spiral.Pitch;
+    Summary.SpiralLastAngle = Passes.Spiral.LastDegrees;
+    Summary.SpiralSeconds = Count.HelixSeconds();
+    Summary.SpiralSlowedMoves = Passes.Spiral.SlowedMoves;
+  }
   if (Passes.StartItem)
     Summary.Check = CheckPasses(Program, Passes, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance,
                                 Settings.Dialect);

@@ -34,6 +34,12 @@ struct TJobSummary {
   double MinZ = 0.0, MaxZ = 0.0;
   double StartX = 0.0, StartZ = 0.0; // where every forward pass starts
   double MachineSeconds = 0.0;     // estimated time on the machine
+  // Spiral finishing, in place of the finishing passes: the helix's turns, its pitch, the
+  // rotary's angle at its end and the time of its moves in inverse time (their F's sum), and
+  // how many of them the least time of a move slows below the feed asked.
+  bool Spiral = false;             // spiral finishing asked for (no helix without a feed move: no turns)
+  double SpiralTurns = 0.0, SpiralPitch = 0.0, SpiralLastAngle = 0.0, SpiralSeconds = 0.0;
+  std::size_t SpiralSlowedMoves = 0;
   TPassCheck Check;                // what a run checks of the passes before it writes them
 };
 
@@ -42,7 +48,8 @@ struct TJobSummary {
 TJobSummary SummariseJob(const TParsedProgram &Program, const TJobSettings &Settings);
 
 // "72 passes, A 0 to 355, 7.2 million lines, 209 MB, about 3 h 40 min", then the profile's
-// extent and start point.
+// extent and start point. With spiral finishing the passes are the roughing layers', and the
+// helix follows them: "a spiral of 12.5 turns at 2 mm a turn, A 0 to 4500, its moves 4 min 10 s".
 std::string SummaryText(const TJobSummary &Summary);
 
 // The output's first feed move is the plunge of the first pass: without an F word in the

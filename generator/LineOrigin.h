@@ -38,5 +38,7 @@ private:
 };
 
 inline void AddUserLine(TLineFinder &Output, std::string_view Line) { Output.AddUserLine(Line); }
+// The helix's lines are the layout's own: they stand for no input line.
+inline void AddHelixText(TLineFinder &Output, std::string_view Text) { Output.AddText(Text); }
 
 } // namespace tornaline

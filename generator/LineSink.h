@@ -22,5 +22,7 @@ public:
 };
 
 inline void AddUserLine(TLineSink &Output, std::string_view Line) { Output.AddUserLine(Line); }
+// The spiral's helix: lines like a block's, given once.
+inline void AddHelixText(TLineSink &Output, std::string_view Text) { Output.AddText(Text); }
 
 } // namespace tornaline

@@ -34,8 +34,19 @@ TOutputCount::TBlock &TOutputCount::BlockOf(std::string_view Text) {
     if (Block.Data == Text.data() && Block.Size == Text.size()) return Block;
   TBlock &Block = Recent[Older];
   Older = 1 - Older;
-  Block = {Text.data(), Text.size(), LineBreaks(Text)};
+  Block = TBlock{};
+  Block.Data = Text.data();
+  Block.Size = Text.size();
+  Block.Lines = LineBreaks(Text);
   return Block;
+}
+
+void TOutputCount::AddHelixText(std::string_view Text) {
+  LineCount += LineBreaks(Text);
+  ByteCount += Text.size();
+  const double Seconds = FollowLines(Text, RapidFeed, Tool);
+  HelixTime += Seconds;
+  TotalSeconds += Seconds;
 }
 
 void TOutputCount::AddText(std::string_view Text) {

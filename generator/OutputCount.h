@@ -25,12 +25,15 @@ public:
   // The user's own line (the header, the footer): counted, not followed. Its words are for
   // the controller, in whatever form the user wrote them.
   void AddUserLine(std::string_view Line);
+  // The helix of spiral finishing: followed as any block, its time kept apart as well.
+  void AddHelixText(std::string_view Text);
   void Expect(std::uint64_t) {}
   bool Failed() const { return false; }
 
   std::uint64_t Lines() const { return LineCount; }
   std::uint64_t Bytes() const { return ByteCount; }
   double Seconds() const { return TotalSeconds; }
+  double HelixSeconds() const { return HelixTime; }
 
 private:
   // A block, and the time it took last from a tool state.
@@ -49,6 +52,7 @@ private:
   std::uint64_t LineCount = 0;
   std::uint64_t ByteCount = 0;
   double TotalSeconds = 0.0;
+  double HelixTime = 0.0;
   // The passes alternate between two blocks, a forward and a reverse one.
   TBlock Recent[2];
   std::size_t Older = 0;
@@ -57,5 +61,10 @@ private:
 // A user's line as the writer adds it: into the output as it is, into a count uncounted in time.
 inline void AddUserLine(TOutputLines &Output, std::string_view Line) { Output.Add(Line); }
 inline void AddUserLine(TOutputCount &Output, std::string_view Line) { Output.AddUserLine(Line); }
+
+// The helix's lines as the writer adds them: into the output as they are, into a count with
+// their time kept apart.
+inline void AddHelixText(TOutputLines &Output, std::string_view Text) { Output.AddText(Text); }
+inline void AddHelixText(TOutputCount &Output, std::string_view Text) { Output.AddHelixText(Text); }
 
 } // namespace tornaline

@@ -99,19 +99,35 @@ TPassCheck CheckPasses(const TParsedProgram &Program, const TProfilePasses &Pass
   }
   Check.Stock = Passes.Stock;
   Check.TooManyLayers = Passes.TooManyLayers;
+  Check.SpiralOffsetLine = Passes.Spiral.OffsetLine;
+  Check.SpiralTooManyMoves = Passes.Spiral.TooManyMoves;
+  Check.SpiralFeedTooSmall = Passes.Spiral.FeedTooSmall;
+  Check.SpiralFeed = Passes.Spiral.Feed;
   if (Check.NonNumber.Found) return Check;
   // Compared as written: a cut at 9.99996 is a cut at Z10.0000. Every layer starts where the
   // finishing passes start.
   const double StartX = StartPointX(Program, *Passes.StartItem);
-  // The arcs are those of the finishing passes, each known by its item.
+  // The arcs are those of the finishing passes, each known by its item; a spiral alone writes
+  // none of them (the layers' arcs are theirs).
+  const bool ArcsWritten = !Passes.Spiral.Asked || !Passes.Layers.empty();
   const std::vector<std::size_t> ArcItems = WrittenArcItems(Program, Dialect);
   std::vector<bool> Refused;
   Check.HighestCutZ = WrittenValue(FollowPasses(Passes.Forward, Passes.Reverse, StartX, ZAxisClearance, Dialect,
-                                                Count > 1, &ArcItems, &Refused));
+                                                Count > 1, ArcsWritten ? &ArcItems : nullptr,
+                                                ArcsWritten ? &Refused : nullptr));
   for (const TLayerPasses &Layer : Passes.Layers)
     Check.HighestCutZ = std::fmax(
         Check.HighestCutZ,
         WrittenValue(FollowPasses(Layer.Forward, Layer.Reverse, StartX, ZAxisClearance, Dialect, Count > 1)));
+  // The helix turns the rotary as it cuts: it must stay below the plane where the rotary turns
+  // otherwise, from its lead-in on the clearance plane to its rise.
+  if (Passes.Spiral.Written) {
+    TToolState Tool{.X = StartX, .Z = ZAxisClearance, .IncrementalCentres = IsGrbl(Dialect)};
+    TExtent Extent;
+    FollowLines(Passes.Spiral.Lead.Text(), 1.0, Tool, &Extent);
+    FollowLines(Passes.Spiral.Helix.Text(), 1.0, Tool, &Extent);
+    if (Extent.Cuts) Check.HighestCutZ = std::fmax(Check.HighestCutZ, WrittenValue(Extent.MaxCutZ));
+  }
   Check.Arcs = ArcCheckOf(Program, Refused, Dialect);
   Check.ClearsProfile = WrittenValue(ZAxisClearance) > Check.HighestCutZ;
   return Check;

@@ -31,14 +31,21 @@ struct TPassCheck {
   TStockCheck Stock;          // where the profile leaves the stock, when one is given
   bool TooManyLayers = false; // the roughing layers would make more passes than a run writes
   TArcCheck Arcs;             // in the first forward pass and the reverse pass after it
+  // Spiral finishing: the input line of an offset the helix cannot follow (0: none), and a pitch
+  // that asks for more moves than a run writes.
+  std::size_t SpiralOffsetLine = 0;
+  bool SpiralTooManyMoves = false;
+  bool SpiralFeedTooSmall = false; // a move of the helix would be written F0.0000
+  double SpiralFeed = 0.0;
 };
 
 // Checks the passes a run with these fields writes of Program (Passes formatted from it with
 // ZAxisClearance and Dialect): the lines that hold no number, and where the lines take the
 // machine, followed through their text as a controller follows it (FollowMoves), the first
 // forward pass and the reverse pass after it, of the finishing passes and of every roughing
-// layer; and the arcs of the finishing passes the controller refuses on the way, each known by
-// its item. With no start item, no pass or more passes than a run writes, Passes stays false.
+// layer, and the helix of spiral finishing from its lead-in on the clearance plane; and the arcs
+// of the finishing passes the controller refuses on the way, each known by its item. With no
+// start item, no pass or more passes than a run writes, Passes stays false.
 TPassCheck CheckPasses(const TParsedProgram &Program, const TProfilePasses &Passes, double TotalAngle,
                        double StepAngle, double ZAxisClearance, TDialect Dialect);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "generator/JobSummary.h"
+#include "generator/SpiralFinish.h"
 #include "shape/PassAngles.h"
 #include "base/TextNumbers.h"
 
@@ -65,7 +66,39 @@ std::string TimeText(double Seconds) {
   return Text;
 }
 
+static_assert(HelixLeastSeconds == 0.02, "the summary says 20 ms");
+
+// "4 min 10 s", "12 s", "1 h 2 min 5 s": whole seconds, to be added up against the file's.
+std::string ExactTimeText(double Seconds) {
+  if (!(Seconds < 6e16)) return "more than a billion years"; // as TimeText
+  const auto Whole = static_cast<std::uint64_t>(std::round(Seconds));
+  std::string Text;
+  if (Whole >= 3600) Text += std::to_string(Whole / 3600) + " h ";
+  if (Whole >= 60) Text += std::to_string(Whole / 60 % 60) + " min ";
+  return Text + std::to_string(Whole % 60) + " s";
+}
+
+// "a spiral of 12.5 turns at 2 mm a turn, A 0 to 4500, its moves 4 min 10 s", after the
+// roughing layers' passes when there are any.
+std::string SpiralText(const TJobSummary &Summary) {
+  const std::size_t Passes = Summary.RoughingPasses;
+  std::string Text;
+  if (Summary.Layers > 0)
+    Text += GroupedText(Passes) + (Passes == 1 ? " roughing pass (" : " roughing passes (") +
+            GroupedText(Summary.Layers) + (Summary.Layers == 1 ? " layer), then " : " layers), then ");
+  if (Summary.SpiralTurns == 0.0) return Text + "no spiral: the fragment has no feed move to follow";
+  Text += "a spiral of " + ShortNumber(Summary.SpiralTurns) + " turns at " + ShortNumber(Summary.SpiralPitch) +
+          " mm a turn, ";
+  Text += Summary.RotaryLetter;
+  Text += " 0 to " + ShortNumber(Summary.SpiralLastAngle) + ", its moves " + ExactTimeText(Summary.SpiralSeconds);
+  if (Summary.SpiralSlowedMoves > 0)
+    Text += " (" + GroupedText(Summary.SpiralSlowedMoves) +
+            (Summary.SpiralSlowedMoves == 1 ? " move slowed" : " moves slowed") + " to last 20 ms)";
+  return Text;
+}
+
 std::string PassesText(const TJobSummary &Summary) {
+  if (Summary.Spiral) return SpiralText(Summary);
   const std::size_t Passes = Summary.ForwardPasses + Summary.ReversePasses;
   const std::size_t All = Passes + Summary.RoughingPasses;
   std::string Text = GroupedText(All) + (All == 1 ? " pass" : " passes");

@@ -53,6 +53,7 @@ void AddGWord(double Value, TLineWords &Words) {
   else if (Value == 91.1) Words.Centres = 911;
   else if (Value == 20.0 || Value == 21.0) Words.Units = static_cast<int>(Value);
   else if (Value == 50.0) Words.ScalingOff = true;
+  else if (Value == 93.0 || Value == 94.0) Words.FeedMode = static_cast<int>(Value);
 }
 
 } // namespace
@@ -181,6 +182,7 @@ TToolMove StepTool(const TLineWords &Words, TToolState &Tool, char RotaryLetter)
   if (Words.Distance) Tool.Incremental = Words.Distance == 91;
   if (Words.Centres) Tool.IncrementalCentres = Words.Centres == 911;
   if (Words.ScalingOff) Tool.Scaled = false;
+  if (Words.FeedMode) Tool.InverseTime = Words.FeedMode == 93;
   if (Words.Motion >= 0) Tool.Motion = Words.Motion;
 
   const bool HasRotary = RotaryLetter == 'A' ? Words.HasA : RotaryLetter == 'B' ? Words.HasB
@@ -259,7 +261,11 @@ double LineSeconds(const TLineWords &Words, const TToolMove &Move, double RapidF
   const double Length = Move.Kind == mkArc ? ArcLength(Move.Clockwise, Move.FromX, Move.FromZ, Move.X, Move.Z,
                                                        Move.CX, Move.CZ, Extent)
                                            : std::hypot(Move.X - Move.FromX, Move.Z - Move.FromZ);
-  Seconds += 60.0 * (Move.Kind == mkRapid ? Length / RapidFeed : Minutes(Length, Tool.Feed));
+  // In inverse time (G93) a feed move takes 1 / its own F minutes, whatever its length.
+  if (Move.Kind != mkRapid && Tool.InverseTime && Words.HasFeed && Words.Feed > 0.0)
+    Seconds += 60.0 / Words.Feed;
+  else
+    Seconds += 60.0 * (Move.Kind == mkRapid ? Length / RapidFeed : Minutes(Length, Tool.Feed));
   if (Extent) {
     Extent->Add(Move.X, Move.Z);
     if (Move.Kind != mkRapid) Extent->AddCut(Move.Z);

@@ -22,6 +22,7 @@ struct TLineWords {
   int Centres = 0;            // 901 (G90.1: absolute arc centres), 911 (G91.1: relative)
   int Units = 0;              // 20, 21
   bool ScalingOff = false;    // G50
+  int FeedMode = 0;           // 93 (inverse time: F is 1 / the move's minutes), 94 (mm a minute); 0: none
   bool HasX = false, HasY = false, HasZ = false, HasA = false, HasB = false, HasFeed = false;
   double X = 0.0, Y = 0.0, Z = 0.0, A = 0.0, B = 0.0, I = 0.0, K = 0.0, P = 0.0, Feed = 0.0;
 };
@@ -43,6 +44,7 @@ struct TToolState {
   int Plane = 18;                       // 17, 18 or 19
   bool Inch = false;                    // G20
   bool Scaled = false;                  // a G51 in force
+  bool InverseTime = false;             // G93: each feed move takes 1 / its own F minutes
   bool KnownX = true, KnownZ = true;    // false until a line places the tool (a controller starts anywhere)
   char Rotary = '\0';                   // the rotary axis's letter FollowLines reads (RotaryLetter); none: not followed
   bool operator==(const TToolState &) const = default;
@@ -121,7 +123,7 @@ double LineSeconds(const TLineWords &Words, const TToolMove &Move, double RapidF
                    TExtent *Extent);
 
 // Seconds the lines (each ended by CR LF) take from Tool: feed moves and arcs by their length
-// at the feed in force, rapids at RapidFeed, the rotary's rapids at as many degrees a minute
+// at the feed in force (in inverse time, G93, 1 / the line's F minutes), rapids at RapidFeed, the rotary's rapids at as many degrees a minute
 // (a fair guess: the rotary axis has a rate of its own), dwells by their P. Tool ends where
 // the lines leave it. Every motion's end point, and the axis extremes of every arc, go into Extent
 // when one is given.

@@ -131,6 +131,16 @@ std::optional<std::string> PassRefusal(const TPassCheck &Check) {
   }
   if (Check.TooManyLayers)
     return "The roughing depth is too small: the layers give\nmore than a million passes\n\nConversion Aborted.";
+  if (Check.SpiralOffsetLine != 0)
+    return "Line " + std::to_string(Check.SpiralOffsetLine) +
+           " sets an offset (G52, G92): spiral finishing follows\nthe profile on the machine and takes no offset\n\n"
+           "Conversion Aborted.";
+  if (Check.SpiralFeedTooSmall)
+    return "The feed of the spiral (F" + GeneralText(Check.SpiralFeed) +
+           ") is too small: a move would take\nso long that its inverse-time F is written 0\n\nConversion Aborted.";
+  if (Check.SpiralTooManyMoves)
+    return "The pitch is too small: the spiral would take\nmore than " + GroupedText(MostHelixMoves) +
+           " moves\n\nConversion Aborted.";
   // The A axis turns with the tool on the clearance plane: below the part's top, it turns the
   // part into the tool.
   if (!Check.ClearsProfile)
@@ -220,8 +230,7 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     InputLines.reset();
 
     // The passes are formatted, and checked, before the output file exists.
-    const TProfilePasses Passes =
-        FormatPasses(*Program, TotalAngle, StepAngle, ZAxisClearance, Settings.Dialect, Settings.Stock);
+    const TProfilePasses Passes = FormatPasses(*Program, Settings);
     const std::uint64_t OutputBytes = OutputBytesToCheck(*Program, Passes, Settings);
     const TPassCheck Check = CheckPasses(*Program, Passes, TotalAngle, StepAngle, ZAxisClearance, Settings.Dialect);
     if (const auto Refusal = RunRefusal(Job, std::nullopt, OutputBytes, Check)) return Refuse(Window, *Refusal);

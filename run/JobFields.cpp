@@ -26,6 +26,7 @@ const TNumberField StepoverField = {"stepover", "2"};
 const TNumberField ScallopField = {"scallop height", "0.05"};
 const TNumberField ToolDiameterField = {"tool diameter", "6"};
 const TNumberField ToolAngleField = {"V-bit angle", "90"};
+const TNumberField PitchField = {"pitch", "2"};
 
 // One number field as read: empty, a number, or refused with the field's name and its text.
 struct TFieldNumber {
@@ -57,7 +58,7 @@ TFieldNumber ReadNumberField(const std::string &Text, const TNumberField &Field)
 
 // Every number field of a run, read once.
 struct TFieldNumbers {
-  TFieldNumber Total, Step, Clearance, Diameter, Depth, Stepover, ToolDiameter, ToolAngle, Scallop;
+  TFieldNumber Total, Step, Clearance, Diameter, Depth, Stepover, ToolDiameter, ToolAngle, Scallop, Pitch;
 };
 
 TFieldNumbers ReadNumbers(const TRunFields &Fields) {
@@ -69,7 +70,9 @@ TFieldNumbers ReadNumbers(const TRunFields &Fields) {
           ReadNumberField(Fields.StepoverText, StepoverField),
           ReadNumberField(Fields.ToolDiameterText, ToolDiameterField),
           ReadNumberField(Fields.ToolAngleText, ToolAngleField),
-          ReadNumberField(Fields.ScallopText, ScallopField)};
+          ReadNumberField(Fields.ScallopText, ScallopField),
+          // An indexed finish uses no pitch: what its field holds then is not looked at.
+          Fields.Finish == fnSpiral ? ReadNumberField(Fields.PitchText, PitchField) : TFieldNumber{}};
 }
 
 std::optional<std::string> StockRefusal(const TFieldNumbers &Numbers) {
@@ -128,6 +131,20 @@ std::optional<std::string> ScallopRefusal(const TRunFields &Fields, const TField
   return std::nullopt;
 }
 
+// Spiral finishing: a pitch above 0, and a stock, whose Z 0 on the rotary axis gives the radius
+// the feed along the surface is measured at.
+std::optional<std::string> SpiralRefusal(const TRunFields &Fields, const TFieldNumbers &Numbers) {
+  if (Fields.Finish != fnSpiral) return std::nullopt;
+  const TFieldNumber &Pitch = Numbers.Pitch;
+  if (Pitch.Refusal) return Pitch.Refusal;
+  if (Pitch.Empty || !(Pitch.Value > 0.0))
+    return "Please enter a value above 0 for\nthe pitch of the spiral (mm a turn)\n\nConversion Aborted.";
+  if (!Numbers.Diameter.Usable())
+    return "Spiral finishing needs the stock diameter:\nthe feed along the surface is taken at the radius\n\n"
+           "Conversion Aborted.";
+  return std::nullopt;
+}
+
 TJobSettings SettingsOf(const TRunFields &Fields, const TFieldNumbers &Numbers) {
   TJobSettings Settings;
   Settings.TotalAngle = Numbers.Total.Usable() ? Numbers.Total.Value : 360.0;
@@ -159,6 +176,8 @@ TJobSettings SettingsOf(const TRunFields &Fields, const TFieldNumbers &Numbers) 
     Settings.Stepover = 0.0;
     Settings.StepAngle = 5.0;
   }
+  Settings.Finish = Fields.Finish;
+  if (Numbers.Pitch.Usable() && Numbers.Pitch.Value > 0.0) Settings.Pitch = Numbers.Pitch.Value;
   return Settings;
 }
 
@@ -174,6 +193,7 @@ std::optional<std::string> FieldRefusal(const TRunFields &Fields, const TFieldNu
            " to turn the other way)\n\nConversion Aborted.";
   if (auto Refusal = StockRefusal(Numbers)) return Refusal;
   if (auto Refusal = ToolRefusal(Fields, Numbers)) return Refusal;
+  if (auto Refusal = SpiralRefusal(Fields, Numbers)) return Refusal;
   if (auto Refusal = ScallopRefusal(Fields, Numbers)) return Refusal;
   // The part is simulated with a tool: a tip of no shape cuts lines, not a surface.
   if (!Fields.StlPath.empty() && Fields.ToolShape == tsNone)

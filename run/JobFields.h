@@ -49,6 +49,10 @@ struct TRunFields {
   // How the shell asks for the other reading, in its own words, in the problem report's hints
   // on the lines the controller refuses.
   TReadingChoice ReadingChoice = {};
+  // The finishing after the roughing layers: indexed passes, or a helix of PitchText mm along X
+  // a turn (needs a stock; the pitch is read only for it).
+  TFinish Finish = fnIndexed;
+  std::string PitchText = {};
 };
 
 // The job the fields give: the values, and the first refusal of the fields. Each number field

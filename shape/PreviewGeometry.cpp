@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "shape/SpiralPath.h"
 #include "shape/StartPoint.h"
 #include "shape/Motion.h"
 
@@ -168,6 +169,27 @@ double ScaleBarLength(const TViewMapping &Mapping, double Pixels) {
   for (const double Factor : {5.0, 2.0, 1.0})
     if (Factor * Power <= Longest) return Factor * Power;
   return Power;
+}
+
+TPreviewShape SpiralPreviewShape(const TParsedProgram &Program, double Pitch, double StartX, double StockRadius) {
+  return SpiralPreviewShape(SpiralPath(Program, Pitch, StartX, StockRadius, HUGE_VAL, MostPreviewSpiralMoves));
+}
+
+TPreviewShape SpiralPreviewShape(const TSpiralPath &Path) {
+  TPreviewShape Shape;
+  if (Path.Points.size() < 2) return Shape;
+  Shape.Points.reserve(Path.Points.size());
+  for (const TSpiralPoint &Point : Path.Points) {
+    const TPreviewPoint Seen{Point.X, Point.Z * std::cos(Point.Degrees * std::numbers::pi / 180.0)};
+    Shape.Points.push_back(Seen);
+    if (Shape.Box.Empty) Shape.Box = {false, Seen.X, Seen.X, Seen.Z, Seen.Z};
+    Shape.Box.MinX = std::fmin(Shape.Box.MinX, Seen.X);
+    Shape.Box.MaxX = std::fmax(Shape.Box.MaxX, Seen.X);
+    Shape.Box.MinZ = std::fmin(Shape.Box.MinZ, Seen.Z);
+    Shape.Box.MaxZ = std::fmax(Shape.Box.MaxZ, Seen.Z);
+  }
+  Shape.Strokes.push_back({0, Shape.Points.size(), skFeed});
+  return Shape;
 }
 
 } // namespace tornaline

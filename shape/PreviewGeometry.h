@@ -49,6 +49,15 @@ struct TPreviewShape {
 // radius, and a start equal to the end a full turn.
 TPreviewShape PreviewShape(const TParsedProgram &Program);
 
+// The helix of spiral finishing seen from the side, as the preview draws it over the profile:
+// X across and the tip in the drawing's plane, Z cos(turn), so that each turn shows as one wave
+// from the part's top to its mirror image: one feed stroke, no start, the box of its points.
+// Empty without a pitch or a feed move, or past MostPreviewSpiralMoves.
+constexpr std::size_t MostPreviewSpiralMoves = 200000;
+TPreviewShape SpiralPreviewShape(const TParsedProgram &Program, double Pitch, double StartX, double StockRadius);
+// The same of a helix already worked out (SpiralPath).
+TPreviewShape SpiralPreviewShape(const struct TSpiralPath &Path);
+
 // Profile to screen: X to the right, Z up, one scale for both.
 struct TViewMapping {
   double Scale = 1.0;   // pixels per mm

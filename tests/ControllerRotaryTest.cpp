@@ -91,19 +91,32 @@ std::string Grbl11Refusal(std::string_view Line) {
 
 // Every line grbl 1.1 takes, and the rotary (Y) turned only by a "G0 Y..." line of its own with
 // the tool at the clearance plane: the Z of the last Z word, no offset being in force for grbl.
+// Along the helix of spiral finishing (between G93 and G94) Y turns on the helix's own feed
+// moves instead, one way only.
 void ExpectGrbl11Program(const std::string &Output, const std::string &Clearance) {
   std::string LastZ;
   std::size_t Turns = 0;
+  bool Helix = false;
+  double HelixY = 0.0;
   std::vector<TWord> Words;
   for (const std::string &Line : CrLfLines(Output)) {
     const std::string Refusal = Grbl11Refusal(Line);
     EXPECT_TRUE(Refusal.empty()) << Line << ": " << Refusal;
     if (!LineWords(Line, Words)) continue;
+    if (Line == "G93") Helix = true;
+    if (Line == "G94") Helix = false;
     for (const TWord &Word : Words) {
       if (Word.Letter == 'Y') {
         ++Turns;
+        if (Helix) {
+          EXPECT_TRUE(Words[0].Letter == 'G' && Words[0].Value == "1" && Words.back().Letter == 'F') << Line;
+          EXPECT_GE(std::stod(Word.Value), HelixY) << Line;
+          HelixY = std::stod(Word.Value);
+          continue;
+        }
         EXPECT_TRUE(Words.size() == 2 && Words[0].Letter == 'G' && Words[0].Value == "0") << Line;
         EXPECT_EQ(LastZ, Clearance) << Line;
+        HelixY = std::stod(Word.Value);
       }
     }
     for (const TWord &Word : Words)
@@ -145,6 +158,30 @@ TEST(Grbl11OnY, EveryFixtureKeepsToTheWordsGrbl11Takes) {
     }
   }
   EXPECT_GT(Written, 20u);
+}
+
+// Every fixture inside a stock, finished by a spiral and unwound: the lines grbl 1.1 takes, and
+// Y turning at the clearance plane or along the helix, one way, only.
+TEST(Grbl11OnY, SpiralTurnsTheRotaryOnlyAlongTheHelix) {
+  std::size_t Written = 0;
+  for (const std::string &Path : FixturePaths()) {
+    SCOPED_TRACE(Path);
+    TScratchFolder Folder;
+    TRunFields Fields{Path, Folder.Path("out.nc"), "30", "10", "500", "F300", "M2"};
+    Fields.Dialect = dlGrblY;
+    Fields.Rotary.Unwind = true;
+    Fields.StockDiameterText = "900";
+    Fields.Finish = fnSpiral;
+    Fields.PitchText = "5";
+    TRecordingWindow Window;
+    const TRunResult Result = ProfileRun(Fields, Window);
+    if (Result.Outcome == roRefused) continue; // below the axis, an offset: nothing written
+    const std::string Output = ReadFile(Fields.OutputPath);
+    if (Output.find("G93") == std::string::npos) continue; // no feed move: no helix
+    ++Written;
+    ExpectGrbl11Program(Output, "500.0000");
+  }
+  EXPECT_GT(Written, 5u);
 }
 
 // Some grbl forks scale rotary words by 25.4 under G20: whatever the fragment and the header say,

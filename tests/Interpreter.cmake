@@ -133,6 +133,39 @@ foreach(Tool ball flat v)
                         ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/interpreter/arcs-both-ways.nc ${OUTLINE_OPTIONS})
 endforeach()
 
+# Spiral finishing: the helix of a cylinder between shoulders (steps straight down and up) and of
+# a profile that turns back under an arc (its highest line followed), for each controller, after
+# roughing layers and with the rotary unwound: the rotary turns one way along the helix and
+# only at the clearance plane elsewhere, X advances the pitch a turn, the tip stays on the
+# profile, every move runs at the fragment's feed along the part's surface, and the summary's
+# time of the helix is the sum of its moves' (check_spiral.py).
+set(SPIRAL_CHECK ${CMAKE_CURRENT_SOURCE_DIR}/interpreter/check_spiral.py)
+set(SPIRAL_SHOULDERS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/spiral/cylinder-between-shoulders.nc)
+set(SPIRAL_TURNS_BACK ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/spiral/turns-back.nc)
+set(SHOULDERS_SPIRAL 400 --finish spiral --pitch 2 --stock-diameter 30 --clearance 20)
+set(TURNS_BACK_SPIRAL 300 --finish spiral --pitch 1.5 --stock-diameter 50 --clearance 30)
+foreach(Dialect linuxcnc grbl grbl-y)
+  set(Unwind "")
+  if(Dialect STREQUAL "grbl-y")
+    set(Unwind --unwind)
+  endif()
+  add_rs274_check(Interpreter.spiral.shoulders.${Dialect} ${SPIRAL_CHECK} ${SPIRAL_SHOULDERS} ${SHOULDERS_SPIRAL}
+                  --dialect ${Dialect} ${Unwind})
+  add_rs274_check(Interpreter.spiral.turns-back.${Dialect} ${SPIRAL_CHECK} ${SPIRAL_TURNS_BACK} ${TURNS_BACK_SPIRAL}
+                  --dialect ${Dialect} ${Unwind})
+  add_rs274_check(Interpreter.spiral.turns-back.roughing.${Dialect} ${SPIRAL_CHECK} ${SPIRAL_TURNS_BACK}
+                  ${TURNS_BACK_SPIRAL} --roughing-depth 4 --step-angle 30 --header F300 --dialect ${Dialect} --unwind)
+endforeach()
+# A pitch so long that the tolerance, not the rotary's 2 degrees, bounds the moves over the arc.
+add_rs274_check(Interpreter.spiral.turns-back.long-pitch ${SPIRAL_CHECK} ${SPIRAL_TURNS_BACK} 300 --finish spiral
+                --pitch 400 --stock-diameter 50 --clearance 30)
+# The shipped example's roughing layers and its helix, through every check of a conversion.
+add_interpreter_check(Interpreter.example-vase.spiral ${EXAMPLE_VASE} ${ROUGHING_OPTIONS} --finish spiral --pitch 2)
+add_interpreter_check(Interpreter.example-vase.spiral.grbl-y ${EXAMPLE_VASE} ${ROUGHING_OPTIONS} --finish spiral
+                      --pitch 2 --dialect grbl-y --unwind)
+add_rs274_check(Interpreter.spiral.shoulders.b-reversed ${SPIRAL_CHECK} ${SPIRAL_SHOULDERS} ${SHOULDERS_SPIRAL}
+                --rotary-axis B --reverse-rotary --unwind)
+
 # Every input fixture (the golden files' fragment among them, not their expected outputs) and
 # the example the documentation ships.
 file(GLOB_RECURSE EVERY_INPUT CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/*.nc)

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "shape/PartMesh.h"
 #include "shape/PreviewGeometry.h"
+#include "shape/SpiralPath.h"
 #include "base/Findings.h"
 #include "base/ReadingWarnings.h"
 #include "base/RunError.h"
@@ -48,6 +50,7 @@ const TTextField TextFields[] = {
     {"toolDiameter", &TRunFields::ToolDiameterText},
     {"toolAngle", &TRunFields::ToolAngleText},
     {"scallop", &TRunFields::ScallopText},
+    {"pitch", &TRunFields::PitchText},
 };
 
 // The choices, by the words of the command line's options.
@@ -69,6 +72,7 @@ const TChoiceField ChoiceFields[] = {
        Fields.ToolShape = Word == "flat" ? tsFlat : Word == "ball" ? tsBall : Word == "v" ? tsVee : tsNone;
      }},
     {"outline", [](TRunFields &Fields, const std::string &Word) { Fields.Outline = Word == "yes"; }},
+    {"finish", [](TRunFields &Fields, const std::string &Word) { Fields.Finish = Word == "spiral" ? fnSpiral : fnIndexed; }},
 };
 
 TRunFields FieldsOf(const val &Given) {
@@ -232,6 +236,18 @@ val Preview(val Given, double Width, double Height, double Margin) {
     Plane.set("reached", Check.Passes && !Check.ClearsProfile);
     Result.set("clearance", Plane);
   }
+  // The helix of spiral finishing seen from the side, in canvas pixels, as the window draws it.
+  if (Settings.Finish == fnSpiral && Settings.Pitch > 0.0 && Settings.Stock.Given() && Shape.HasStart) {
+    const TPreviewShape Spiral =
+        SpiralPreviewShape(Input.Program, Settings.Pitch, Shape.Start.X, Settings.Stock.Radius());
+    std::vector<double> Wave;
+    Wave.reserve(2 * Spiral.Points.size());
+    for (const TPreviewPoint &Point : Spiral.Points) {
+      Wave.push_back(ScreenX(View, Point.X));
+      Wave.push_back(ScreenY(View, Point.Z));
+    }
+    if (!Wave.empty()) Result.set("spiral", Numbers(Wave));
+  }
   // The stock's outline and its roughing layers, across the profile, in canvas pixels.
   if (Stock.Radius > 0.0) {
     val Lines = val::object();
@@ -279,6 +295,19 @@ val PartMeshOf(val Given) {
     Result.set("hasProfile", !Shape.Points.empty());
     Mesh = PartMesh(Shape, {Settings.TotalAngle, Settings.StepAngle,
                             Settings.Stock.Given() ? std::optional<double>(Settings.Stock.Radius()) : std::nullopt});
+    // The helix of spiral finishing on the part, in model millimetres: where a pass at the
+    // rotary's angle would cut.
+    if (Settings.Finish == fnSpiral && Settings.Pitch > 0.0 && Settings.Stock.Given() && Shape.HasStart) {
+      const TSpiralPath Spiral = SpiralPath(Input.Program, Settings.Pitch, Shape.Start.X, Settings.Stock.Radius(),
+                                            HUGE_VAL, MostPreviewSpiralMoves);
+      std::vector<float> Points;
+      Points.reserve(3 * Spiral.Points.size());
+      for (const TSpiralPoint &Point : Spiral.Points) {
+        const double Angle = Point.Degrees * std::numbers::pi / 180.0;
+        Points.insert(Points.end(), {float(Point.X), float(Point.Z * std::sin(Angle)), float(Point.Z * std::cos(Angle))});
+      }
+      if (!Points.empty()) Result.set("spiral", TypedArray("Float32Array", Points));
+    }
   } catch (const std::exception &) {
     Result.set("hasProfile", false); // the profile line says why
 

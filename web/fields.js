@@ -22,6 +22,8 @@ const TornalineFields = [
   { group: 'Stock (optional)', key: 'stepover', label: 'Stepover at the surface (mm)', default: '',
     option: '--stepover',
     hint: 'Distance between passes at the stock surface, in place of the angular step: 360 x stepover / (pi x diameter)' },
+  { group: 'Stock (optional)', key: 'pitch', label: 'Pitch of the spiral (mm a turn)', default: '', option: '--pitch',
+    hint: 'Distance along X a turn of the spiral, with the spiral finishing chosen below' },
   { group: 'Tool', key: 'toolDiameter', label: 'Tool diameter (mm)', default: '', option: '--tool-diameter',
     hint: 'Diameter of the cutter chosen below' },
   { group: 'Tool', key: 'toolAngle', label: 'V-bit angle (degrees)', default: '', option: '--tool-angle',
@@ -31,8 +33,14 @@ const TornalineFields = [
       'whose scallop stays at or under it for the tool on the part\'s largest radius; needs a tool' },
 ];
 
-// Choices: a check box (on and off words) or a list of (word, label) pairs.
+// Choices: a check box (on and off words) or a list of (word, label) pairs; one with a group
+// shows at the end of that group's fields.
 const TornalineChoices = [
+  { group: 'Stock (optional)', key: 'finish', label: 'Finishing', default: 'indexed', option: '--finish',
+    words: [['indexed', 'Indexed passes'], ['spiral', 'Spiral']],
+    hint: 'How the part is finished after the roughing layers: forward and reverse passes over the angles, or one ' +
+      'continuous helix (the rotary turns while X advances the pitch a turn, every move in inverse time, G93, at ' +
+      'the feed along the surface). The spiral needs the stock diameter.' },
   { key: 'reading', label: 'Read as CAM output (modal moves, R arcs, relative I J, ; comments)', default: 'exact',
     option: '--reading', check: { on: 'cam', off: 'exact' },
     hint: 'For fragments written by a CAM program: a line of axis words goes on with the last G0 to G3, words may ' +

@@ -37,12 +37,51 @@ function Store(key, value) {
   try { localStorage.setItem(StoredPrefix + key, value); } catch (e) { /* storage off: the page still works */ }
 }
 
+// One choice's box: a check box, or a list with its label.
+function BuildChoice(choice) {
+  const box = document.createElement('div');
+  const value = Stored(choice.key, choice.default);
+  if (choice.check) {
+    const label = document.createElement('label');
+    label.className = 'check';
+    const input = document.createElement('input');
+    input.type = 'checkbox';
+    input.id = choice.key;
+    input.checked = value === choice.check.on;
+    input.addEventListener('change', () => {
+      Store(choice.key, input.checked ? choice.check.on : choice.check.off);
+      SchedulePreview();
+    });
+    label.title = choice.hint || '';
+    label.append(input, ' ' + choice.label);
+    box.appendChild(label);
+  } else {
+    const label = document.createElement('label');
+    label.htmlFor = choice.key;
+    label.textContent = choice.label;
+    const select = document.createElement('select');
+    select.id = choice.key;
+    select.title = choice.hint || '';
+    for (const [word, text] of choice.words) select.add(new Option(text, word));
+    select.value = choice.words.some(([word]) => word === value) ? value : choice.default;
+    select.addEventListener('change', () => { Store(choice.key, select.value); SchedulePreview(); });
+    box.append(label, select);
+  }
+  return box;
+}
+
 function BuildFields() {
   const place = $('fields');
   let group = null;
   let pair = null;
+  // The choices of a group close it.
+  const CloseGroup = () => {
+    for (const choice of TornalineChoices)
+      if (group && choice.group === group) place.appendChild(BuildChoice(choice));
+  };
   for (const field of TornalineFields) {
     if (field.group !== group) {
+      CloseGroup();
       group = field.group;
       const title = document.createElement('div');
       title.className = 'group';
@@ -76,37 +115,9 @@ function BuildFields() {
       if (pair.children.length === 2) pair = null;
     }
   }
-  for (const choice of TornalineChoices) {
-    const box = document.createElement('div');
-    const value = Stored(choice.key, choice.default);
-    if (choice.check) {
-      const label = document.createElement('label');
-      label.className = 'check';
-      const input = document.createElement('input');
-      input.type = 'checkbox';
-      input.id = choice.key;
-      input.checked = value === choice.check.on;
-      input.addEventListener('change', () => {
-        Store(choice.key, input.checked ? choice.check.on : choice.check.off);
-        SchedulePreview();
-      });
-      label.title = choice.hint || '';
-      label.append(input, ' ' + choice.label);
-      box.appendChild(label);
-    } else {
-      const label = document.createElement('label');
-      label.htmlFor = choice.key;
-      label.textContent = choice.label;
-      const select = document.createElement('select');
-      select.id = choice.key;
-      select.title = choice.hint || '';
-      for (const [word, text] of choice.words) select.add(new Option(text, word));
-      select.value = choice.words.some(([word]) => word === value) ? value : choice.default;
-      select.addEventListener('change', () => { Store(choice.key, select.value); SchedulePreview(); });
-      box.append(label, select);
-    }
-    $('fields').appendChild(box);
-  }
+  CloseGroup();
+  for (const choice of TornalineChoices)
+    if (!choice.group) place.appendChild(BuildChoice(choice));
 }
 
 // The fields as the engine takes them.

@@ -291,6 +291,24 @@ function DrawPart(canvas, w, h, mesh, turn) {
   ctx.textBaseline = 'alphabetic';
   ctx.fillText(PassLinesText(mesh.passes, passesPerLine), 8, h - 8);
 
+  // The helix of spiral finishing on the near side of the part, where the surface faces the viewer.
+  if (mesh.spiral) {
+    const p = mesh.spiral;
+    ctx.strokeStyle = css('start', '#1a8f3a');
+    ctx.lineWidth = 1.2;
+    ctx.beginPath();
+    let drawing = false;
+    for (let i = 0; i < p.length; i += 3) {
+      const x = p[i], y = p[i + 1], z = p[i + 2];
+      if (r21 * y + r22 * z <= 0) { drawing = false; continue; }
+      const sx = midX + scale * (r00 * (x - centreX) + r01 * y + r02 * z);
+      const sy = midY - scale * (r10 * (x - centreX) + r11 * y + r12 * z);
+      if (drawing) ctx.lineTo(sx, sy); else ctx.moveTo(sx, sy);
+      drawing = true;
+    }
+    ctx.stroke();
+  }
+
   // The start of the first pass, hollow when it lies on the far side.
   if (mesh.start) {
     const s = mesh.start, length = 0.08 * reach;

@@ -105,6 +105,12 @@ function DrawPreview(canvas, w, h, preview) {
   ctx.strokeStyle = colour.feed;
   ctx.lineWidth = dense ? 1 : 2;
   for (const stroke of preview.strokes) if (!stroke.rapid) StrokePath(ctx, points, stroke, null);
+  // The helix of spiral finishing seen from the side: each turn one wave across the part.
+  if (preview.spiral) {
+    ctx.strokeStyle = colour.start;
+    ctx.lineWidth = 1;
+    StrokePath(ctx, preview.spiral, { begin: 0, end: preview.spiral.length / 2 }, null);
+  }
 
   if (preview.start) {
     const s = preview.start;

@@ -70,6 +70,34 @@ private slots:
     QCOMPARE(Reads, 4);
   }
 
+  // The helix of spiral finishing follows its fields on what was read, without reading again:
+  // a new pitch a new helix, indexed finishing or no stock none.
+  void SpiralFollowsItsFieldsWithoutReadingAgain() {
+    WriteWhole(Scratch.filePath("spiral.nc"), Profile);
+    TPreviewSource Source;
+    int Reads = 0;
+    CountReads(Source, Reads);
+    TRunFields Fields{InScratch("spiral.nc"), "", "360", "5", "30", "", "M2"};
+    Fields.StockDiameterText = "40";
+    Fields.PitchText = "2";
+    QVERIFY(FollowFields(Source, Fields));
+    QVERIFY(!Source.Spiral);
+    Fields.Finish = fnSpiral;
+    QVERIFY(!FollowFields(Source, Fields));
+    QVERIFY(Source.Spiral);
+    QCOMPARE(Source.Spiral->Turns, 20.0); // X 0 to 40 at 2 mm a turn
+    const auto First = Source.Spiral;
+    QVERIFY(!FollowFields(Source, Fields));
+    QCOMPARE(Source.Spiral, First);
+    Fields.PitchText = "4";
+    QVERIFY(!FollowFields(Source, Fields));
+    QCOMPARE(Source.Spiral->Turns, 10.0);
+    Fields.StockDiameterText.clear();
+    QVERIFY(!FollowFields(Source, Fields));
+    QVERIFY(!Source.Spiral);
+    QCOMPARE(Reads, 1);
+  }
+
   void ReadsAgainOnlyWhenPathTimeOrReadingChanges() {
     WriteWhole(Scratch.filePath("a.nc"), Profile);
     WriteWhole(Scratch.filePath("b.nc"), "G0 X0 Y0\nG1 X5 Y5 F100\n");

@@ -224,6 +224,27 @@ private slots:
     QVERIFY(ReadWhole(SettingsPath()).contains("\nOutline=no\n"));
   }
 
+  // The finishing's keys likewise, once the spiral or a pitch was given; the pitch's field is
+  // open to typing with the spiral only.
+  void FinishingComesBackNextTime() {
+    auto Form = Open();
+    QVERIFY(!Form->Stock.Edit9->isEnabled());
+    Form->Stock.FinishCombo->setCurrentIndex(1);
+    QVERIFY(Form->Stock.Edit9->isEnabled());
+    Form->Stock.Edit9->setText("1.5");
+    Form.reset();
+    QCOMPARE(ReadWhole(SettingsPath()), "[Tornaline]\nTotalAngle=360\nStepAngle=5\nZAxisClearance=10.0\nInitialDir=" +
+                                            Scratch.path().toUtf8() +
+                                            "\nFinish=spiral\nPitch=1.5\n[GCode]\nHeader=\n"
+                                            "Footer=M2\nReading=exact\nDialect=linuxcnc\nRotaryAxis=A\nReverseRotary=no\nUnwind=no\n");
+    Form = Open();
+    QCOMPARE(Form->Stock.FinishCombo->currentIndex(), 1);
+    QCOMPARE(Form->Stock.Edit9->text(), QStringLiteral("1.5"));
+    Form->Stock.FinishCombo->setCurrentIndex(0);
+    Form.reset();
+    QVERIFY(ReadWhole(SettingsPath()).contains("\nFinish=indexed\nPitch=1.5\n"));
+  }
+
   void TypedHeaderIsWrittenWithItsBlanksAndReadBackWithout() {
     auto Form = Open();
     Form->Header->setText("  G90  ");

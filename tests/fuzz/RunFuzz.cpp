@@ -125,6 +125,14 @@ void ChooseTool(TFuzzRun &Run, std::uint8_t Byte) {
 
 void ChooseOutline(TFuzzRun &Run, std::uint8_t Byte) { Run.Fields.Outline = (Byte & 1) != 0; }
 
+// Spiral finishing, with a pitch among the common ones and those refused (none, 0, below 0, no
+// number, so small that it asks for too many moves).
+void ChooseFinish(TFuzzRun &Run, std::uint8_t Byte) {
+  static const char *const Pitches[] = {"2", "50", "", "0", "-1", "abc", "1e-7", "10"};
+  Run.Fields.Finish = Byte & 1 ? fnSpiral : fnIndexed;
+  Run.Fields.PitchText = Pick(Pitches, Byte >> 1);
+}
+
 // The scallop height in place of the step (most often none), and the STL of the simulated part.
 void ChooseScallop(TFuzzRun &Run, std::uint8_t Byte) {
   static const char *const Scallops[] = {"", "", "", "", "0.05", "0.5", "0", "-1", "1e-12", "abc", "3", "0.001"};
@@ -133,14 +141,14 @@ void ChooseScallop(TFuzzRun &Run, std::uint8_t Byte) {
 }
 
 // One byte an option, in this order, at the head of the input. A new option is one more entry
-// here (the simulation, the spiral, the scallop as they land); until
+// here; until
 // then its byte chooses nothing, so the inputs found so far keep their meaning.
 using TChoose = void (*)(TFuzzRun &Run, std::uint8_t Byte);
 constexpr std::size_t OptionBytes = 16;
 const TChoose Options[OptionBytes] = {
     ChooseReading,       ChooseDialect,       ChooseRotary,   ChooseAngles, ChooseClearance,
     ChooseHeaderAndFooter, ChooseStockDiameter, ChooseRoughingDepth, ChooseStepover, ChooseView,
-    ChooseTool,          ChooseOutline,       ChooseScallop,
+    ChooseTool,          ChooseOutline,       ChooseFinish, ChooseScallop,
     // free for the options still to come
 };
 

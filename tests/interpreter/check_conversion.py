@@ -6,7 +6,7 @@ Usage: check_conversion.py TORNALINE_CLI FIXTURE TOOL_TABLE [--same-path] [--off
 The options go to tornaline-cli as they are (for example --reading cam --dialect grbl).
 Passes (exit 0) when the conversion is written, rs274 accepts every line of it, the rotary
 axis (A, B with --rotary-axis B, Y with --dialect grbl-y) only turns with the tool at the
-clearance plane, every rapid that moves along X or towards the axis stays at or above the
+clearance plane or along the helix of spiral finishing, every rapid that moves along X or towards the axis stays at or above the
 part's top (the highest point a feed move or an arc ends at), and the first reverse pass cuts
 along the stretch of X the first forward pass cuts. With --offset-before-cut (a fixture that
 sets an offset between its first move and its first cut) the stretches are not compared: the
@@ -137,7 +137,8 @@ ARC_INDEX = {"A": 6, "B": 7, "Y": 5}
 
 def a_turns(canonical, rotary="A"):
     """The number of motions that turn the rotary axis (A unless told), and those among them
-    that are not a rapid from and to the clearance plane, in machine Z. The interpreter gives
+    that are not a rapid from and to the clearance plane, in machine Z, nor a feed move of the
+    helix of spiral finishing (in inverse time). The interpreter gives
     positions in the program's coordinates and the offsets apart; their sum is where the tool
     really is, so an offset that a pass leaves in force shows as a turn at the wrong height."""
     offset_g92 = 0.0
@@ -146,7 +147,12 @@ def a_turns(canonical, rotary="A"):
     a = None
     turns = 0
     found = []
+    helix = False  # the moves in inverse time (G93) of spiral finishing
     for line in canonical:
+        if 'COMMENT("interpreter: feed mode set to inverse time")' in line:
+            helix = True
+        elif 'COMMENT("interpreter: feed mode set to units per minute")' in line:
+            helix = False
         match = COMMAND.search(line)
         if not match:
             continue
@@ -165,7 +171,8 @@ def a_turns(canonical, rotary="A"):
         end_z = round(end_z + offset_g92 + offset_g5x, 4)
         if a is not None and end_a != a:
             turns += 1
-            if kind != "STRAIGHT_TRAVERSE" or z != CLEARANCE or end_z != CLEARANCE:
+            along_helix = helix and kind == "STRAIGHT_FEED"
+            if not along_helix and (kind != "STRAIGHT_TRAVERSE" or z != CLEARANCE or end_z != CLEARANCE):
                 found.append("%s: %s turns from %s to %s between Z %s and Z %s" % (line.strip(), rotary, a, end_a, z,
                                                                                 end_z))
         z, a = end_z, end_a

@@ -29,6 +29,8 @@ function CliArguments(fields) {
   for (const field of TornalineFields) {
     // The page keeps the angular step beside a stepover, which the command line refuses.
     if (field.key === 'stepAngle' && (fields.stepover || fields.scallop)) continue;
+    // Likewise a pitch beside indexed finishing, which uses none.
+    if (field.key === 'pitch' && fields.finish !== 'spiral') continue;
     if (fields[field.key] !== '' || field.default !== '') args.push(field.option, fields[field.key]);
   }
   for (const choice of TornalineChoices) {
@@ -88,6 +90,9 @@ async function Main() {
       runs.push({ reading, dialect: 'grbl-y', clearance: '100000', unwind: 'yes' });
       runs.push({ reading, rotaryAxis: 'B', reverseRotary: 'yes', clearance: '100000' });
       runs.push({ reading, clearance: '100000', stockDiameter: '100', roughingDepth: '7', stepover: '21.8' });
+      // Spiral finishing after the layers: the helix in inverse time, unwound.
+      runs.push({ reading, clearance: '60', stockDiameter: '100', roughingDepth: '20', stepAngle: '30', finish: 'spiral',
+                  pitch: '3', unwind: 'yes' });
       // Read as the part's outline: the tool tip's path over it, for a ball and a V-bit.
       runs.push({ reading, clearance: '100000', tool: 'ball', toolDiameter: '6', outline: 'yes' });
       runs.push({ reading, clearance: '100000', tool: 'v', toolDiameter: '3', toolAngle: '60', outline: 'yes' });
