@@ -223,6 +223,8 @@ std::vector<TPartRadius> PartOfJob(const TParsedProgram &Outline) {
 std::vector<TPartRadius> PartOf(const TParsedProgram &Program, const TParsedProgram &Outline,
                                 const TProfilePasses &Passes, const TJobSettings &Settings) {
   if (Settings.Outline && !Outline.empty()) return PartOfJob(Outline);
+  // A spiral finish writes no forward pass: the part is the one an indexed pass would follow.
+  if (Passes.StartItem && Passes.Forward.Text().empty()) return PartOf(Program, Outline, Settings);
   return PartOfPasses(Passes, Settings, Program);
 }
 
@@ -277,9 +279,7 @@ TJobCut CutOfJob(const TParsedProgram &Program, const TParsedProgram &Outline, c
 }
 
 TJobCut CutOfJob(const TParsedProgram &Program, const TParsedProgram &Outline, const TJobSettings &Settings) {
-  const TProfilePasses Passes = FormatPasses(Program, Settings.TotalAngle, Settings.StepAngle,
-                                             Settings.ZAxisClearance, Settings.Dialect, Settings.Stock);
-  return CutOfJob(Program, Outline, Passes, Settings);
+  return CutOfJob(Program, Outline, FormatPasses(Program, Settings), Settings);
 }
 
 } // namespace tornaline
