@@ -95,6 +95,7 @@ template <class TPlace>
 std::vector<double> LowestInColumns(const TPreviewShape &Shape, std::size_t Count, TPlace &&Place,
                                     std::vector<bool> *Joined) {
   std::vector<double> Least(Count, std::numeric_limits<double>::infinity());
+  if (Count == 0) return Least; // a view with no width: no column for a move to fall in
   const double Columns = static_cast<double>(Count);
   for (const TPreviewStroke &Stroke : Shape.Strokes) {
     for (std::size_t I = Stroke.Begin + 1; I < Stroke.End; ++I) {

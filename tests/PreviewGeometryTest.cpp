@@ -289,6 +289,14 @@ TEST(PreviewGeometry, PartRadii) {
   }
 }
 
+// A window shrunk to nothing still asks: no column, and a move across where the view would be
+// must not be counted into one (a column index below zero).
+TEST(PreviewGeometry, PartRadiiOfAViewWithNoWidth) {
+  const TPreviewShape Shape = PreviewShape({Motion(1, -20, 6, 30, 6)});
+  EXPECT_TRUE(tornaline::PartRadii(Shape, {1.0, 0.0, 0.0}, 0).empty());
+  EXPECT_TRUE(tornaline::PartRadii(Shape, {1.0, 0.0, 0.0}, -5).empty());
+}
+
 // From (-1e308 0) to (1e308 0) about (0 -1.5e308): both radii overflow a double.
 TEST(PreviewGeometry, ArcOfARadiusBeyondADoubleIsDrawnStraight) {
   const TPreviewShape Shape = PreviewShape({Motion(2, -1e308, 0, 1e308, 0, 0, -1.5e308)});
