@@ -8,9 +8,6 @@ namespace tornaline {
 
 namespace {
 
-// What the line shows as 0.0000 mm is nothing.
-constexpr double Nothing = 0.00005;
-
 std::string Where(double X, double Angle, char Letter) {
   return "(X " + FixedText(1, X) + ", " + std::string(1, Letter) + " " + FixedText(1, Angle) + ")";
 }
@@ -47,10 +44,10 @@ TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartPoint
 
 std::string CutLine(const TCutMeasures &Measures, char Letter) {
   std::string Line = "cut: ";
-  Line += Measures.MostLeft < Nothing ? "nothing left on the part"
+  Line += Measures.MostLeft < CutNothing ? "nothing left on the part"
                                       : "scallops up to " + FixedText(4, Measures.MostLeft) + " mm " +
                                             Where(Measures.LeftX, Measures.LeftAngle, Letter);
-  Line += Measures.DeepestCut < Nothing ? ", nothing cut into the part"
+  Line += Measures.DeepestCut < CutNothing ? ", nothing cut into the part"
                                         : ", " + FixedText(4, Measures.DeepestCut) + " mm cut into the part " +
                                               Where(Measures.CutX, Measures.CutAngle, Letter);
   return Line;

@@ -8,6 +8,9 @@
 
 namespace tornaline {
 
+// What the `cut:` line shows as 0.0000 mm is nothing, mm.
+constexpr double CutNothing = 0.00005;
+
 struct TCutMeasures {
   bool Measured = false;  // the part lies over the grid
   double MostLeft = 0.0;  // mm above the part (0 when nothing stands above it)
