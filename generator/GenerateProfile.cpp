@@ -158,6 +158,11 @@ void WriteProgram(const TParsedProgram &Program, const TProfilePasses &Passes, c
   WriteWhole(Program, Passes, Settings, Problems, Output);
 }
 
+void WriteProgram(const TParsedProgram &Program, const TProfilePasses &Passes, const TJobSettings &Settings,
+                  TProblemList &Problems, TLineSink &Output) {
+  WriteWhole(Program, Passes, Settings, Problems, Output);
+}
+
 TOutputCount CountProgram(const TParsedProgram &Program, const TProfilePasses &Passes, const TJobSettings &Settings) {
   // Timed from the start point on the clearance plane, at the header's feed: the tool's place
   // before the set-up block is not known, and no figure of the header's other words is taken.

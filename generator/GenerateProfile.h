@@ -12,6 +12,7 @@
 #include "base/OutputLines.h"
 #include "base/ProblemReport.h"
 #include "generator/JobSettings.h"
+#include "generator/LineSink.h"
 #include "generator/OutputCount.h"
 #include "generator/PassLine.h"
 #include "generator/RoughingLayer.h"
@@ -60,6 +61,10 @@ void GenerateProfile(const TParsedProgram &Program, TProblemList &Problems, TOut
 // below comes from it too.
 void WriteProgram(const TParsedProgram &Program, const TProfilePasses &Passes, const TJobSettings &Settings,
                   TProblemList &Problems, TOutputLines &Output);
+
+// The same program handed to another reader of its lines as it is written.
+void WriteProgram(const TParsedProgram &Program, const TProfilePasses &Passes, const TJobSettings &Settings,
+                  TProblemList &Problems, TLineSink &Output);
 
 // The same program counted instead of written: its lines, its bytes and the machine's time
 // over it. The angles must give no more than MaxPasses passes.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "generator/ForwardPass.h"
+#include "generator/LineSink.h"
 #include "generator/OffsetLine.h"
 #include "generator/OutputCount.h"
 #include "generator/ReversePass.h"
@@ -146,5 +147,10 @@ template void WriteStartPoint(TOutputCount &, double, TDialect);
 template void WritePassHeader(TOutputCount &, double, bool, TDialect, const TRotaryAxis &);
 template void WriteUnwind(TOutputCount &, TDialect, const TRotaryAxis &);
 template void WriteFooterBlock(TOutputCount &, const std::string &);
+template void WriteSetUpBlock(TLineSink &, const std::string &, double, TDialect);
+template void WriteStartPoint(TLineSink &, double, TDialect);
+template void WritePassHeader(TLineSink &, double, bool, TDialect, const TRotaryAxis &);
+template void WriteUnwind(TLineSink &, TDialect, const TRotaryAxis &);
+template void WriteFooterBlock(TLineSink &, const std::string &);
 
 } // namespace tornaline

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "generator/Dialect.h"
+#include "generator/LineSink.h"
 #include "generator/OffsetLine.h"
 #include "generator/OutputCount.h"
 #include "generator/OutputLayout.h"
@@ -266,5 +267,6 @@ void WriteLayerReturn(TSink &Output, const TParsedProgram &Program, double Start
 // Written to the output and to its count.
 template void WriteLayerReturn(TOutputLines &, const TParsedProgram &, double, TDialect);
 template void WriteLayerReturn(TOutputCount &, const TParsedProgram &, double, TDialect);
+template void WriteLayerReturn(TLineSink &, const TParsedProgram &, double, TDialect);
 
 } // namespace tornaline

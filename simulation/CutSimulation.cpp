@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -11,6 +12,7 @@
 #include "generator/RotaryAxis.h"
 #include "generator/ToolTravel.h"
 #include "simulation/SweptRows.h"
+#include <memory>
 
 namespace tornaline {
 
@@ -174,47 +176,60 @@ struct TPieceHash {
   }
 };
 
-// The program's lines into steps: each stretch between turns of the rotary axis read once
-// (the passes repeat them) and each path kept once.
-class TProgramReader {
+} // namespace
+
+// The program's lines into steps as they are written: each stretch between turns of the
+// rotary axis read once (the passes repeat them) and each path kept once. A pass block given
+// again (the same text, from the same tool state) is known by where its text lies, unread.
+class TCutReader {
 public:
-  TProgramReader(std::string_view Text, char Letter) : Text(Text), Letter(Letter) {
+  explicit TCutReader(char Letter) : Letter(Letter) {
     Tool.Plane = 17; // a controller's own start: the program sets G18
     Tool.KnownX = Tool.KnownZ = false;
   }
 
-  void Read() {
-    std::size_t Pos = 0, Line = 1;
+  // One line, without its line end.
+  void Line(std::string_view Line) {
+    const TLineWords Words = ReadLineWords(Line);
+    if (HasRotaryWord(Words, Letter)) {
+      Turn(Words);
+      return;
+    }
+    std::string Text(Line);
+    Text += "\r\n";
+    if (Quiet(Words)) AddTail(Text, 1);
+    else AddBody(Text, false);
+  }
+
+  // Lines that end in LF (the last may have none); the text stays alive until the reading ends.
+  void Text(std::string_view Text) {
+    if (Text.empty() || KnownBlock(Text)) return;
+    const bool Fresh = !HasBody() && TailLines == 0;
+    std::size_t Pos = 0;
+    bool Turned = false;
+    NextUpper = NextLower = std::string_view::npos;
     while (Pos < Text.size()) {
-      TStretch Next;
-      if (!Predicted(Pos, Next)) {
-        Next.TurnStart = Next.TurnEnd = Text.size();
-        Next.Turns = NextTurnLine(Pos, Next.TurnStart, Next.TurnEnd, Next.TurnWords);
-        // The comment lines before a turn name the pass and its angle: left out of the chunk.
-        Next.BodyEnd = Next.TurnStart;
-        while (Next.BodyEnd > Pos) {
-          const std::size_t Start = LineStartBefore(Next.BodyEnd - 1, Pos);
-          if (!Quiet(ReadLineWords(LineAt(Text, Start, Next.BodyEnd - 1)))) break;
-          Next.BodyEnd = Start;
-          ++Next.Tail;
-        }
-        if (Next.BodyEnd > Pos) Next.Chunk = ChunkOf(Text.substr(Pos, Next.BodyEnd - Pos));
-      }
-      if (Next.BodyEnd > Pos) {
-        Steps.push_back({skChunk, Next.Chunk, Line, Tool.Angle, {}});
-        Line += Chunks[Next.Chunk].Lines;
-        Recent[0] = Recent[1];
-        Recent[1] = Next.Chunk;
-      }
-      Line += Next.Tail;
-      if (!Next.Turns) break;
-      TurnLine(Next.TurnWords, Line);
-      ++Line;
-      Pos = Next.TurnEnd;
+      std::size_t Start = Text.size(), End = Text.size();
+      TLineWords Words;
+      const bool Turns = NextTurnLine(Text, Pos, Start, End, Words);
+      Segment(Text.substr(Pos, Start - Pos));
+      if (!Turns) break;
+      Turned = true;
+      Turn(Words);
+      Pos = End;
+    }
+    // A block with no turn in it, read from a fresh stretch: known by its place next time.
+    if (Fresh && !Turned && HasBody() && !OwnedBody && View.data() == Text.data()) {
+      TBlock &Block = Blocks[NextBlock];
+      NextBlock = (NextBlock + 1) % std::size(Blocks);
+      Block = {Text.data(), Text.size(), View.size(), TailText, TailLines, NoChunk};
+      PendingBlock = &Block;
     }
   }
 
-  std::string_view Text;
+  // The end of the program.
+  void Finish() { Flush(); }
+
   char Letter;
   TToolState Tool;
   std::vector<TChunk> Chunks;
@@ -224,59 +239,125 @@ public:
   std::size_t UnfollowedLine = 0;
 
 private:
-  // The lines from one turn of the rotary axis to the next: a chunk, the quiet lines after it,
-  // and the turn's line.
-  struct TStretch {
-    std::uint32_t Chunk = 0;
-    std::size_t BodyEnd = 0, Tail = 0, TurnStart = 0, TurnEnd = 0;
-    bool Turns = false;
-    TLineWords TurnWords;
+  static constexpr std::uint32_t NoChunk = 0xffffffffu;
+
+  // A block of text met before, where it lies: its body (up to its trailing quiet lines),
+  // those lines, and the chunk it was read into.
+  struct TBlock {
+    const char *Data = nullptr;
+    std::size_t Size = 0, BodySize = 0;
+    std::string Tail;
+    std::size_t TailLines = 0;
+    std::uint32_t Chunk = NoChunk;
   };
 
-  // Passes alternate: the chunk read two chunks before (or the one before) most often comes
-  // again. It is taken when its text stands at Pos, it starts from this state, and only quiet
-  // lines lie between it and the next turn (or the end): exactly what the search would find.
-  bool Predicted(std::size_t Pos, TStretch &Next) {
+  bool HasBody() const { return OwnedBody ? !Owned.empty() : !View.empty(); }
+  std::string_view Body() const { return OwnedBody ? std::string_view(Owned) : View; }
+
+  // The block given again at the start of a stretch, from the state it was read from.
+  bool KnownBlock(std::string_view Text) {
+    if (HasBody() || TailLines > 0) return false;
     TToolState Key = Tool;
     Key.Angle = Key.OffsetAngle = 0.0;
-    for (const std::uint32_t Candidate : {Recent[0], Recent[1]}) {
-      if (Candidate == NoChunk) continue;
-      const TChunk &Chunk = Chunks[Candidate];
-      if (!(Chunk.Before == Key) || Text.compare(Pos, Chunk.Body.size(), Chunk.Body) != 0) continue;
-      std::size_t At = Pos + Chunk.Body.size(), Tail = 0;
-      while (true) {
-        if (At >= Text.size()) {
-          Next = {Candidate, Pos + Chunk.Body.size(), Tail, Text.size(), Text.size(), false, {}};
-          break;
-        }
-        const std::size_t Break = Text.find('\n', At);
-        const std::size_t End = Break == std::string_view::npos ? Text.size() : Break + 1;
-        const TLineWords Words = ReadLineWords(LineAt(Text, At, Break == std::string_view::npos ? Text.size() : Break));
-        if (HasRotaryWord(Words, Letter)) {
-          Next = {Candidate, Pos + Chunk.Body.size(), Tail, At, End, true, Words};
-          break;
-        }
-        if (!Quiet(Words)) return false;
-        ++Tail;
-        At = End;
-      }
-      const double Angle = Tool.Angle, OffsetAngle = Tool.OffsetAngle;
-      Tool = Chunk.After;
-      Tool.Angle = Angle;
-      Tool.OffsetAngle = OffsetAngle;
+    for (const TBlock &Block : Blocks) {
+      if (Block.Data != Text.data() || Block.Size != Text.size() || Block.Chunk == NoChunk) continue;
+      if (!(Chunks[Block.Chunk].Before == Key)) continue;
+      View = Text.substr(0, Block.BodySize);
+      TailText = Block.Tail;
+      TailLines = Block.TailLines;
+      PendingChunk = Block.Chunk;
       return true;
     }
     return false;
   }
 
-  // The next line at or after Pos that holds the rotary axis's word: [Start, End), End past
-  // its line break. The letter is looked for first, then its line read.
-  bool NextTurnLine(std::size_t Pos, std::size_t &Start, std::size_t &End, TLineWords &Words) {
+  // Lines with no turn among them: the quiet lines at their end (comments that name the next
+  // pass) are kept apart, out of the chunk, unless more of the stretch follows them.
+  void Segment(std::string_view Lines) {
+    std::size_t BodyEnd = Lines.size(), Tail = 0;
+    while (BodyEnd > 0) {
+      std::size_t LineEnd = BodyEnd;
+      if (Lines[LineEnd - 1] == '\n') --LineEnd;
+      std::size_t Start = LineEnd;
+      while (Start > 0 && Lines[Start - 1] != '\n') --Start;
+      if (!Quiet(ReadLineWords(LineAt(Lines, Start, LineEnd)))) break;
+      BodyEnd = Start;
+      ++Tail;
+    }
+    AddBody(Lines.substr(0, BodyEnd), true);
+    AddTail(Lines.substr(BodyEnd), Tail);
+  }
+
+  // Lines that end in a motion or a setting. Kept: where they lie, when they start the stretch.
+  void AddBody(std::string_view Lines, bool Kept) {
+    if (Lines.empty()) return;
+    PendingChunk = NoChunk;
+    PendingBlock = nullptr;
+    if (!HasBody() && TailLines == 0 && Kept) {
+      View = Lines;
+      OwnedBody = false;
+      return;
+    }
+    if (!OwnedBody) {
+      Owned.assign(View);
+      OwnedBody = true;
+    }
+    Owned += TailText;
+    Owned += Lines;
+    TailText.clear();
+    TailLines = 0;
+  }
+
+  void AddTail(std::string_view Lines, std::size_t Count) {
+    if (Count == 0) return;
+    TailText += Lines;
+    TailLines += Count;
+  }
+
+  // The stretch read: its chunk a step; the next line's number.
+  std::size_t Flush() {
+    std::size_t Next = StretchLine;
+    if (HasBody()) {
+      std::uint32_t Chunk = PendingChunk;
+      if (Chunk != NoChunk) {
+        const double Angle = Tool.Angle, OffsetAngle = Tool.OffsetAngle;
+        Tool = Chunks[Chunk].After;
+        Tool.Angle = Angle;
+        Tool.OffsetAngle = OffsetAngle;
+      } else {
+        Chunk = ChunkOf();
+      }
+      if (PendingBlock) PendingBlock->Chunk = Chunk;
+      Steps.push_back({skChunk, Chunk, StretchLine, Tool.Angle, {}});
+      Next += Chunks[Chunk].Lines;
+    }
+    Next += TailLines;
+    View = {};
+    Owned.clear();
+    OwnedBody = false;
+    TailText.clear();
+    TailLines = 0;
+    PendingChunk = NoChunk;
+    PendingBlock = nullptr;
+    return Next;
+  }
+
+  void Turn(const TLineWords &Words) {
+    const std::size_t Line = Flush();
+    TurnLine(Words, Line);
+    StretchLine = Line + 1;
+  }
+
+  // The next line of Text at or after Pos that holds the rotary axis's word: [Start, End), End
+  // past its line break. The letter is looked for first, then its line read.
+  bool NextTurnLine(std::string_view Text, std::size_t Pos, std::size_t &Start, std::size_t &End, TLineWords &Words) {
     const char Upper = Letter, Lower = static_cast<char>(Letter - 'A' + 'a');
     while (Pos < Text.size()) {
-      const std::size_t Found = std::min(FindFrom(Upper, Pos, NextUpper), FindFrom(Lower, Pos, NextLower));
+      const std::size_t Found =
+          std::min(FindFrom(Text, Upper, Pos, NextUpper), FindFrom(Text, Lower, Pos, NextLower));
       if (Found >= Text.size()) return false;
-      const std::size_t LineStart = LineStartBefore(Found, Pos);
+      std::size_t LineStart = Found;
+      while (LineStart > Pos && Text[LineStart - 1] != '\n') --LineStart;
       const std::size_t Break = Text.find('\n', Found);
       const std::size_t LineEnd = Break == std::string_view::npos ? Text.size() : Break;
       const std::size_t Next = Break == std::string_view::npos ? Text.size() : Break + 1;
@@ -291,16 +372,11 @@ private:
     return false;
   }
 
-  std::size_t FindFrom(char Wanted, std::size_t Pos, std::size_t &Next) const {
+  static std::size_t FindFrom(std::string_view Text, char Wanted, std::size_t Pos, std::size_t &Next) {
     if (Next != std::string_view::npos && Next >= Pos) return Next;
     const void *Hit = std::memchr(Text.data() + Pos, Wanted, Text.size() - Pos);
     Next = Hit ? static_cast<std::size_t>(static_cast<const char *>(Hit) - Text.data()) : Text.size();
     return Next;
-  }
-
-  std::size_t LineStartBefore(std::size_t At, std::size_t Floor) const {
-    while (At > Floor && Text[At - 1] != '\n') --At;
-    return At;
   }
 
   void Note(TUnfollowed Kind, std::size_t Line) {
@@ -320,22 +396,31 @@ private:
     return ufNone;
   }
 
-  std::uint32_t ChunkOf(std::string_view Body) {
+  // The stretch's chunk: one met before (the same text from the same state), or read now, its
+  // text kept when it was gathered here rather than lying in the program's own blocks.
+  std::uint32_t ChunkOf() {
+    const std::string_view Text = Body();
     TToolState Key = Tool;
     const double Angle = Tool.Angle, OffsetAngle = Tool.OffsetAngle;
     Key.Angle = Key.OffsetAngle = 0.0;
-    const std::uint64_t Hash = Mix(TextHash(Body), StateHash(Key));
+    const std::uint64_t Hash = Mix(TextHash(Text), StateHash(Key));
     const auto [First, Last] = Known.equal_range(Hash);
     for (auto Entry = First; Entry != Last; ++Entry) {
       const TChunk &Chunk = Chunks[Entry->second];
-      if (Chunk.Body == Body && Chunk.Before == Key) {
+      if (Chunk.Body == Text && Chunk.Before == Key) {
         Tool = Chunk.After;
         Tool.Angle = Angle;
         Tool.OffsetAngle = OffsetAngle;
         return Entry->second;
       }
     }
-    TChunk Chunk{Body, Key, Key, {}, 0, ufNone, 0};
+    std::string_view Kept = Text;
+    if (OwnedBody) {
+      Texts.push_back(std::move(Owned));
+      Owned = std::string();
+      Kept = Texts.back();
+    }
+    TChunk Chunk{Kept, Key, Key, {}, 0, ufNone, 0};
     ReadChunk(Chunk);
     Tool = Chunk.After;
     Tool.Angle = Angle;
@@ -423,11 +508,24 @@ private:
     Steps.push_back({skCut, PathOf(Pieces), Line, Move.Rotary, Move});
   }
 
-  static constexpr std::uint32_t NoChunk = 0xffffffffu;
-  std::uint32_t Recent[2] = {NoChunk, NoChunk};
+  // The stretch being gathered: its body where it lies (View) or gathered here (Owned), the
+  // quiet lines after it, the chunk it is known to be, the block it comes from.
+  std::string_view View;
+  std::string Owned;
+  bool OwnedBody = false;
+  std::string TailText;
+  std::size_t TailLines = 0;
+  std::uint32_t PendingChunk = NoChunk;
+  TBlock *PendingBlock = nullptr;
+  std::size_t StretchLine = 1;
+  TBlock Blocks[4];
+  std::size_t NextBlock = 0;
+  std::deque<std::string> Texts; // the chunks' texts gathered here
   std::unordered_multimap<std::uint64_t, std::uint32_t> Known, KnownPaths;
   std::size_t NextUpper = std::string_view::npos, NextLower = std::string_view::npos;
 };
+
+namespace {
 
 // ---- The grid and the cut -------------------------------------------------------------
 
@@ -454,7 +552,7 @@ struct TBase {
 
 class TCutter {
 public:
-  TCutter(const TCutSettings &Settings, TProgramReader &Program)
+  TCutter(const TCutSettings &Settings, TCutReader &Program)
       : Settings(Settings), Program(Program), Tool(ToolBodyOf(Settings.Tool)) {}
 
   TCutResult Run() {
@@ -882,7 +980,7 @@ private:
   }
 
   const TCutSettings &Settings;
-  TProgramReader &Program;
+  TCutReader &Program;
   TToolBody Tool;
   TCutSurface *Surface = nullptr;
   std::vector<TShape> Shapes;
@@ -897,11 +995,25 @@ private:
 
 } // namespace
 
-TCutResult SimulateCut(std::string_view Lines, const TCutSettings &Settings) {
-  TProgramReader Program(Lines, RotaryLetter(Settings.Dialect, Settings.Rotary));
-  Program.Read();
-  TCutter Cutter(Settings, Program);
+TCutFeed::TCutFeed(const TCutSettings &Settings)
+    : Settings(Settings), Reader(std::make_unique<TCutReader>(RotaryLetter(Settings.Dialect, Settings.Rotary))) {}
+
+TCutFeed::~TCutFeed() = default;
+
+void TCutFeed::Add(std::string_view Line) { Reader->Line(Line); }
+
+void TCutFeed::AddText(std::string_view Text) { Reader->Text(Text); }
+
+TCutResult TCutFeed::Finish() {
+  Reader->Finish();
+  TCutter Cutter(Settings, *Reader);
   return Cutter.Run();
+}
+
+TCutResult SimulateCut(std::string_view Lines, const TCutSettings &Settings) {
+  TCutFeed Feed(Settings);
+  Feed.AddText(Lines);
+  return Feed.Finish();
 }
 
 } // namespace tornaline

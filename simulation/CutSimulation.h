@@ -14,11 +14,13 @@
 // angle stays within GridTolerance of the cut where no crease falls between them.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "base/ConversionOptions.h"
+#include "generator/LineSink.h"
 #include "shape/Tool.h"
 #include "simulation/CutSurface.h"
 
@@ -78,5 +80,27 @@ struct TCutResult {
 
 // Simulates the program Lines (CR LF or LF line ends).
 TCutResult SimulateCut(std::string_view Lines, const TCutSettings &Settings);
+
+class TCutReader;
+
+// The simulation fed as the program is written (WriteProgram's sink): the lines between two
+// turns of the rotary axis are read as they come, a pass block given again is known by where
+// its text lies, and nothing of the program is kept but the stretches that differ. Every
+// text given to AddText stays alive, unchanged, until Finish.
+class TCutFeed final : public TLineSink {
+public:
+  explicit TCutFeed(const TCutSettings &Settings);
+  ~TCutFeed() override;
+  TCutFeed(const TCutFeed &) = delete;
+  TCutFeed &operator=(const TCutFeed &) = delete;
+  void Add(std::string_view Line) override;
+  void AddText(std::string_view Text) override;
+  // The cut of the program given, once the whole of it is.
+  TCutResult Finish();
+
+private:
+  TCutSettings Settings;
+  std::unique_ptr<TCutReader> Reader;
+};
 
 } // namespace tornaline

@@ -83,5 +83,28 @@ int main(int argc, char **argv) {
               Result.Shapes, Lowest);
   std::printf("simulation: median %.1f ms over %d runs (min %.1f)\n", Median(Times), Runs,
               *std::min_element(Times.begin(), Times.end()));
+
+  // As a run simulates: the writer's lines fed to the simulation as they are written, the
+  // pass blocks known by where they lie, no text of the program kept.
+  TJobSettings Job;
+  Job.StepAngle = Step;
+  Job.ZAxisClearance = Clearance;
+  Job.Header = "F300";
+  Job.Stock = Stock;
+  const TProfilePasses Passes = FormatPasses(Program, 360.0, Step, Clearance, dlLinuxCnc, Stock);
+  std::vector<double> FedTimes;
+  TCutResult Fed;
+  for (int Run = 0; Run < Runs; ++Run) {
+    Fed = {};
+    const double Start = ThreadMilliseconds();
+    TCutFeed Feed(Settings);
+    TProblemList Unused;
+    WriteProgram(Program, Passes, Job, Unused, Feed);
+    Fed = Feed.Finish();
+    FedTimes.push_back(ThreadMilliseconds() - Start);
+  }
+  std::printf("as written: median %.1f ms over %d runs (min %.1f), the same grid: %s\n", Median(FedTimes), Runs,
+              *std::min_element(FedTimes.begin(), FedTimes.end()),
+              Fed.Surface.Radii == Surface.Radii ? "yes" : "NO");
   return 0;
 }

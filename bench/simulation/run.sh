@@ -3,7 +3,8 @@
 # 6 mm ball end mill: the shipped vase (clearance 25, stock radius 20) and the generator's
 # 40,000-line benchmark fragment (CAM output along 7 m; clearance 20, its stock the smallest
 # cylinder round it, radius 15.4). The program is written into memory first; the simulation
-# alone is timed, in the thread's own processor time, median of the runs.
+# alone is timed, in the thread's own processor time, median of the runs. Then the same as a
+# run does it ("as written"): the writer feeding the simulation line by line, nothing kept.
 #
 #   bench/simulation/run.sh [BUILD_DIR]        (default: build)
 #
@@ -27,7 +28,7 @@ run() { # name target-ms fragment options...
   echo "$name:"
   echo "$out" | sed 's/^/  /'
   local ms
-  ms=$(echo "$out" | awk '/^simulation:/ { print $3 }')
+  ms=$(echo "$out" | awk '/^simulation:|^as written:/ { if ($0 ~ /^as written/) v = $4; else v = $3; if (v > m) m = v } END { print m }')
   if awk -v a="$ms" -v b="$target" 'BEGIN { exit !(a < b) }'; then
     echo "  target: under $target ms, met"
   else
