@@ -1,8 +1,10 @@
 #pragma once
-// The part the passes turn, in 3D: the turned surface shaded under a light, the pass lines on
-// it, the start of the first pass and, when its radius is set, the stock as a translucent
-// cylinder. Drag to turn, wheel to zoom, double-click for the first view again. Drawn with
-// QPainter, faces sorted far to near, so it draws wherever the window does, offscreen too.
+// The part the passes turn, in 3D: as drawn, the turned surface shaded under a light, the pass
+// lines on it, the start of the first pass and, when its radius is set, the stock as a
+// translucent cylinder; as cut, the surface the simulated passes leave, coloured by how far it
+// stands from the part as drawn, with its legend and the `cut:` line. Drag to turn, wheel to
+// zoom, double-click for the first view again. Drawn with QPainter, faces sorted far to near,
+// so it draws wherever the window does, offscreen too.
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -10,16 +12,31 @@
 #include <vector>
 
 #include "shape/PartMesh.h"
+#include "simulation/CutMesh.h"
+#include "run/CutRun.h"
 #include "app/PreviewSource.h"
 
 namespace tornaline {
 
-// What the view shows: the profile as the preview read it and the angles of the passes.
+// What the view shows: the profile as the preview read it and the angles of the passes; for the
+// part as cut, the preview's reading (kept by the preview: it lives as long as the view reads
+// it) and the job the fields give.
 struct TPartInput {
   std::shared_ptr<const TPreviewShape> Shape; // none: nothing read
   double TotalAngle = 360.0;
   double StepAngle = 5.0;
+  const TInputPreview *Read = nullptr; // read again whenever Shape changes
+  TJobSettings Job;
 };
+
+// Which part the view shows.
+enum TPartLook : std::uint8_t {
+  plDrawn, // the profile turned round: the part the passes are meant to cut
+  plCut,   // the surface the simulated passes leave
+};
+
+// The legend's line for a ramp: "0 to 0.2 mm".
+QString CutScaleText(double Scale);
 
 // The preview's reading with the angles of Fields.
 TPartInput PartInputOf(const TPreviewSource &Source, const TRunFields &Fields);
@@ -54,6 +71,13 @@ public:
   // Passes a drawn line stands for in the last drawing: more where lines would crowd.
   std::size_t PassesPerLine() const { return DrawnPassesPerLine; }
 
+  void SetLook(TPartLook Look);
+  TPartLook Look() const { return Looked; }
+  // Simulates the job of Input now when it changed since the last simulation (only then: a
+  // turn or a repaint draws the mesh kept). None when nothing is read.
+  const TJobCut *FollowCut();
+  const TCutMesh &CutShown() const { return CutBuilt; }
+
   QSize sizeHint() const override { return {440, 300}; }
   QSize minimumSizeHint() const override { return {200, 140}; }
 
@@ -66,12 +90,22 @@ protected:
 
 private:
   void DrawPart(class QPainter &Painter);
+  void DrawCut(class QPainter &Painter);
+  void DrawLegend(class QPainter &Painter);
 
   TPartInput Shown;
   std::optional<double> StockRadius;
   bool Stale = true;
   TPartMesh Built;
   TPartTurn Viewed;
+  TPartLook Looked = plDrawn;
+  // The cut, worked out from the reading and the job it was simulated for.
+  std::shared_ptr<const TPreviewShape> CutShape;
+  const TInputPreview *CutRead = nullptr;
+  TJobSettings CutJob;
+  bool CutStale = true;
+  std::optional<TJobCut> CutDone;
+  TCutMesh CutBuilt;
   QPointF DragFrom;
   std::size_t DrawnPassesPerLine = 1;
   // Kept from one drawing to the next, so turning allocates nothing.

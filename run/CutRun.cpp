@@ -66,6 +66,7 @@ TJobCut CutOfJob(const TParsedProgram &Program, const TParsedProgram &Outline, c
   WriteProgram(Program, Passes, Settings, Problems, Feed);
   Job.Cut = Feed.Finish();
   Job.Measures = MeasureCut(Job.Cut.Surface, Cut.Part);
+  Job.Part = Cut.Part;
   if (Job.Measures.Measured) Job.Line = CutLine(Job.Measures, Job.Letter);
   return Job;
 }

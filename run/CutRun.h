@@ -16,6 +16,7 @@ namespace tornaline {
 struct TJobCut {
   TCutResult Cut;         // the simulated surface, the rapids that would cut, what it cannot follow
   TCutMeasures Measures;  // the surface against the part
+  std::vector<TPartPoint> Part; // the part it is meant to become (PartOfJob), which the views colour the surface against
   char Letter = 'A';      // the rotary axis's letter, as the program writes it
   std::string Line;       // "cut: ..." (CutLine); empty when no pass cuts over the part
 };
