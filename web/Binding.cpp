@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@
 #include "generator/JobSummary.h"
 #include "generator/PassCheck.h"
 #include "generator/PreviewStock.h"
+#include "simulation/CutMesh.h"
+#include "simulation/PartStl.h"
 #include "run/ConversionRun.h"
+#include "run/CutRun.h"
 #include "run/InputPreview.h"
 #include "run/JobFields.h"
 
@@ -321,6 +325,88 @@ val PartMeshOf(val Given) {
   return Result;
 }
 
+// The cut of the job the fields give, simulated; none when nothing is read.
+std::optional<TJobCut> JobCutOf(const TRunFields &Fields, bool &HasProfile) {
+  HasProfile = false;
+  try {
+    const TInputPreview Input = PreviewInput(Fields);
+    HasProfile = !PreviewShape(Input.Program).Points.empty();
+    return CutOfJob(Input.Program, Input.Outline, JobOfFields(Fields).Settings);
+  } catch (const std::exception &) {
+    return std::nullopt; // the profile line says why
+  }
+}
+
+// The part as the simulated passes leave it, for the Part tab's "As cut": the window's mesh of
+// the cut surface in the arrays of partMesh (kind 0 the surface, 1 a flat end; no pass lines),
+// with each face's colour level ("levels", CutNoPart where no part lies under it), the colour
+// of each level from -CutLevels to CutLevels and of no part after them ("levelColours", three
+// bytes each), the ramps' full scales in mm and the `cut:` line. "missing" is "noCut" when the
+// passes cut nothing the simulation shows.
+val CutMeshOf(val Given) {
+  const TRunFields Fields = FieldsOf(Given);
+  val Result = val::object();
+  bool HasProfile = false;
+  const std::optional<TJobCut> Cut = JobCutOf(Fields, HasProfile);
+  const TCutMesh Mesh = Cut ? CutMesh(Cut->Cut.Surface, Cut->Part, JobOfFields(Fields).Settings.StepAngle) : TCutMesh();
+  Result.set("hasProfile", HasProfile);
+  Result.set("missing", std::string(Mesh.Empty() ? "noCut" : ""));
+  Result.set("closed", true);
+  Result.set("span", 360.0);
+  Result.set("passes", 0.0);
+  Result.set("lines", 0.0);
+  Result.set("passesPerLine", 1.0);
+  Result.set("minX", Mesh.MinX);
+  Result.set("maxX", Mesh.MaxX);
+  Result.set("maxR", Mesh.MaxR);
+  Result.set("leftScale", Mesh.LeftScale);
+  Result.set("cutScale", Mesh.CutScale);
+  Result.set("line", Cut ? Cut->Line : std::string());
+  std::vector<float> Vertices;
+  Vertices.reserve(3 * Mesh.Vertices.size());
+  for (const auto &V : Mesh.Vertices) Vertices.insert(Vertices.end(), V.begin(), V.end());
+  std::vector<std::uint32_t> Corners;
+  std::vector<float> Normals;
+  std::vector<std::uint8_t> Kinds;
+  std::vector<std::int8_t> Levels;
+  Corners.reserve(4 * Mesh.Faces.size());
+  Normals.reserve(3 * Mesh.Faces.size());
+  for (const TCutFace &Face : Mesh.Faces) {
+    Corners.insert(Corners.end(), Face.Corners.begin(), Face.Corners.end());
+    Normals.insert(Normals.end(), Face.Normal.begin(), Face.Normal.end());
+    Kinds.push_back(static_cast<std::uint8_t>(Face.Kind));
+    Levels.push_back(FaceLevel(Mesh, Face));
+  }
+  const std::vector<std::int32_t> Lines(4 * Mesh.Faces.size(), -1);
+  std::vector<std::uint8_t> Colours;
+  for (int Level = -CutLevels; Level <= CutLevels + 1; ++Level) {
+    const auto Colour = CutLevelColour(Level > CutLevels ? CutNoPart : Level);
+    Colours.insert(Colours.end(), Colour.begin(), Colour.end());
+  }
+  Result.set("vertices", TypedArray("Float32Array", Vertices));
+  Result.set("corners", TypedArray("Uint32Array", Corners));
+  Result.set("normals", TypedArray("Float32Array", Normals));
+  Result.set("kinds", TypedArray("Uint8Array", Kinds));
+  Result.set("lineNumbers", TypedArray("Int32Array", Lines));
+  Result.set("levels", TypedArray("Int8Array", Levels));
+  Result.set("levelColours", TypedArray("Uint8Array", Colours));
+  Result.set("cutLevels", CutLevels);
+  Result.set("noPart", static_cast<int>(CutNoPart));
+  return Result;
+}
+
+// The part as the simulated passes leave it as binary STL, the bytes --stl writes; null when
+// the passes cut nothing the simulation shows.
+val CutStlOf(val Given) {
+  bool HasProfile = false;
+  const std::optional<TJobCut> Cut = JobCutOf(FieldsOf(Given), HasProfile);
+  if (!Cut || Cut->Cut.Surface.Empty()) return val::null();
+  const std::string Bytes = PartStl(Cut->Cut.Surface);
+  val Array = val::global("Uint8Array").new_(Bytes.size());
+  Array.call<void>("set", val(emscripten::typed_memory_view(Bytes.size(), reinterpret_cast<const std::uint8_t *>(Bytes.data()))));
+  return Array;
+}
+
 std::string DefaultOutputNameOf(std::string InputPath) { return DefaultOutputName(InputPath); }
 
 } // namespace
@@ -330,6 +416,8 @@ EMSCRIPTEN_BINDINGS(tornaline) {
   emscripten::function("preview", &Preview);
   emscripten::function("defaultOutputName", &DefaultOutputNameOf);
   emscripten::function("partMesh", &PartMeshOf);
+  emscripten::function("cutMesh", &CutMeshOf);
+  emscripten::function("cutStl", &CutStlOf);
 }
 
 } // namespace tornaline
