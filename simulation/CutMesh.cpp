@@ -39,71 +39,75 @@ struct TColumnFields {
   }
 };
 
-// The columns kept for the rows kept: the first, the last, each where the part begins or ends,
-// and between them each column past which a straight line from the last kept one would stray
-// from a row more than Tolerance in radius or OffTolerance in the distance to the part (the
-// colours change there). Stops past Most columns.
-std::vector<std::size_t> KeptColumns(const TColumnFields &Fields, double Tolerance, double OffTolerance,
-                                     std::size_t Most) {
+// The columns kept for the rows kept, from the candidates: the first, the last, each where the
+// part begins or ends, and between them each candidate past which a straight line from the
+// last kept one would stray from a row more than Tolerance in radius or OffTolerance in the
+// distance to the part (the colours change there). Stops past Most columns.
+std::vector<std::size_t> KeptColumns(const TColumnFields &Fields, const std::vector<std::size_t> &Candidates,
+                                     double Tolerance, double OffTolerance, std::size_t Most) {
   const TCutSurface &Surface = Fields.Surface;
-  const std::size_t Count = Surface.Columns.Count, Rows = Fields.Rows.size();
-  std::vector<std::size_t> Kept{0};
+  const std::size_t Count = Candidates.size(), Rows = Fields.Rows.size();
+  std::vector<std::size_t> Kept{Candidates.front()};
   // For each row and field, the slopes from the last kept column that keep every column passed
   // over within its tolerance (a sleeve that narrows as it goes).
-  std::vector<double> Low(2 * Rows), High(2 * Rows);
+  std::vector<double> Low(2 * Rows), High(2 * Rows), NextLow(2 * Rows), NextHigh(2 * Rows);
   const auto Restart = [&] {
     std::fill(Low.begin(), Low.end(), -INFINITY);
     std::fill(High.begin(), High.end(), INFINITY);
   };
   Restart();
-  std::size_t From = 0;
+  std::size_t From = Candidates.front();
   const auto Value = [&](std::size_t Field, std::size_t Index, std::size_t Column) {
     return Field == 0 ? Fields.Radius(Index, Column) : Fields.Off(Index, Column);
   };
-  for (std::size_t Column = 1; Column + 1 < Count && Kept.size() <= Most; ++Column) {
-    const bool Edge = std::isfinite(Fields.Intended[Column]) != std::isfinite(Fields.Intended[Column + 1]) ||
-                      std::isfinite(Fields.Intended[Column]) != std::isfinite(Fields.Intended[Column - 1]);
+  const auto HasPart = [&](std::size_t Column) { return std::isfinite(Fields.Intended[Column]); };
+  for (std::size_t Place = 1; Place + 1 < Count && Kept.size() <= Most; ++Place) {
+    const std::size_t Column = Candidates[Place], Next = Candidates[Place + 1];
+    const bool Edge = HasPart(Column) != HasPart(Next) || HasPart(Column) != HasPart(Candidates[Place - 1]);
     const double Run = Surface.Columns.X(Column) - Surface.Columns.X(From);
-    const double NextRun = Surface.Columns.X(Column + 1) - Surface.Columns.X(From);
+    const double NextRun = Surface.Columns.X(Next) - Surface.Columns.X(From);
+    // The sleeves narrowed by Column, kept only when the next column stays inside them all.
     bool Passes = !Edge;
     for (std::size_t Slot = 0; Slot < 2 * Rows && Passes; ++Slot) {
       const std::size_t Field = Slot / Rows, Index = Slot % Rows;
       const double Within = Field == 0 ? Tolerance : OffTolerance;
       const double Base = Value(Field, Index, From);
       const double Here = Value(Field, Index, Column) - Base;
-      const double L = std::max(Low[Slot], (Here - Within) / Run);
-      const double H = std::min(High[Slot], (Here + Within) / Run);
-      const double Slope = (Value(Field, Index, Column + 1) - Base) / NextRun;
-      Passes = L <= Slope && Slope <= H;
+      NextLow[Slot] = std::max(Low[Slot], (Here - Within) / Run);
+      NextHigh[Slot] = std::min(High[Slot], (Here + Within) / Run);
+      const double Slope = (Value(Field, Index, Next) - Base) / NextRun;
+      Passes = NextLow[Slot] <= Slope && Slope <= NextHigh[Slot];
     }
     if (Passes) {
-      for (std::size_t Slot = 0; Slot < 2 * Rows; ++Slot) {
-        const std::size_t Field = Slot / Rows, Index = Slot % Rows;
-        const double Within = Field == 0 ? Tolerance : OffTolerance;
-        const double Here = Value(Field, Index, Column) - Value(Field, Index, From);
-        Low[Slot] = std::max(Low[Slot], (Here - Within) / Run);
-        High[Slot] = std::min(High[Slot], (Here + Within) / Run);
-      }
+      Low.swap(NextLow);
+      High.swap(NextHigh);
       continue;
     }
     Kept.push_back(Column);
     From = Column;
     Restart();
   }
-  if (Count > 1) Kept.push_back(Count - 1);
+  if (Count > 1) Kept.push_back(Candidates.back());
   return Kept;
 }
 
-// The fewest columns within budget: the finest tolerances that fit, found by halving. At the
-// finest, the radius within the STL's flatness and the distance within half a colour level.
+// The fewest columns within budget: the finest tolerances that fit, found by halving their
+// logarithm (a wavy stretch can need many columns at one tolerance and few at a little more:
+// the search goes on until the two are close). At the finest, the radius within the STL's
+// flatness and the distance within half a colour level. A long grid is looked at through
+// every n-th column, a few times as many as are kept: the colours still stand for them all.
 std::vector<std::size_t> ColumnsWithin(const TColumnFields &Fields, double OffFinest, std::size_t Most) {
-  std::vector<std::size_t> Best = KeptColumns(Fields, StlFlatness, OffFinest, Most);
+  const std::size_t Count = Fields.Surface.Columns.Count, Every = std::max<std::size_t>(1, Count / (8 * Most));
+  std::vector<std::size_t> Candidates;
+  for (std::size_t Column = 0; Column < Count; Column += Every) Candidates.push_back(Column);
+  if (Candidates.back() != Count - 1) Candidates.push_back(Count - 1);
+  std::vector<std::size_t> Best = KeptColumns(Fields, Candidates, StlFlatness, OffFinest, Most);
   if (Best.size() <= Most) return Best;
   double Fits = std::max(Fields.Surface.OuterRadius, 1.0) / StlFlatness, Fails = 1.0;
-  Best = KeptColumns(Fields, StlFlatness * Fits, OffFinest * Fits, Most);
+  Best = KeptColumns(Fields, Candidates, StlFlatness * Fits, OffFinest * Fits, Most);
   for (int Round = 0; Round < 14 && Best.size() <= Most; ++Round) {
     const double Try = std::sqrt(Fits * Fails);
-    std::vector<std::size_t> Kept = KeptColumns(Fields, StlFlatness * Try, OffFinest * Try, Most);
+    std::vector<std::size_t> Kept = KeptColumns(Fields, Candidates, StlFlatness * Try, OffFinest * Try, Most);
     if (Kept.size() <= Most) {
       Fits = Try;
       Best = std::move(Kept);
@@ -111,7 +115,6 @@ std::vector<std::size_t> ColumnsWithin(const TColumnFields &Fields, double OffFi
   }
   if (Best.size() <= Most) return Best;
   // Even a line from end to end strays: evenly spaced columns.
-  const std::size_t Count = Fields.Surface.Columns.Count;
   Best.clear();
   for (std::size_t Index = 0; Index < Most; ++Index) Best.push_back(Index * (Count - 1) / std::max<std::size_t>(Most - 1, 1));
   Best.erase(std::unique(Best.begin(), Best.end()), Best.end());
