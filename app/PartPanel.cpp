@@ -93,10 +93,20 @@ TPartPanel::TPartPanel(QWidget *Parent) : QWidget(Parent) {
 }
 
 void TPartPanel::ExportStlClick() {
+  CatchUp();
   const TJobCut *Cut = View->FollowCut();
-  if (!Cut || Cut->Cut.Surface.Empty()) {
-    UserDialogs().ShowStopMessage(this, QStringLiteral("Nothing to export: the passes cut no part from the stock."),
-                                  QStringLiteral("Warning"), QString());
+  if (!Cut) {
+    QString Why;
+    switch (View->CutAbsence()) {
+    case TPartView::caNone:
+    case TPartView::caNoCut: Why = QStringLiteral("Nothing to export: the passes cut nothing from the stock."); break;
+    case TPartView::caNoPart: Why = QStringLiteral("Nothing to export: no fragment is read."); break;
+    case TPartView::caNoTool:
+      Why = QStringLiteral("Nothing to export without a tool: choose the tool's shape and diameter.");
+      break;
+    case TPartView::caRefused: Why = QString::fromStdString(*View->Input().Read->Refusal); break; // the run's own
+    }
+    UserDialogs().ShowStopMessage(this, Why, QStringLiteral("Warning"), QString());
     return;
   }
   const auto Chosen = StlDialog->Execute(this);

@@ -2,6 +2,7 @@
 // The Part tab: the part view, the choice between the part as drawn and as cut, and the export
 // of the part as cut to an STL file.
 #include <QWidget>
+#include <functional>
 
 #include "app/PartView.h"
 
@@ -23,6 +24,9 @@ public:
   QToolButton *AsCutButton;   // "As cut"
   QPushButton *ExportStlButton;
   TFileDialog *StlDialog;
+
+  // Called before an export, so it takes the fields as they stand (the preview catches up).
+  std::function<void()> CatchUp = [] {};
 
   // Asks for a file and writes the part as the simulated cut leaves it there, as binary STL.
   // Raises TRunError "Cannot create file <path>" with the reason when it cannot be written;

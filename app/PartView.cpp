@@ -142,8 +142,12 @@ bool SameInput(const TPartInput &A, const TPartInput &B) {
 TPartInput PartInputOf(const TPreviewSource &Source, const TRunFields &Fields) {
   const TJobSettings Settings = JobOfFields(Fields).Settings;
   const bool Read = Source.Status == psRead;
-  return {Read ? Source.Shape : nullptr, Settings.TotalAngle, Settings.StepAngle, Read ? &Source.Input : nullptr,
-          Settings};
+  return {Read ? Source.Shape : nullptr,
+          Settings.TotalAngle,
+          Settings.StepAngle,
+          Read ? &Source.Input : nullptr,
+          Source.Summaries,
+          Read ? PreviewJob(Fields, Source.Input).Settings : Settings};
 }
 
 QString CutScaleText(double Scale) {
@@ -181,21 +185,39 @@ void TPartView::SetLook(TPartLook Look) {
 
 const TJobCut *TPartView::FollowCut() {
   const TPartInput Now = Input();
-  if (!Now.Shape || !Now.Read) {
-    CutDone.reset();
-    CutBuilt = {};
-    CutStale = true;
-    return nullptr;
-  }
-  if (CutStale || Now.Shape != CutShape || Now.Read != CutRead || !(Now.Job == CutJob)) {
-    CutShape = Now.Shape;
-    CutRead = Now.Read;
-    CutJob = Now.Job;
+  if (CutStale || Now.Read != CutShownFor.Read || Now.Summaries != CutShownFor.Summaries) {
+    CutShownFor = Now;
     CutStale = false;
-    CutDone = CutOfJob(Now.Read->Program, Now.Read->Outline, Now.Job);
-    CutBuilt = CutMesh(CutDone->Cut.Surface, CutDone->Part, Now.Job.StepAngle);
+    CutDone = Now.Read && Now.Job.Tool.Shape != tsNone && !Now.Read->Refusal ? &Now.Read->Cut : nullptr;
+    // The passes' step, as the scallop field may have set it: the mesh keeps the rows of the
+    // passes and of the ridges between them.
+    CutBuilt = CutDone ? CutMesh(CutDone->Cut.Surface, CutDone->Part, Now.Job.StepAngle) : TCutMesh();
   }
-  return &*CutDone;
+  return CutDone && !CutBuilt.Empty() ? CutDone : nullptr;
+}
+
+TPartView::TCutAbsence TPartView::CutAbsence() const {
+  const TPartInput &For = CutShownFor;
+  if (!For.Read || !For.Shape || For.Shape->Points.empty()) return caNoPart;
+  if (For.Job.Tool.Shape == tsNone) return caNoTool;
+  if (For.Read->Refusal) return caRefused;
+  return CutBuilt.Empty() ? caNoCut : caNone;
+}
+
+QString TPartView::CutMissing() const {
+  switch (CutAbsence()) {
+  case caNone: break;
+  case caNoPart: return QStringLiteral("No part to draw");
+  case caNoTool:
+    return QStringLiteral("No cut to show without a tool: choose the tool's shape and diameter to see the part as the "
+                          "passes cut it.");
+  case caRefused: {
+    const std::string &Refusal = *CutShownFor.Read->Refusal;
+    return QStringLiteral("No cut to show: ") + QString::fromStdString(Refusal.substr(0, Refusal.find("\n\n")));
+  }
+  case caNoCut: return QStringLiteral("No cut to show: the passes cut nothing from the stock.");
+  }
+  return QString();
 }
 
 void TPartView::SetTurn(const TPartTurn &Turn) {
@@ -210,15 +232,12 @@ void TPartView::paintEvent(QPaintEvent *) {
   QPainter Painter(this);
   Painter.fillRect(rect(), palette().base());
   if (Looked == plCut) {
-    if (FollowCut() && !CutBuilt.Empty()) {
+    if (FollowCut()) {
       DrawCut(Painter);
       DrawLegend(Painter);
     } else {
       Painter.setPen(palette().placeholderText().color());
-      Painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
-                       Shown.Shape && !Shown.Shape->Points.empty()
-                           ? QStringLiteral("No cut to show: the passes cut nothing from the stock.")
-                           : QStringLiteral("No part to draw"));
+      Painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, CutMissing());
     }
   } else if (Built.Missing == pmNone) DrawPart(Painter);
   else {

@@ -19,13 +19,14 @@
 namespace tornaline {
 
 // What the view shows: the profile as the preview read it and the angles of the passes; for the
-// part as cut, the preview's reading (kept by the preview: it lives as long as the view reads
-// it) and the job the fields give.
+// part as cut, the preview's reading with the cut it simulated (kept by the preview, which lives
+// as long as the view reads it), the count that changes with it, and the job it was cut for.
 struct TPartInput {
   std::shared_ptr<const TPreviewShape> Shape; // none: nothing read
   double TotalAngle = 360.0;
   double StepAngle = 5.0;
-  const TInputPreview *Read = nullptr; // read again whenever Shape changes
+  const TInputPreview *Read = nullptr;
+  std::uint64_t Summaries = 0; // TPreviewSource's
   TJobSettings Job;
 };
 
@@ -73,9 +74,13 @@ public:
 
   void SetLook(TPartLook Look);
   TPartLook Look() const { return Looked; }
-  // Simulates the job of Input now when it changed since the last simulation (only then: a
-  // turn or a repaint draws the mesh kept). None when nothing is read.
+  // The preview's simulated cut, its mesh made again now when the preview worked it out again
+  // (only then: a turn or a repaint draws the mesh kept). None when there is no cut to show;
+  // CutMissing then says why.
   const TJobCut *FollowCut();
+  enum TCutAbsence : std::uint8_t { caNone, caNoPart, caNoTool, caRefused, caNoCut };
+  TCutAbsence CutAbsence() const;
+  QString CutMissing() const; // what the view says in the place of the part as cut
   const TCutMesh &CutShown() const { return CutBuilt; }
 
   QSize sizeHint() const override { return {440, 300}; }
@@ -99,12 +104,10 @@ private:
   TPartMesh Built;
   TPartTurn Viewed;
   TPartLook Looked = plDrawn;
-  // The cut, worked out from the reading and the job it was simulated for.
-  std::shared_ptr<const TPreviewShape> CutShape;
-  const TInputPreview *CutRead = nullptr;
-  TJobSettings CutJob;
+  // The mesh of the preview's cut, and which of its summaries it was made of.
+  TPartInput CutShownFor;
   bool CutStale = true;
-  std::optional<TJobCut> CutDone;
+  const TJobCut *CutDone = nullptr;
   TCutMesh CutBuilt;
   QPointF DragFrom;
   std::size_t DrawnPassesPerLine = 1;

@@ -42,7 +42,7 @@ QString StatusLine(const TPreviewSource &Source) {
   case psRead: break;
   }
   if (Source.Input.Refusal) return RefusalLine(*Source.Input.Refusal);
-  return QString::fromUtf8(SummaryText(Source.Input.Summary));
+  return QString::fromUtf8(PreviewSummaryText(Source.Input));
 }
 
 } // namespace

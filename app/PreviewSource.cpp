@@ -11,6 +11,7 @@ namespace tornaline {
 namespace {
 
 void Forget(TPreviewSource &Source, TPreviewStatus Status) {
+  ++Source.Summaries;
   Source.Status = Status;
   Source.Message.clear();
   Source.Input = {};
@@ -27,9 +28,9 @@ void Forget(TPreviewSource &Source, TPreviewStatus Status) {
 // The same figures and job findings as a reading with these fields would give.
 void FollowJobFields(TPreviewSource &Source, const TRunFields &Fields) {
   TInputPreview &Input = Source.Input;
-  const TJobSettings Settings = JobOfFields(Fields).Settings;
-  Input.Summary = SummariseJob(Input.Program, Settings);
-  Input.Refusal = PreviewRefusal(Fields, Input);
+  SummariseInput(Input, Fields);
+  ++Source.Summaries;
+  const TJobSettings Settings = PreviewJob(Fields, Input).Settings;
   Input.Findings = Source.LineFindings;
   for (TFinding &Finding : JobFindings(Input.Program, Settings, Input.Summary.Check))
     Input.Findings.push_back(std::move(Finding));
@@ -63,6 +64,7 @@ bool FollowFields(TPreviewSource &Source, const TRunFields &Fields) {
     return false;
   }
   Forget(Source, psUnreadable); // the old program goes before the new one is read
+  ++Source.Summaries;
   try {
     Source.Input = Source.ReadInput(Fields);
     Source.Shape = std::make_shared<const TPreviewShape>(PreviewShape(Source.Input.Program));

@@ -215,6 +215,7 @@ void TProfileForm::CreateAids() {
   PartPanel = new TPartPanel(this);
   PartView = PartPanel->View;
   PartView->Input = [this] { return PartInputOf(Preview->Source, CurrentFields()); };
+  PartPanel->CatchUp = [this] { Preview->Follow(); };
   PreviewTabs = Named(new QTabWidget(this), "PreviewTabs");
   PreviewTabs->addTab(Preview, QStringLiteral("Profile"));
   PreviewTabs->addTab(PartPanel, QStringLiteral("Part"));

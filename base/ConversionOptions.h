@@ -30,7 +30,6 @@ struct TRotaryAxis {
   TRotaryLetter Letter = rlA;
   bool Reversed = false; // a rotary that turns the other way: every angle written negated
   bool Unwind = false;   // back to angle 0 at the clearance plane before the footer
-  bool operator==(const TRotaryAxis &) const = default;
 };
 
 } // namespace tornaline

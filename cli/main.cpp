@@ -26,6 +26,7 @@
 #include "base/Findings.h"
 #include "base/OutputFile.h"
 #include "base/ReadingWarnings.h"
+#include "run/CutRun.h"
 #include "run/InputPreview.h"
 #include "base/RunError.h"
 #include "base/WindowOperations.h"
@@ -75,6 +76,10 @@ int CheckInput(const TRunFields &Fields) {
     std::cerr << *Refusal << '\n';
     return 1;
   }
+  if (const auto Refusal = StlFileRefusal(Fields)) {
+    std::cerr << *Refusal << '\n';
+    return 1;
+  }
   try {
     const TInputPreview Preview = PreviewInput(Fields);
     if (Preview.ReadingRefusal) {
@@ -88,8 +93,18 @@ int CheckInput(const TRunFields &Fields) {
       std::cerr << *Preview.Refusal << '\n';
       return 1;
     }
+    // The simulated part, the one file --check writes.
+    if (!Fields.StlPath.empty()) {
+      if (Preview.Cut.Cut.Surface.Empty()) {
+        std::cout << std::flush;
+        std::cerr << NoStlRefusal() << '\n';
+        return 1;
+      }
+      WriteStl(Preview.Cut.Cut.Surface, Fields.StlPath);
+    }
     if (const auto Note = StepoverNote(Fields)) std::cout << *Note << '\n';
-    const std::string Summary = SummaryText(Preview.Summary);
+    if (Preview.ScallopNote) std::cout << *Preview.ScallopNote << '\n';
+    const std::string Summary = PreviewSummaryText(Preview);
     if (!Summary.empty()) std::cout << Summary << (Summary.back() == '\n' ? "" : "\n");
     return Preview.Findings.empty() ? 0 : 2;
   } catch (const std::exception &Error) {
@@ -117,11 +132,13 @@ int Convert(TRunFields Fields, bool Verbose) {
       std::cerr << Result.Message << '\n';
       return 1;
     case roFinishedWithProblems:
+      if (!Result.CutLine.empty()) std::cout << Result.CutLine << '\n' << std::flush;
       std::cerr << Result.Message;
       if (Verbose) std::cerr << FindingsText(Result.Findings);
       std::cerr << WarningLines(Result.Findings, Fields.Reading);
       return 2;
     case roFinished:
+      if (!Result.CutLine.empty()) std::cout << Result.CutLine << '\n' << std::flush;
       if (Verbose) std::cerr << FindingsText(Result.Findings);
       std::cerr << WarningLines(Result.Findings, Fields.Reading);
       return 0;
@@ -197,6 +214,14 @@ std::optional<int> ParseArguments(int argc, char **argv, TCommand &Command) {
                  "Distance between passes at the stock surface, mm, in place of --step-angle "
                  "(step angle = 360 * stepover / (pi * diameter)); needs --stock-diameter")
       ->excludes(StepAngleOption);
+  App.add_option("--scallop", Fields.ScallopText,
+                 "The highest ridge left between passes, mm, in place of --step-angle: the largest step angle "
+                 "whose scallop stays at or under it for the tool on the part's largest radius; needs --tool")
+      ->excludes(StepAngleOption)
+      ->excludes("--stepover");
+  App.add_option("--stl", Fields.StlPath,
+                 "Also write the simulated part as a binary STL file, mm (with --check, the only file written); "
+                 "an existing file is never overwritten");
   std::string ToolShape = "none";
   App.add_option("--tool", ToolShape,
                  "The cutter: none (the fragment is the tool tip's path), flat (flat end mill), ball (ball end "

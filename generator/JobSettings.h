@@ -14,7 +14,6 @@ struct TStock {
   double LayerDepth = 0.0; // mm; 0: no roughing layers
   bool Given() const { return Diameter > 0.0; }
   double Radius() const { return Diameter / 2.0; }
-  bool operator==(const TStock &) const = default;
 };
 
 struct TJobSettings {
@@ -27,10 +26,9 @@ struct TJobSettings {
   TRotaryAxis Rotary = {};       // how the rotary axis is written
   TStock Stock = {};             // none unless given: no roughing layers
   double Stepover = 0.0;         // mm at the stock surface, when it gave the step angle
+  double Scallop = 0.0;          // mm, when it gives the step angle (worked out once the part is read)
   TTool Tool = {};               // the cutter; tsNone: the fragment is the tip's path
   bool Outline = false;          // the fragment draws the part's outline: the tip path is cut instead
-  // A view that keeps what it worked out from a job knows by this when the job changed.
-  bool operator==(const TJobSettings &) const = default;
 };
 
 } // namespace tornaline

@@ -9,6 +9,7 @@
 #include "generator/GenerateProfile.h"
 #include "generator/OutputLayout.h"
 #include "generator/JobSummary.h"
+#include "run/CutRun.h"
 #include "run/ToolPath.h"
 #include "generator/Scaling.h"
 #include "shape/PassAngles.h"
@@ -147,21 +148,33 @@ std::optional<std::string> RefusalBeforeReading(const TRunFields &Fields, const 
   if (auto Refusal = InputFileRefusal(Fields.InputPath)) return Refusal;
   if (FileExists(Fields.OutputPath))
     return "An existing converted file will get overwritten.\n\nPlease delete file or change converted file name";
-  return std::nullopt;
+  return StlFileRefusal(Fields);
 }
 
 } // namespace
 
 std::optional<std::string> RunRefusal(const TFieldJob &Job, const std::optional<std::string> &ReadingRefusal,
-                                      std::uint64_t OutputBytes, const TPassCheck &Check) {
+                                      std::uint64_t OutputBytes, const TPassCheck &Check,
+                                      const std::optional<std::string> &CutRefusal) {
   if (Job.Refusal) return Job.Refusal;
   if (ReadingRefusal) return ReadingRefusal;
   if (auto Refusal = OutputSizeRefusal(OutputBytes)) return Refusal;
-  return PassRefusal(Check);
+  if (auto Refusal = PassRefusal(Check)) return Refusal;
+  return CutRefusal;
+}
+
+std::optional<std::string> StlFileRefusal(const TRunFields &Fields) {
+  if (Fields.StlPath.empty()) return std::nullopt;
+  if (LowerCase(Fields.StlPath) == LowerCase(Fields.InputPath) ||
+      (!Fields.OutputPath.empty() && LowerCase(Fields.StlPath) == LowerCase(Fields.OutputPath)))
+    return "The STL file must have a name of its own\n\nConversion Aborted.";
+  if (FileExists(Fields.StlPath))
+    return "An existing STL file will get overwritten.\n\nPlease delete file or change STL file name";
+  return std::nullopt;
 }
 
 TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
-  const TFieldJob Job = JobOfFields(Fields);
+  TFieldJob Job = JobOfFields(Fields);
   if (const auto Refusal = RefusalBeforeReading(Fields, Job)) return Refuse(Window, *Refusal);
 
   TRunResult Result;
@@ -170,9 +183,6 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     auto InputLines = std::make_unique<TInputLines>();
     auto OutputLines = std::make_unique<TOutputLines>();
     const TJobSettings &Settings = Job.Settings;
-    const double TotalAngle = Settings.TotalAngle;
-    const double StepAngle = Settings.StepAngle;
-    const double ZAxisClearance = Settings.ZAxisClearance;
     auto Program = std::make_unique<TParsedProgram>();
 
     ShowStage(Window, "Opening File");
@@ -191,8 +201,17 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     }
     // No controller is given G51: its factors go into the coordinates, for every account of the passes.
     ApplyScaling(*Program);
-    // Read as the part's outline, the fragment gives way to the tool tip's path over it.
+    // Read as the part's outline, the fragment gives way to the tool tip's path over it; the
+    // fragment as read stays the part the cut is measured against.
+    TParsedProgram Outline;
+    if (Settings.Outline) Outline = *Program;
     TFindings ToolFindings = ApplyTool(*Program, Settings, Fields.OutlineChoice);
+    // A scallop height sets the step for the part's largest radius.
+    ApplyScallop(Job, *Program, Outline);
+    if (Job.Refusal) return Refuse(Window, *Job.Refusal);
+    const double TotalAngle = Settings.TotalAngle;
+    const double StepAngle = Settings.StepAngle;
+    const double ZAxisClearance = Settings.ZAxisClearance;
     // A text cut short at a NUL is said whether or not the input check runs.
     if (InputLines->NulLine() > 0)
       Result.Findings.push_back(NulByteFinding(InputLines->NulLine(), InputLines->UnreadBytes()));
@@ -206,6 +225,14 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     const std::uint64_t OutputBytes = OutputBytesToCheck(*Program, Passes, Settings);
     const TPassCheck Check = CheckPasses(*Program, Passes, TotalAngle, StepAngle, ZAxisClearance, Settings.Dialect);
     if (const auto Refusal = RunRefusal(Job, std::nullopt, OutputBytes, Check)) return Refuse(Window, *Refusal);
+    // The cut the program makes, simulated as it is written, before anything is written: a
+    // rapid that would cut refuses the run.
+    TJobCut Cut = CutOfJob(*Program, Outline, Passes, Settings);
+    if (const auto Refusal = RunRefusal(Job, std::nullopt, OutputBytes, Check, Cut.Refusal))
+      return Refuse(Window, *Refusal);
+    if (!Fields.StlPath.empty() && Cut.Cut.Surface.Empty()) return Refuse(Window, NoStlRefusal());
+    Outline.clear();
+    Result.CutLine = Cut.Line;
 
     // The output streams into a temporary file beside the real one as it is generated.
     TOutputFile OutputFile(Fields.OutputPath);
@@ -225,6 +252,11 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     ShowStage(Window, "Saving File");
     OutputLines->Flush();
     OutputFile.Commit();
+    if (!Fields.StlPath.empty()) {
+      ShowStage(Window, "Saving STL File");
+      WriteStl(Cut.Cut.Surface, Fields.StlPath);
+    }
+    Cut = {};
 
     ShowStage(Window, "Clearing Memory");
     OutputLines.reset();

@@ -2,11 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "base/OutputFile.h"
 #include "base/ProblemReport.h"
+#include "base/TextNumbers.h"
 #include "generator/RotaryAxis.h"
 #include "generator/ToolTravel.h"
+#include "generator/PassCheck.h"
+#include "run/ToolPath.h"
 #include "shape/Outline.h"
+#include "shape/PassAngles.h"
+#include "shape/StartPoint.h"
+#include "simulation/PartStl.h"
+#include "simulation/ScallopStep.h"
 
 namespace tornaline {
 
@@ -15,25 +24,37 @@ namespace {
 // An arc of the part is drawn as chords that stray no further than this inside it, mm.
 constexpr double PartSagitta = 0.0005;
 
-void AddPoint(std::vector<TPartPoint> &Part, double X, double Radius) {
+void AddPoint(std::vector<TPartRadius> &Part, double X, double Radius) {
   if (!Part.empty() && Part.back().X == X && Part.back().Radius == Radius) return;
   Part.push_back({X, Radius});
 }
 
-void AddArc(std::vector<TPartPoint> &Part, const TPathElement &Arc) {
-  const TArcSweep Sweep = ArcSweep(Arc.Clockwise, Arc.X0, Arc.Y0, Arc.X1, Arc.Y1, Arc.CX, Arc.CY);
+// A run of feed moves starting at (X, Radius): after a gap, the outline parts there.
+void StartAt(std::vector<TPartRadius> &Part, double X, double Radius) {
+  if (!Part.empty() && !(Part.back().X == X && Part.back().Radius == Radius))
+    Part.push_back({X, std::numeric_limits<double>::quiet_NaN()});
+  AddPoint(Part, X, Radius);
+}
+
+// The points between an arc's ends, as chords.
+void AddChords(std::vector<TPartRadius> &Part, const TArcSweep &Sweep, bool Clockwise, double CX, double CY) {
   const double Radius = std::max(Sweep.StartRadius, Sweep.EndRadius);
   const double Chord = Radius > PartSagitta ? 2.0 * std::acos(1.0 - PartSagitta / Radius) : Sweep.Sweep;
   const double Count = std::clamp(std::ceil(Sweep.Sweep / std::max(Chord, 1e-9)), 1.0, 1e5);
   for (double Index = 1.0; Index < Count; ++Index) {
     const double Along = Index / Count;
-    const double Angle = Sweep.StartAngle + (Arc.Clockwise ? -1.0 : 1.0) * Sweep.Sweep * Along;
+    const double Angle = Sweep.StartAngle + (Clockwise ? -1.0 : 1.0) * Sweep.Sweep * Along;
     const double R = Sweep.StartRadius + (Sweep.EndRadius - Sweep.StartRadius) * Along;
-    AddPoint(Part, Arc.CX + R * std::cos(Angle), Arc.CY + R * std::sin(Angle));
+    AddPoint(Part, CX + R * std::cos(Angle), CY + R * std::sin(Angle));
   }
 }
 
-TCutSettings CutSettingsOf(const TJobSettings &Settings, std::vector<TPartPoint> Part) {
+void AddArc(std::vector<TPartRadius> &Part, const TPathElement &Arc) {
+  AddChords(Part, ArcSweep(Arc.Clockwise, Arc.X0, Arc.Y0, Arc.X1, Arc.Y1, Arc.CX, Arc.CY), Arc.Clockwise, Arc.CX,
+            Arc.CY);
+}
+
+TCutSettings CutSettingsOf(const TJobSettings &Settings, std::vector<TPartRadius> Part) {
   TCutSettings Cut;
   Cut.Tool = Settings.Tool;
   Cut.StockRadius = Settings.Stock.Given() ? Settings.Stock.Radius() : 0.0;
@@ -46,28 +67,145 @@ TCutSettings CutSettingsOf(const TJobSettings &Settings, std::vector<TPartPoint>
 
 } // namespace
 
-std::vector<TPartPoint> PartOfJob(const TParsedProgram &Outline) {
-  std::vector<TPartPoint> Part;
+std::string RapidCutRefusal(const TRapidCut &Rapid, std::uint32_t InputLine, char Letter) {
+  const std::string Output = std::to_string(Rapid.Line);
+  const std::string Cut = "a rapid would cut " + FixedText(4, Rapid.Depth) + " mm into the material at " +
+                          std::string(1, Letter) + " " + FixedText(4, Rapid.Angle) + ", X " + FixedText(4, Rapid.X);
+  return (InputLine > 0 ? "Line " + std::to_string(InputLine) + ": " + Cut + "\n(output line " + Output + ")"
+                        : "Output line " + Output + ": " + Cut) +
+         "\n\nConversion Aborted.";
+}
+
+namespace {
+
+double LargestRadius(const std::vector<TPartRadius> &Part) {
+  double Largest = 0.0;
+  for (const TPartRadius &Point : Part) Largest = std::fmax(Largest, Point.Radius);
+  return Largest;
+}
+
+double ScallopStep(const TJobSettings &Settings, double Radius) {
+  const double Outer = Settings.Stock.Given() ? Settings.Stock.Radius() : Radius;
+  return StepForScallop(Settings.Tool, Radius, Settings.Scallop, Outer);
+}
+
+} // namespace
+
+void ApplyScallop(TFieldJob &Job, const TParsedProgram &Program, const TParsedProgram &Outline) {
+  TJobSettings &Settings = Job.Settings;
+  if (!(Settings.Scallop > 0.0) || Job.Refusal) return;
+  const std::vector<TPartRadius> Part = PartOf(Program, Outline, Settings);
+  if (Part.empty()) return;
+  const double Radius = LargestRadius(Part);
+  const double Step = ScallopStep(Settings, Radius);
+  if (!(Step > 0.0)) {
+    Job.Refusal = "The scallop height gives no step: the part's largest radius\nis " + FixedText(4, Radius) +
+                  " mm, and it must be above 0\n\nConversion Aborted.";
+    return;
+  }
+  Settings.StepAngle = Step;
+  if (CountPasses(Settings.TotalAngle, Step, MaxPasses) > MaxPasses)
+    Job.Refusal = "The scallop height is too small: its step of " + FixedText(4, Step) +
+                  " degrees gives\nmore than a million passes\n\nConversion Aborted.";
+}
+
+std::optional<std::string> ScallopNote(const TJobSettings &Settings, const TParsedProgram &Program,
+                                       const TParsedProgram &Outline) {
+  if (!(Settings.Scallop > 0.0)) return std::nullopt;
+  const std::vector<TPartRadius> Part = PartOf(Program, Outline, Settings);
+  if (Part.empty()) return std::nullopt;
+  const double Radius = LargestRadius(Part);
+  const double Step = ScallopStep(Settings, Radius);
+  if (!(Step > 0.0)) return std::nullopt;
+  return "scallop " + FixedText(4, Settings.Scallop) + " mm for " + ToolName(Settings.Tool) +
+         " on the part's largest radius, " + FixedText(4, Radius) + " mm: a step angle of " + FixedText(4, Step) +
+         " degrees";
+}
+
+std::string NoStlRefusal() {
+  return "No pass cuts the stock: there is no part to write as STL\n\nConversion Aborted.";
+}
+
+void WriteStl(const TCutSurface &Surface, const std::string &Path) {
+  TOutputFile File(Path);
+  if (File.Create()) File.Write(PartStl(Surface));
+  File.Commit();
+}
+
+std::vector<TPartRadius> PartOfPasses(const TProfilePasses &Passes, const TJobSettings &Settings,
+                                     const TParsedProgram &Program) {
+  std::vector<TPartRadius> Part;
+  if (!Passes.StartItem) return Part;
+  const char Letter = RotaryLetter(Settings.Dialect, Settings.Rotary);
+  TToolState Tool{.X = StartPointX(Program, *Passes.StartItem),
+                  .Z = Settings.ZAxisClearance,
+                  .IncrementalCentres = IsGrbl(Settings.Dialect),
+                  .Rotary = Letter};
+  const std::string_view Text = Passes.Forward.Text();
+  std::size_t Pos = 0;
+  bool Plunged = false;
+  while (Pos < Text.size()) {
+    std::size_t End = Text.find('\n', Pos);
+    if (End == std::string_view::npos) End = Text.size();
+    std::string_view Line = Text.substr(Pos, End - Pos);
+    if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
+    Pos = End + 1;
+    const TToolMove Move = StepTool(ReadLineWords(Line), Tool, Letter);
+    if (Move.Kind != mkFeed && Move.Kind != mkArc) continue;
+    if (!std::isfinite(Move.X) || !std::isfinite(Move.Z)) continue;
+    // The pass's first feed move is its plunge from the clearance plane: the part starts below.
+    if (Plunged) StartAt(Part, Move.FromX, Move.FromZ);
+    Plunged = true;
+    if (Move.Kind == mkArc) {
+      const TArcSweep Sweep = ArcSweep(Move.Clockwise, Move.FromX, Move.FromZ, Move.X, Move.Z, Move.CX, Move.CZ);
+      AddChords(Part, Sweep, Move.Clockwise, Move.CX, Move.CZ);
+    }
+    AddPoint(Part, Move.X, Move.Z);
+  }
+  return Part;
+}
+
+std::vector<TPartRadius> PartOfJob(const TParsedProgram &Outline) {
+  std::vector<TPartRadius> Part;
   for (const TPathElement &Element : OutlineOfProgram(Outline)) {
-    AddPoint(Part, Element.X0, Element.Y0);
+    StartAt(Part, Element.X0, Element.Y0);
     if (Element.Arc) AddArc(Part, Element);
     AddPoint(Part, Element.X1, Element.Y1);
   }
   return Part;
 }
 
+std::vector<TPartRadius> PartOf(const TParsedProgram &Program, const TParsedProgram &Outline,
+                                const TProfilePasses &Passes, const TJobSettings &Settings) {
+  if (Settings.Outline && !Outline.empty()) return PartOfJob(Outline);
+  return PartOfPasses(Passes, Settings, Program);
+}
+
+std::vector<TPartRadius> PartOf(const TParsedProgram &Program, const TParsedProgram &Outline,
+                                const TJobSettings &Settings) {
+  if (Settings.Outline && !Outline.empty()) return PartOfJob(Outline);
+  return PartOfPasses(FormatPasses(Program, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance,
+                                   Settings.Dialect, {}),
+                      Settings, Program);
+}
+
 TJobCut CutOfJob(const TParsedProgram &Program, const TParsedProgram &Outline, const TProfilePasses &Passes,
                  const TJobSettings &Settings) {
   TJobCut Job;
   Job.Letter = RotaryLetter(Settings.Dialect, Settings.Rotary);
-  const TCutSettings Cut = CutSettingsOf(Settings, PartOfJob(Outline.empty() ? Program : Outline));
+  const TCutSettings Cut = CutSettingsOf(Settings, PartOf(Program, Outline, Passes, Settings));
   TCutFeed Feed(Cut);
   TProblemList Problems;
   WriteProgram(Program, Passes, Settings, Problems, Feed);
   Job.Cut = Feed.Finish();
   Job.Measures = MeasureCut(Job.Cut.Surface, Cut.Part);
   Job.Part = Cut.Part;
-  if (Job.Measures.Measured) Job.Line = CutLine(Job.Measures, Job.Letter);
+  // A tip of no known shape cuts a line, not a surface: there is nothing to measure.
+  if (Job.Measures.Measured && Settings.Tool.Shape != tsNone) Job.Line = CutLine(Job.Measures, Job.Letter);
+  if (Job.Cut.RapidCut) {
+    Job.RapidInputLine = 0; // the written line's input line is not known yet
+    Job.Refusal = RapidCutRefusal(*Job.Cut.RapidCut, Job.RapidInputLine, Job.Letter);
+  }
   return Job;
 }
 

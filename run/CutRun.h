@@ -2,12 +2,15 @@
 // The cut of a job: the program a run would write, simulated as the controller reads it (the
 // same writer that writes the file), and measured against the part it is meant to become.
 // The run, the preview, --check, the window's and the page's "As cut" view stand on it.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "generator/GenerateProfile.h"
 #include "generator/JobSettings.h"
 #include "reader/GCodeDefinition.h"
+#include "run/JobFields.h"
 #include "simulation/CutMeasures.h"
 #include "simulation/CutSimulation.h"
 
@@ -16,15 +19,53 @@ namespace tornaline {
 struct TJobCut {
   TCutResult Cut;         // the simulated surface, the rapids that would cut, what it cannot follow
   TCutMeasures Measures;  // the surface against the part
-  std::vector<TPartPoint> Part; // the part it is meant to become (PartOfJob), which the views colour the surface against
+  std::vector<TPartRadius> Part; // the part it is meant to become (PartOfJob), which the views colour the surface against
   char Letter = 'A';      // the rotary axis's letter, as the program writes it
-  std::string Line;       // "cut: ..." (CutLine); empty when no pass cuts over the part
+  std::string Line;       // "cut: ..." (CutLine); empty without a tool or when no pass cuts over the part
+  // The first rapid that would cut: the input line it was written for (0: a line of the
+  // passes' own layout), and the run's refusal that names it. None: no rapid cuts.
+  std::uint32_t RapidInputLine = 0;
+  std::optional<std::string> Refusal;
 };
 
-// The part a job is meant to become, radius over X: the feed moves of Outline (the fragment as
-// read when it is read as the part's outline, else the program the passes cut), the profile's
-// Y its radius, arcs as chords.
-std::vector<TPartPoint> PartOfJob(const TParsedProgram &Outline);
+// The refusal of a rapid that would cut: "Line 7: a rapid would cut 1.0000 mm into the
+// material at A 5.0000 (output line 93)", or, for a rapid of the passes' own (InputLine 0),
+// "Output line 93: ...".
+std::string RapidCutRefusal(const TRapidCut &Rapid, std::uint32_t InputLine, char Letter);
+
+// The part a job is meant to become, radius over X: with the fragment read as the part's
+// outline, that outline (Outline, the fragment as read: its feed moves, Y the radius, arcs as
+// chords); else the path the tool's tip takes in the first forward pass as the controller
+// reads its written lines (Passes.Forward: offsets and dialect as written).
+std::vector<TPartRadius> PartOfJob(const TParsedProgram &Outline);
+std::vector<TPartRadius> PartOfPasses(const TProfilePasses &Passes, const TJobSettings &Settings,
+                                     const TParsedProgram &Program);
+std::vector<TPartRadius> PartOf(const TParsedProgram &Program, const TParsedProgram &Outline,
+                                const TProfilePasses &Passes, const TJobSettings &Settings);
+// The same, formatting the forward pass itself.
+std::vector<TPartRadius> PartOf(const TParsedProgram &Program, const TParsedProgram &Outline,
+                                const TJobSettings &Settings);
+
+// With a scallop height (Job.Settings.Scallop): the step angle it asks for (StepForScallop) for
+// the job's tool on the largest radius of the part (PartOf: Outline, the fragment as read when
+// it is read as the outline, else Program's forward pass), the stock's
+// radius, or without a stock that radius, as the outer one; or, where that step gives no pass
+// or more than a run writes, the refusal in Job.Refusal. Nothing when the fields are refused
+// already or the part has no point.
+void ApplyScallop(TFieldJob &Job, const TParsedProgram &Program, const TParsedProgram &Outline);
+
+// "scallop 0.0500 mm for the 6 mm ball end mill on the part's largest radius, 20.0000 mm: a
+// step angle of 5.7296 degrees"; nothing without a scallop height or a part.
+std::optional<std::string> ScallopNote(const TJobSettings &Settings, const TParsedProgram &Program,
+                                       const TParsedProgram &Outline);
+
+// The refusal of an STL file asked for where no pass cuts anything: there is no part to write.
+std::string NoStlRefusal();
+
+// Writes Surface as a binary STL (PartStl) to Path the way the output is written: into a
+// temporary file beside it, moved into place only when whole and never over an existing file.
+// Raises TRunError "Cannot create file <Path>" when it cannot.
+void WriteStl(const TCutSurface &Surface, const std::string &Path);
 
 // The cut of the program WriteProgram writes from Program (read, scaled, the tool's path in
 // place) and Passes (formatted from it with Settings), simulated line by line as it is

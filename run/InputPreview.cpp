@@ -11,8 +11,34 @@
 
 namespace tornaline {
 
+TFieldJob PreviewJob(const TRunFields &Fields, const TInputPreview &Preview) {
+  TFieldJob Job = JobOfFields(Fields);
+  if (!Preview.ReadingRefusal) ApplyScallop(Job, Preview.Program, Preview.Outline);
+  return Job;
+}
+
 std::optional<std::string> PreviewRefusal(const TRunFields &Fields, const TInputPreview &Preview) {
-  return RunRefusal(JobOfFields(Fields), Preview.ReadingRefusal, Preview.Summary.OutputBytes, Preview.Summary.Check);
+  return RunRefusal(PreviewJob(Fields, Preview), Preview.ReadingRefusal, Preview.Summary.OutputBytes,
+                    Preview.Summary.Check, Preview.Cut.Refusal);
+}
+
+void SummariseInput(TInputPreview &Preview, const TRunFields &Fields) {
+  const TFieldJob Job = PreviewJob(Fields, Preview);
+  const TJobSettings &Settings = Job.Settings;
+  Preview.ScallopNote = Job.Refusal ? std::nullopt : ScallopNote(Settings, Preview.Program, Preview.Outline);
+  Preview.Summary = SummariseJob(Preview.Program, Settings);
+  Preview.Cut = {};
+  Preview.Refusal = RunRefusal(Job, Preview.ReadingRefusal, Preview.Summary.OutputBytes, Preview.Summary.Check);
+  if (Preview.Refusal || !Preview.Summary.HasMotion) return;
+  Preview.Cut = CutOfJob(Preview.Program, Settings.Outline ? Preview.Outline : TParsedProgram{}, Settings);
+  Preview.Refusal = Preview.Cut.Refusal;
+}
+
+std::string PreviewSummaryText(const TInputPreview &Preview) {
+  std::string Text = SummaryText(Preview.Summary);
+  if (Preview.Cut.Line.empty()) return Text;
+  if (!Text.empty() && Text.back() != '\n') Text += '\n';
+  return Text + Preview.Cut.Line;
 }
 
 TInputPreview PreviewInput(const TRunFields &Fields) {
@@ -43,10 +69,9 @@ TInputPreview PreviewInput(const TRunFields &Fields) {
   if (Settings.Outline) Preview.Outline = Preview.Program;
   for (TFinding &Finding : ApplyTool(Preview.Program, Settings, Fields.OutlineChoice))
     Preview.Findings.push_back(std::move(Finding));
-  Preview.Summary = SummariseJob(Preview.Program, Settings);
-  Preview.Refusal = RunRefusal(Job, Preview.ReadingRefusal, Preview.Summary.OutputBytes, Preview.Summary.Check);
+  SummariseInput(Preview, Fields);
   // Findings about the job as a whole come after those of the lines.
-  for (TFinding &Finding : JobFindings(Preview.Program, Settings, Preview.Summary.Check))
+  for (TFinding &Finding : JobFindings(Preview.Program, PreviewJob(Fields, Preview).Settings, Preview.Summary.Check))
     Preview.Findings.push_back(std::move(Finding));
   return Preview;
 }

@@ -8,6 +8,7 @@
 #include "generator/JobSummary.h"
 #include "reader/GCodeDefinition.h"
 #include "run/ConversionRun.h"
+#include "run/CutRun.h"
 #include "base/Findings.h"
 #include "base/ProblemReport.h"
 
@@ -21,6 +22,8 @@ struct TInputPreview {
   TProblemList Problems;
   TFindings Findings;
   TJobSummary Summary;
+  TJobCut Cut; // the job's cut simulated, when nothing before it refuses the job
+  std::optional<std::string> ScallopNote; // the step a scallop height gives (ScallopNote)
 };
 
 // Reads Fields.InputPath with the number fields, header and footer of Fields (its OutputPath is not used).
@@ -32,7 +35,19 @@ struct TInputPreview {
 TInputPreview PreviewInput(const TRunFields &Fields);
 
 // The refusal a run with Fields would give the program Preview read with them (RunRefusal):
-// that of the fields, else that of the reading, the output's size or the passes.
+// that of the fields, else that of the reading, the output's size, the passes or the cut.
 std::optional<std::string> PreviewRefusal(const TRunFields &Fields, const TInputPreview &Preview);
+
+// The job's figures for Fields over the program Preview read: the step a scallop height gives,
+// the summary, the simulated cut and the refusal (a window whose fields change asks it again
+// of the same reading).
+void SummariseInput(TInputPreview &Preview, const TRunFields &Fields);
+
+// The job's field values as a run reads them for the program Preview read: the fields', with
+// the step a scallop height gives.
+TFieldJob PreviewJob(const TRunFields &Fields, const TInputPreview &Preview);
+
+// The summary's text with the cut's line after it ("cut: ..."), when the cut was simulated.
+std::string PreviewSummaryText(const TInputPreview &Preview);
 
 } // namespace tornaline

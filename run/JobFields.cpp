@@ -23,6 +23,7 @@ const TNumberField ClearanceField = {"Z of the clearance plane", "10"};
 const TNumberField StockDiameterField = {"stock diameter", "40"};
 const TNumberField RoughingDepthField = {"roughing depth", "1.5"};
 const TNumberField StepoverField = {"stepover", "2"};
+const TNumberField ScallopField = {"scallop height", "0.05"};
 const TNumberField ToolDiameterField = {"tool diameter", "6"};
 const TNumberField ToolAngleField = {"V-bit angle", "90"};
 
@@ -56,7 +57,7 @@ TFieldNumber ReadNumberField(const std::string &Text, const TNumberField &Field)
 
 // Every number field of a run, read once.
 struct TFieldNumbers {
-  TFieldNumber Total, Step, Clearance, Diameter, Depth, Stepover, ToolDiameter, ToolAngle;
+  TFieldNumber Total, Step, Clearance, Diameter, Depth, Stepover, ToolDiameter, ToolAngle, Scallop;
 };
 
 TFieldNumbers ReadNumbers(const TRunFields &Fields) {
@@ -67,7 +68,8 @@ TFieldNumbers ReadNumbers(const TRunFields &Fields) {
           ReadNumberField(Fields.RoughingDepthText, RoughingDepthField),
           ReadNumberField(Fields.StepoverText, StepoverField),
           ReadNumberField(Fields.ToolDiameterText, ToolDiameterField),
-          ReadNumberField(Fields.ToolAngleText, ToolAngleField)};
+          ReadNumberField(Fields.ToolAngleText, ToolAngleField),
+          ReadNumberField(Fields.ScallopText, ScallopField)};
 }
 
 std::optional<std::string> StockRefusal(const TFieldNumbers &Numbers) {
@@ -111,6 +113,21 @@ std::optional<std::string> ToolRefusal(const TRunFields &Fields, const TFieldNum
   return std::nullopt;
 }
 
+// The scallop height: above 0, with a tool to leave it, and not with a stepover, which sets
+// the step too.
+std::optional<std::string> ScallopRefusal(const TRunFields &Fields, const TFieldNumbers &Numbers) {
+  const TFieldNumber &Scallop = Numbers.Scallop;
+  if (Scallop.Empty) return std::nullopt;
+  if (Scallop.Refusal) return Scallop.Refusal;
+  if (!(Scallop.Value > 0.0)) return "Please enter a value above 0 for\nthe scallop height (mm)\n\nConversion Aborted.";
+  if (Fields.ToolShape == tsNone)
+    return "A scallop height needs a tool:\nchoose the tool shape and the tool diameter\n\nConversion Aborted.";
+  if (!Numbers.Stepover.Empty)
+    return "The stepover and the scallop height both set the step:\nplease give only one of them\n\n"
+           "Conversion Aborted.";
+  return std::nullopt;
+}
+
 TJobSettings SettingsOf(const TRunFields &Fields, const TFieldNumbers &Numbers) {
   TJobSettings Settings;
   Settings.TotalAngle = Numbers.Total.Usable() ? Numbers.Total.Value : 360.0;
@@ -136,6 +153,12 @@ TJobSettings SettingsOf(const TRunFields &Fields, const TFieldNumbers &Numbers) 
       Settings.Tool.Angle = Numbers.ToolAngle.Value;
   }
   Settings.Outline = Fields.Outline && Settings.Tool.Shape != tsNone;
+  // The scallop height stands in for both: the step it asks for is known once the part is read.
+  if (Numbers.Scallop.Usable() && Numbers.Scallop.Value > 0.0 && Settings.Tool.Shape != tsNone) {
+    Settings.Scallop = Numbers.Scallop.Value;
+    Settings.Stepover = 0.0;
+    Settings.StepAngle = 5.0;
+  }
   return Settings;
 }
 
@@ -151,8 +174,9 @@ std::optional<std::string> FieldRefusal(const TRunFields &Fields, const TFieldNu
            " to turn the other way)\n\nConversion Aborted.";
   if (auto Refusal = StockRefusal(Numbers)) return Refusal;
   if (auto Refusal = ToolRefusal(Fields, Numbers)) return Refusal;
-  // The stepover stands in for the angular step: its field is then not used.
-  if (Numbers.Stepover.Empty) {
+  if (auto Refusal = ScallopRefusal(Fields, Numbers)) return Refusal;
+  // The stepover or the scallop height stands in for the angular step: its field is then not used.
+  if (Numbers.Stepover.Empty && Numbers.Scallop.Empty) {
     if (Numbers.Step.Empty || (!Numbers.Step.Refusal && Numbers.Step.Value == 0.0))
       return "Please enter a value for\nthe angle subtended by a segment around an arc\n\nConversion Aborted.";
     if (Numbers.Step.Refusal) return Numbers.Step.Refusal;

@@ -29,6 +29,9 @@ struct TRunFields {
   std::string StockDiameterText = {}; // mm; the output's Z 0 is then the rotary axis, the fragment's Y the radius
   std::string RoughingDepthText = {}; // mm a layer, 0 for none; needs a stock
   std::string StepoverText = {};      // mm at the stock surface, in place of the angular step; needs a stock
+  // mm: the highest ridge left between passes, in place of the angular step (and of the
+  // stepover): the largest step that keeps it, for the tool on the part's largest radius; needs a tool
+  std::string ScallopText = {};
   // The cutter, optional: tsNone changes nothing. The angle is the V-bit's (empty: 90 degrees).
   TToolShape ToolShape = tsNone;
   std::string ToolDiameterText = {}; // mm
@@ -40,6 +43,8 @@ struct TRunFields {
   // How the shell asks for a rotary that turns the other way, in its own words ("tick Reversed",
   // "use --reverse-rotary"): the refusal of a total angle of 0 or less names it.
   std::string ReversedChoice = "reverse the rotary";
+  // Where the simulated part is written as a binary STL; empty: nowhere.
+  std::string StlPath = {};
 };
 
 // The job the fields give: the values, and the first refusal of the fields. Each number field

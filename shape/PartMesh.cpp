@@ -44,18 +44,18 @@ double ZAt(const TSegment &Segment, double X) {
 void Lower(double &Least, double Z) { Least = std::min(Least, Z); }
 
 // Closes the run in progress and starts none.
-void EndRun(std::vector<std::vector<TMeridianPoint>> &Runs, std::vector<TMeridianPoint> &Run) {
+void EndRun(std::vector<std::vector<TPartPoint>> &Runs, std::vector<TPartPoint> &Run) {
   if (!Run.empty()) Runs.push_back(std::move(Run));
   Run.clear();
 }
 
-void Append(std::vector<TMeridianPoint> &Run, double X, double Z) {
-  const TMeridianPoint Point{X, std::max(Z, 0.0)};
+void Append(std::vector<TPartPoint> &Run, double X, double Z) {
+  const TPartPoint Point{X, std::max(Z, 0.0)};
   if (Run.empty() || Run.back().X != Point.X || Run.back().R != Point.R) Run.push_back(Point);
 }
 
 // Few ends: the lowest Z exactly at each, and just left and right of it where a step falls there.
-std::vector<std::vector<TMeridianPoint>> ExactMeridian(const TPreviewShape &Shape, const std::vector<double> &Xs) {
+std::vector<std::vector<TPartPoint>> ExactMeridian(const TPreviewShape &Shape, const std::vector<double> &Xs) {
   const std::size_t Count = Xs.size();
   std::vector<double> At(Count, Infinite), Left(Count, Infinite), Right(Count, Infinite);
   std::vector<TSegment> LeftBy(Count), RightBy(Count); // the cut lowest there
@@ -85,8 +85,8 @@ std::vector<std::vector<TMeridianPoint>> ExactMeridian(const TPreviewShape &Shap
       }
     }
   });
-  std::vector<std::vector<TMeridianPoint>> Runs;
-  std::vector<TMeridianPoint> Run;
+  std::vector<std::vector<TPartPoint>> Runs;
+  std::vector<TPartPoint> Run;
   for (std::size_t I = 0; I < Count; ++I) {
     if (Left[I] > At[I] && std::isfinite(Left[I])) Append(Run, Xs[I], Left[I]);
     Append(Run, Xs[I], At[I]);
@@ -107,7 +107,7 @@ std::vector<std::vector<TMeridianPoint>> ExactMeridian(const TPreviewShape &Shap
 }
 
 // Many ends: the lowest Z in each of Count even columns over [Low, High], at the column's middle.
-std::vector<std::vector<TMeridianPoint>> SampledMeridian(const TPreviewShape &Shape, double Low, double High,
+std::vector<std::vector<TPartPoint>> SampledMeridian(const TPreviewShape &Shape, double Low, double High,
                                                      std::size_t Count) {
   const double Width = (High - Low) / static_cast<double>(Count - 1);
   const auto Column = [&](double X) {
@@ -126,8 +126,8 @@ std::vector<std::vector<TMeridianPoint>> SampledMeridian(const TPreviewShape &Sh
       if (I < Last) Joined[I] = true;
     }
   });
-  std::vector<std::vector<TMeridianPoint>> Runs;
-  std::vector<TMeridianPoint> Run;
+  std::vector<std::vector<TPartPoint>> Runs;
+  std::vector<TPartPoint> Run;
   for (std::size_t I = 0; I < Count; ++I) {
     if (std::isfinite(Least[I])) Append(Run, Low + Width * static_cast<double>(I), Least[I]);
     if (!Joined[I] || !std::isfinite(Least[I])) EndRun(Runs, Run);
@@ -227,11 +227,11 @@ void AddEnd(TPartMesh &Mesh, std::uint32_t Ring, std::size_t Around, std::size_t
   }
 }
 
-void AddSurface(TPartMesh &Mesh, const std::vector<TMeridianPoint> &Run) {
+void AddSurface(TPartMesh &Mesh, const std::vector<TPartPoint> &Run) {
   const std::size_t Stations = Mesh.Stations.size();
   const std::size_t Around = Mesh.Closed ? Stations : Stations - 1;
   std::vector<std::uint32_t> Rings;
-  for (const TMeridianPoint &Point : Run) Rings.push_back(AddRing(Mesh, Mesh.Stations, Point.X, Point.R));
+  for (const TPartPoint &Point : Run) Rings.push_back(AddRing(Mesh, Mesh.Stations, Point.X, Point.R));
   // Face numbers first: a face names its neighbours across the pass lines.
   std::vector<std::int32_t> LineNumbers;
   std::int32_t Lines = 0;
@@ -284,7 +284,7 @@ void AddStock(TPartMesh &Mesh, double Radius) {
 
 } // namespace
 
-std::vector<std::vector<TMeridianPoint>> PartMeridian(const TPreviewShape &Shape, std::size_t MaxPoints) {
+std::vector<std::vector<TPartPoint>> PartMeridian(const TPreviewShape &Shape, std::size_t MaxPoints) {
   MaxPoints = std::max<std::size_t>(MaxPoints, 2);
   // The ends' X, kept only while they are few: past MaxPoints only their range matters.
   std::unordered_set<double> Ends;
@@ -332,8 +332,8 @@ TPartMesh PartMesh(const TPreviewShape &Shape, const TPartSettings &Settings) {
   }
   Mesh.MinX = Infinite;
   Mesh.MaxX = -Infinite;
-  for (const std::vector<TMeridianPoint> &Run : Mesh.Meridian)
-    for (const TMeridianPoint &Point : Run) {
+  for (const std::vector<TPartPoint> &Run : Mesh.Meridian)
+    for (const TPartPoint &Point : Run) {
       Mesh.MinX = std::min(Mesh.MinX, Point.X);
       Mesh.MaxX = std::max(Mesh.MaxX, Point.X);
       Mesh.MaxR = std::max(Mesh.MaxR, Point.R);
@@ -343,10 +343,10 @@ TPartMesh PartMesh(const TPreviewShape &Shape, const TPartSettings &Settings) {
     return Mesh;
   }
   std::size_t Rings = 0;
-  for (const std::vector<TMeridianPoint> &Run : Mesh.Meridian) Rings += Run.size() + 2;
+  for (const std::vector<TPartPoint> &Run : Mesh.Meridian) Rings += Run.size() + 2;
   Mesh.Vertices.reserve(Rings * Mesh.Stations.size() + 256);
   Mesh.Faces.reserve(Rings * Around + 256);
-  for (const std::vector<TMeridianPoint> &Run : Mesh.Meridian) AddSurface(Mesh, Run);
+  for (const std::vector<TPartPoint> &Run : Mesh.Meridian) AddSurface(Mesh, Run);
   if (Settings.StockRadius && *Settings.StockRadius > 0.0 && std::isfinite(*Settings.StockRadius)) {
     AddStock(Mesh, *Settings.StockRadius);
     Mesh.MaxR = std::max(Mesh.MaxR, *Settings.StockRadius);

@@ -17,7 +17,7 @@
 namespace tornaline {
 
 // A point of the meridian: along the axis, and the radius the passes leave there.
-struct TMeridianPoint {
+struct TPartPoint {
   double X = 0.0;
   double R = 0.0;
 };
@@ -27,7 +27,7 @@ struct TMeridianPoint {
 // any motion reaches there (0 where it passes the axis). A step in the profile gives two points
 // at one X. More points than MaxPoints ends are sampled at MaxPoints even X instead, each taking
 // the lowest Z of the ends within half a sample of it, so a narrow groove still shows.
-std::vector<std::vector<TMeridianPoint>> PartMeridian(const TPreviewShape &Shape, std::size_t MaxPoints);
+std::vector<std::vector<TPartPoint>> PartMeridian(const TPreviewShape &Shape, std::size_t MaxPoints);
 
 struct TPartVertex {
   double X = 0.0;
@@ -76,7 +76,7 @@ struct TPartMesh {
   std::vector<bool> PassStations;   // which carry a pass line (every n-th pass when they are dense)
   std::size_t Lines = 0;            // stations that carry one
   std::size_t PassesPerLine = 1;    // the n
-  std::vector<std::vector<TMeridianPoint>> Meridian;
+  std::vector<std::vector<TPartPoint>> Meridian;
   std::vector<TPartVertex> Vertices;
   std::vector<TPartFace> Faces;
   bool HasStart = false;

@@ -17,7 +17,6 @@ struct TTool {
   TToolShape Shape = tsNone;
   double Diameter = 0; // mm
   double Angle = 90;   // degrees, the V-bit's included angle
-  bool operator==(const TTool &) const = default;
 };
 
 // Half the diameter; 0 for tsNone.

@@ -14,7 +14,7 @@ std::string Where(double X, double Angle, char Letter) {
 
 } // namespace
 
-TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartPoint> &Part) {
+TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartRadius> &Part) {
   TCutMeasures Measures;
   if (Surface.Empty()) return Measures;
   const std::vector<double> Radii = PartRadii(Part, Surface.Columns);

@@ -8,8 +8,9 @@
 
 namespace tornaline {
 
-// What the `cut:` line shows as 0.0000 mm is nothing, mm.
-constexpr double CutNothing = 0.00005;
+// Less than the simulation's own chords of an arc stray from it (0.0005 mm) is nothing: a tip
+// path of arcs followed exactly would otherwise show that much cut into the part, mm.
+constexpr double CutNothing = 0.001;
 
 struct TCutMeasures {
   bool Measured = false;  // the part lies over the grid
@@ -20,7 +21,7 @@ struct TCutMeasures {
 };
 
 // Over the X the part spans, every point of the grid against the part's radius there.
-TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartPoint> &Part);
+TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartRadius> &Part);
 
 // "cut: scallops up to 0.6805 mm (X 20.0, A 5.0), nothing cut into the part"; Letter names the
 // rotary axis as the program does.

@@ -180,7 +180,7 @@ std::array<std::uint8_t, 3> CutLevelColour(int Level) {
   return {Mix(On[0], To[0], T), Mix(On[1], To[1], T), Mix(On[2], To[2], T)};
 }
 
-TCutMesh CutMesh(const TCutSurface &Surface, const std::vector<TPartPoint> &Part, double StepAngle) {
+TCutMesh CutMesh(const TCutSurface &Surface, const std::vector<TPartRadius> &Part, double StepAngle) {
   TCutMesh Mesh;
   if (Surface.Empty() || Surface.Columns.Count < 2) return Mesh;
   Mesh.Measures = MeasureCut(Surface, Part);

@@ -57,7 +57,7 @@ struct TCutMesh {
 
 // The mesh of Surface against Part (the part as intended; empty: no colours). StepAngle, when
 // above 0, is the passes' step the grid's rows were laid for.
-TCutMesh CutMesh(const TCutSurface &Surface, const std::vector<TPartPoint> &Part, double StepAngle);
+TCutMesh CutMesh(const TCutSurface &Surface, const std::vector<TPartRadius> &Part, double StepAngle);
 
 // The level of a distance Off (mm, above the part positive) on ramps of the given full scales.
 std::int8_t CutLevel(double Off, double LeftScale, double CutScale);

@@ -623,7 +623,7 @@ private:
     Grid.NegativeAngles = NegativeAngle;
     double Outer = Settings.StockRadius;
     if (!(Outer > 0.0))
-      for (const TPartPoint &Point : Settings.Part) Outer = std::fmax(Outer, Point.Radius);
+      for (const TPartRadius &Point : Settings.Part) Outer = std::fmax(Outer, Point.Radius);
     if (!(Outer > 0.0)) Outer = HighestZ;
     Grid.OuterRadius = Outer;
     if (!(FirstX <= LastX) || !(Outer > 0.0)) return;

@@ -42,7 +42,7 @@ struct TCutSettings {
   TDialect Dialect = dlLinuxCnc;
   TRotaryAxis Rotary;
   // The part as intended, radius over X: a rapid must not enter it either. Empty: none.
-  std::vector<TPartPoint> Part;
+  std::vector<TPartRadius> Part;
   // The grid's finest spacing along X (its columns on whole multiples of it), and the most
   // cells it may hold (a long part gets coarser columns rather than more memory).
   double ColumnStep = 0.05;

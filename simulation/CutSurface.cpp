@@ -6,7 +6,7 @@
 
 namespace tornaline {
 
-std::vector<double> PartRadii(const std::vector<TPartPoint> &Part, const TColumns &Columns) {
+std::vector<double> PartRadii(const std::vector<TPartRadius> &Part, const TColumns &Columns) {
   constexpr double Nothing = -std::numeric_limits<double>::infinity();
   std::vector<double> Radii(Columns.Count, Nothing);
   if (Columns.Count == 0) return Radii;
@@ -16,7 +16,8 @@ std::vector<double> PartRadii(const std::vector<TPartPoint> &Part, const TColumn
   };
   const double Last = static_cast<double>(Columns.Count - 1);
   for (std::size_t Index = 0; Index + 1 < Part.size(); ++Index) {
-    const TPartPoint &A = Part[Index], &B = Part[Index + 1];
+    const TPartRadius &A = Part[Index], &B = Part[Index + 1];
+    if (std::isnan(A.Radius) || std::isnan(B.Radius)) continue; // a gap in the outline
     const double X0 = std::fmin(A.X, B.X), X1 = std::fmax(A.X, B.X);
     const double C0 = std::fmax(std::ceil((X0 - 1e-9 - Columns.FirstX) / Columns.StepX), 0.0);
     const double C1 = std::fmin(std::floor((X1 + 1e-9 - Columns.FirstX) / Columns.StepX), Last);

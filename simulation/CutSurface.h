@@ -15,8 +15,9 @@ struct TColumns {
 
 // One point of the intended part's outline: its radius at X. A part is a polyline of them in
 // the order drawn; where it passes an X more than once, the lowest counts (the profile's lower
-// envelope, turned).
-struct TPartPoint {
+// envelope, turned). A point whose radius is NaN parts the polyline: the outline has a gap there
+// (a rapid between two runs of feed moves), with nothing of the part in it.
+struct TPartRadius {
   double X = 0.0, Radius = 0.0;
 };
 
@@ -37,6 +38,6 @@ struct TCutSurface {
 };
 
 // The part's radius at each column, -infinity where the part does not reach.
-std::vector<double> PartRadii(const std::vector<TPartPoint> &Part, const TColumns &Columns);
+std::vector<double> PartRadii(const std::vector<TPartRadius> &Part, const TColumns &Columns);
 
 } // namespace tornaline

@@ -82,7 +82,7 @@ TEST(CutMesh, RingAtMidLengthIsTheClosedFormScallop) {
     SCOPED_TRACE(Case.Name);
     const double Stock = Case.Radius + 4.0;
     const TCutResult Cut = CutCylinder(Case.Radius, Stock, Case.Diameter, Case.Step);
-    const std::vector<TPartPoint> Part{{0, Stock}, {0, Case.Radius}, {40, Case.Radius}, {40, Stock}};
+    const std::vector<TPartRadius> Part{{0, Stock}, {0, Case.Radius}, {40, Case.Radius}, {40, Stock}};
     const TCutMesh Mesh = CutMesh(Cut.Surface, Part, Case.Step);
     ASSERT_FALSE(Mesh.Empty());
     EXPECT_LE(Mesh.Faces.size(), CutFaceBudget + 2 * Mesh.Rows);
@@ -138,7 +138,7 @@ TEST(CutMesh, AOnePointCutIntoThePartShowsHoweverThinTheMesh) {
     SCOPED_TRACE(Case.Name);
     TCutSurface Surface = Even(6000, 720, 10.0f);
     Surface.Radii[Case.Row * Surface.Columns.Count + Case.Column] -= Case.Depth;
-    const std::vector<TPartPoint> Part{{0, 10}, {Surface.Columns.X(5999), 10}};
+    const std::vector<TPartRadius> Part{{0, 10}, {Surface.Columns.X(5999), 10}};
     const TCutMesh Mesh = CutMesh(Surface, Part, 0.0);
     ASSERT_LT(Mesh.Columns, 1000u);
     ASSERT_LT(Mesh.Rows, 720u);
@@ -192,10 +192,11 @@ TEST(CutMesh, LevelsAndScales) {
     double Off;
     int Level;
   };
-  // Full scales: 1 mm of material left, 0.01 mm cut into the part.
+  // Full scales: 1 mm of material left, 0.01 mm cut into the part; what the cut line calls
+  // nothing (under a thousandth) is the part's own colour, anything more a level at least.
   const TLevelCase Levels[] = {
-      {0.0, 0},      {0.00004, 0},  {-0.00004, 0}, {0.0001, 1},  {1.0 / 16, 1},   {0.07, 2},    {0.5, 8},
-      {1.0, 16},     {3.0, 16},     {-0.0001, -1}, {-0.005, -8}, {-0.01, -16},    {-2.0, -16},  {NAN, CutNoPart},
+      {0.0, 0},      {0.0009, 0},   {-0.0009, 0},  {0.0011, 1},  {1.0 / 16, 1},   {0.07, 2},    {0.5, 8},
+      {1.0, 16},     {3.0, 16},     {-0.0011, -2}, {-0.005, -8}, {-0.01, -16},    {-2.0, -16},  {NAN, CutNoPart},
   };
   for (const TLevelCase &Case : Levels) EXPECT_EQ(CutLevel(Case.Off, 1.0, 0.01), Case.Level) << Case.Off;
 

@@ -62,12 +62,12 @@ std::string Cylinder(double Radius, double Stock) {
          "\nG1 X40 Y" + Number(Stock) + "\n";
 }
 
-std::vector<TPartPoint> CylinderPart(double Radius, double Stock) {
+std::vector<TPartRadius> CylinderPart(double Radius, double Stock) {
   return {{0, Stock}, {0, Radius}, {40, Radius}, {40, Stock}};
 }
 
 TCutResult Simulate(const std::string &Lines, const TTool &Tool, double Stock, double Step, TDialect Dialect = dlLinuxCnc,
-                    TRotaryAxis Rotary = {}, std::vector<TPartPoint> Part = {}) {
+                    TRotaryAxis Rotary = {}, std::vector<TPartRadius> Part = {}) {
   TCutSettings Settings;
   Settings.Tool = Tool;
   Settings.StockRadius = Stock;

@@ -33,9 +33,9 @@ std::string Number(double Value) {
 }
 
 // "(0 10) (20 5) | (30 5) (40 5)": each run's points.
-std::string Runs(const std::vector<std::vector<TMeridianPoint>> &Meridian) {
+std::string Runs(const std::vector<std::vector<TPartPoint>> &Meridian) {
   std::string Text;
-  for (const std::vector<TMeridianPoint> &Run : Meridian) {
+  for (const std::vector<TPartPoint> &Run : Meridian) {
     if (!Text.empty()) Text += " | ";
     for (std::size_t I = 0; I < Run.size(); ++I)
       Text += (I ? " (" : "(") + Number(Run[I].X) + " " + Number(Run[I].R) + ")";
@@ -92,7 +92,7 @@ TEST(PartMesh, ArcsAreRoundOnThePart) {
   ASSERT_EQ(Mesh.Missing, pmNone);
   ASSERT_EQ(Mesh.Meridian.size(), 1u);
   EXPECT_GT(Mesh.Meridian.front().size(), 16u);
-  for (const TMeridianPoint &Point : Mesh.Meridian.front())
+  for (const TPartPoint &Point : Mesh.Meridian.front())
     EXPECT_NEAR(Point.R, std::sqrt(std::max(0.0, 25.0 - (Point.X - 5) * (Point.X - 5))), 0.01) << Point.X;
 }
 
@@ -107,7 +107,7 @@ TEST(PartMesh, VerticesLieOnTheMeridianAtTheStations) {
       const TPartVertex &Vertex = Mesh.Vertices[Corner];
       const double Radius = std::hypot(Vertex.Y, Vertex.Z);
       const auto &Run = Mesh.Meridian.front();
-      EXPECT_TRUE(std::any_of(Run.begin(), Run.end(), [&](const TMeridianPoint &Point) {
+      EXPECT_TRUE(std::any_of(Run.begin(), Run.end(), [&](const TPartPoint &Point) {
         return Point.X == Vertex.X && std::abs(Point.R - Radius) < 1e-9;
       }));
       const double Angle = Azimuth(Vertex);
@@ -221,12 +221,12 @@ TEST(PartMesh, LongProfileIsSampledKeepingItsGrooves) {
   }
   const TPartMesh Mesh = PartMesh(PreviewShape(Program), {});
   ASSERT_EQ(Mesh.Meridian.size(), 1u);
-  const std::vector<TMeridianPoint> &Run = Mesh.Meridian.front();
+  const std::vector<TPartPoint> &Run = Mesh.Meridian.front();
   EXPECT_LE(Run.size(), 2000u);
   EXPECT_LE(Run.size() * Mesh.Stations.size(), SurfaceFaceBudget + Mesh.Stations.size());
   const double Width = (Run.back().X - Run.front().X) / static_cast<double>(Run.size() - 1);
   double Least = INFINITY;
-  for (const TMeridianPoint &Point : Run) {
+  for (const TPartPoint &Point : Run) {
     Least = std::min(Least, Point.R);
     if (Point.R == 2.0) continue;
     // Never above the profile, and below it by no more than its slope over a column.
@@ -245,8 +245,8 @@ TEST(PartMesh, ProfileWiderThanADoubleIsSampledToo) {
   for (int I = 0; I < 3000; ++I)
     Program.push_back(Motion(1, -1.7e308 + I * (1.7e308 / 1500), 6, -1.7e308 + (I + 1) * (1.7e308 / 1500), 1 + I % 7));
   const TPartMesh Mesh = PartMesh(PreviewShape(Program), {});
-  for (const std::vector<TMeridianPoint> &Run : Mesh.Meridian)
-    for (const TMeridianPoint &Point : Run) EXPECT_GE(Point.R, 0.0);
+  for (const std::vector<TPartPoint> &Run : Mesh.Meridian)
+    for (const TPartPoint &Point : Run) EXPECT_GE(Point.R, 0.0);
   for (const TPartFace &Face : Mesh.Faces)
     for (const std::uint32_t Corner : Face.Corners) EXPECT_LT(Corner, Mesh.Vertices.size());
 }

@@ -168,7 +168,7 @@ val Preview(val Given, double Width, double Height, double Margin) {
     Result.set("line", std::string(Error.what()));
     return Result;
   }
-  Result.set("line", Input.Refusal ? RefusalLine(*Input.Refusal) : SummaryText(Input.Summary));
+  Result.set("line", Input.Refusal ? RefusalLine(*Input.Refusal) : PreviewSummaryText(Input));
   Result.set("findingsTally", FindingsTally(Input.Findings));
   Result.set("findingsText", FindingsText(Input.Findings));
   Result.set("findingsCount", static_cast<double>(Input.Findings.size()));
@@ -325,32 +325,46 @@ val PartMeshOf(val Given) {
   return Result;
 }
 
-// The cut of the job the fields give, simulated; none when nothing is read.
-std::optional<TJobCut> JobCutOf(const TRunFields &Fields, bool &HasProfile) {
-  HasProfile = false;
+// The cut of the job the fields give, as the preview simulated it, and the step of its passes;
+// none when nothing is read, without a tool, or when the run would refuse the job (Why says so).
+struct TPageCut {
+  std::optional<TJobCut> Cut;
+  double StepAngle = 0.0;
+  bool HasProfile = false;
+  std::string Why; // "noTool", "refused", "noCut"
+};
+
+TPageCut PageCutOf(const TRunFields &Fields) {
+  TPageCut Page;
   try {
-    const TInputPreview Input = PreviewInput(Fields);
-    HasProfile = !PreviewShape(Input.Program).Points.empty();
-    return CutOfJob(Input.Program, Input.Outline, JobOfFields(Fields).Settings);
+    TInputPreview Input = PreviewInput(Fields);
+    Page.HasProfile = !PreviewShape(Input.Program).Points.empty();
+    const TJobSettings Settings = PreviewJob(Fields, Input).Settings;
+    Page.StepAngle = Settings.StepAngle;
+    if (Settings.Tool.Shape == tsNone) Page.Why = "noTool";
+    else if (Input.Refusal) Page.Why = "refused";
+    else if (Input.Cut.Cut.Surface.Empty()) Page.Why = "noCut";
+    else Page.Cut = std::move(Input.Cut);
   } catch (const std::exception &) {
-    return std::nullopt; // the profile line says why
+    Page.Why = "noCut"; // the profile line says why
   }
+  return Page;
 }
 
 // The part as the simulated passes leave it, for the Part tab's "As cut": the window's mesh of
 // the cut surface in the arrays of partMesh (kind 0 the surface, 1 a flat end; no pass lines),
 // with each face's colour level ("levels", CutNoPart where no part lies under it), the colour
 // of each level from -CutLevels to CutLevels and of no part after them ("levelColours", three
-// bytes each), the ramps' full scales in mm and the `cut:` line. "missing" is "noCut" when the
-// passes cut nothing the simulation shows.
+// bytes each), the ramps' full scales in mm and the `cut:` line. "missing" says why there is
+// none: "noTool", "refused" (the summary line gives the refusal), "noCut".
 val CutMeshOf(val Given) {
   const TRunFields Fields = FieldsOf(Given);
   val Result = val::object();
-  bool HasProfile = false;
-  const std::optional<TJobCut> Cut = JobCutOf(Fields, HasProfile);
-  const TCutMesh Mesh = Cut ? CutMesh(Cut->Cut.Surface, Cut->Part, JobOfFields(Fields).Settings.StepAngle) : TCutMesh();
-  Result.set("hasProfile", HasProfile);
-  Result.set("missing", std::string(Mesh.Empty() ? "noCut" : ""));
+  const TPageCut Page = PageCutOf(Fields);
+  const std::optional<TJobCut> &Cut = Page.Cut;
+  const TCutMesh Mesh = Cut ? CutMesh(Cut->Cut.Surface, Cut->Part, Page.StepAngle) : TCutMesh();
+  Result.set("hasProfile", Page.HasProfile);
+  Result.set("missing", Mesh.Empty() ? (Page.Why.empty() ? std::string("noCut") : Page.Why) : std::string());
   Result.set("closed", true);
   Result.set("span", 360.0);
   Result.set("passes", 0.0);
@@ -396,11 +410,10 @@ val CutMeshOf(val Given) {
 }
 
 // The part as the simulated passes leave it as binary STL, the bytes --stl writes; null when
-// the passes cut nothing the simulation shows.
+// there is no cut to show (cutMesh's "missing" says why).
 val CutStlOf(val Given) {
-  bool HasProfile = false;
-  const std::optional<TJobCut> Cut = JobCutOf(FieldsOf(Given), HasProfile);
-  if (!Cut || Cut->Cut.Surface.Empty()) return val::null();
+  const std::optional<TJobCut> Cut = PageCutOf(FieldsOf(Given)).Cut;
+  if (!Cut) return val::null();
   const std::string Bytes = PartStl(Cut->Cut.Surface);
   val Array = val::global("Uint8Array").new_(Bytes.size());
   Array.call<void>("set", val(emscripten::typed_memory_view(Bytes.size(), reinterpret_cast<const std::uint8_t *>(Bytes.data()))));

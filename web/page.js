@@ -289,8 +289,8 @@ function TurnPartByHand() {
 function DownloadStl() {
   const bytes = Engine && InputName ? Engine.cutStl(FieldsNow()) : null;
   if (!bytes) {
-    $('status').textContent = InputName ? 'Nothing to export: the passes cut no part from the stock.'
-                                        : 'Choose a G-code fragment first.';
+    const why = InputName && Engine ? PartMissingText(Engine.cutMesh(FieldsNow())) : '';
+    $('status').textContent = InputName ? 'Nothing to export. ' + why : 'Choose a G-code fragment first.';
     Page.lastStl = null;
     return;
   }

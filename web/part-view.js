@@ -122,7 +122,11 @@ function PassLinesText(passes, passesPerLine) {
 function PartMissingText(mesh) {
   if (!mesh || !mesh.hasProfile) return 'No part to draw';
   switch (mesh.missing) {
-  case 'noCut': return 'No part to draw: no move of the fragment changes Y, so the passes cut nothing.';
+  case 'noTool': return 'No cut to show without a tool: choose the tool\'s shape and diameter to see the part as the passes cut it.';
+  case 'refused': return 'No cut to show: the run would refuse the job, as the line under the drawing says.';
+  case 'noCut':
+    return mesh.levels ? 'No cut to show: the passes cut nothing from the stock.'
+                       : 'No part to draw: no move of the fragment changes Y, so the passes cut nothing.';
   case 'noPass': return 'No part to draw: the total angle holds no pass.';
   case 'tooManyPasses': return 'No part to draw: the angular step never brings A to the total angle.';
   case 'nothingLeft':
@@ -227,8 +231,7 @@ function DrawPart(canvas, w, h, mesh, turn) {
     ctx.font = '14px system-ui, sans-serif';
     ctx.textAlign = 'center';
     ctx.textBaseline = 'middle';
-    PartCentredText(ctx, mesh && mesh.levels && mesh.hasProfile ? 'No cut to show: the passes cut nothing from the stock.'
-                                                                 : PartMissingText(mesh), w, h);
+    PartCentredText(ctx, PartMissingText(mesh), w, h);
     Frame();
     return null;
   }

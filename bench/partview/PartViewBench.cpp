@@ -2,7 +2,7 @@
 // (the part worked out and drawn once) and redraws at 20 turns, each drawn into an image as the
 // window's backing store is, by the same raster painter. See README.md beside it.
 // With --as-cut, the part as cut: the program simulated with a 6 mm ball from a stock of 40 mm
-// (clearance 25) once in the build, then the cut surface's mesh turned.
+// (clearance 25) by the preview's reading, the cut surface's mesh made in the build and turned.
 //   QT_QPA_PLATFORM=offscreen tornaline-partview-bench FRAGMENT [WIDTH HEIGHT] [--as-cut]
 #include <QApplication>
 #include <QImage>
@@ -48,7 +48,6 @@ int main(int argc, char **argv) {
     Fields.ToolDiameterText = "6";
     Fields.StockDiameterText = "40";
   }
-  const TJobSettings Job = JobOfFields(Fields).Settings;
 
   // What the preview does already, whichever tab is shown.
   const auto ReadFrom = Clock::now();
@@ -62,7 +61,7 @@ int main(int argc, char **argv) {
   for (int Round = 0; Round < 5; ++Round) {
     TPartView View;
     View.resize(Width, Height);
-    View.Input = [&] { return TPartInput{Shape, 360.0, 5.0, &Input, Job}; };
+    View.Input = [&] { return TPartInput{Shape, 360.0, 5.0, &Input, 1, PreviewJob(Fields, Input).Settings}; };
     if (AsCut) View.SetLook(plCut);
     const auto From = Clock::now();
     View.Follow();

@@ -204,13 +204,32 @@ private slots:
     }
   }
 
-  void NothingToExportWithoutAPart() {
-    Form->Edit1->clear();
-    Form->Preview->Follow();
-    Panel().ExportStlButton->click();
+  void NothingToExportWithoutACut_data() {
+    QTest::addColumn<QString>("Change"); // field = text
+    QTest::addColumn<QString>("Message");
+    QTest::newRow("no fragment") << "input=" << "Nothing to export: no fragment is read.";
+    QTest::newRow("no tool") << "tool=" << "Nothing to export without a tool: choose the tool's shape and diameter.";
+    // The run's own refusal, whole.
+    QTest::newRow("a run refused") << "clearance=12" << "";
+  }
+
+  void NothingToExportWithoutACut() {
+    QFETCH(QString, Change);
+    QFETCH(QString, Message);
+    const QString Field = Change.section('=', 0, 0), Text = Change.section('=', 1);
+    if (Field == "input") Form->Edit1->setText(Text);
+    if (Field == "tool") Form->Tool.ShapeCombo->setCurrentIndex(tsNone);
+    if (Field == "clearance") Form->Edit5->setText(Text);
+    Panel().ExportStlButton->click(); // at once: the export takes the fields as they stand
     QCOMPARE(Dialogs->Setups.size(), std::size_t(0)); // no dialog for nothing
     QCOMPARE(Dialogs->Messages.size(), std::size_t(1));
-    QCOMPARE(Dialogs->Messages[0].Text, QStringLiteral("Nothing to export: the passes cut no part from the stock."));
+    QCOMPARE(Dialogs->Messages[0].Caption, QStringLiteral("Warning"));
+    if (!Message.isEmpty()) QCOMPARE(Dialogs->Messages[0].Text, Message);
+    else QCOMPARE(Dialogs->Messages[0].Text, QString::fromStdString(*Form->Preview->Source.Input.Refusal));
+    // The view says the same in the place of the part.
+    Panel().AsCutButton->click();
+    View().grab();
+    QVERIFY(View().CutMissing().startsWith(Field == "input" ? "No part to draw" : "No cut to show"));
   }
 };
 
