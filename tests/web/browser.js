@@ -2,7 +2,8 @@
 // with `python3 -m http.server` as a user would. It picks a fragment, converts it, and the
 // download must hold the command line's bytes; a refusal must show the engine's own text; the
 // fields must come back after a reload; a fragment dropped anywhere is taken, a file picked
-// again is read again, CAM output is offered the CAM reading; the page is an installable app
+// again is read again, CAM output is offered the CAM reading; the Part view shows the part as
+// cut and downloads it as the command line's STL; the page is an installable app
 // that opens and converts with the server gone and offers its next version; on a phone's
 // 390 px it keeps to one column with fingers' targets.
 //   node browser.js TORNALINE_CLI SITE_FOLDER FRAGMENT [SCREENSHOT.png]
@@ -305,6 +306,13 @@ async function Main() {
           `the STL downloaded, whole: ${stl && stl.name}, ${triangles} triangles`);
     Check(ring.length && Math.abs(Math.max(...ring) - (12 + ridge)) < 2e-3 && Math.abs(Math.min(...ring) - 12) < 2e-3,
           `its ring at X 2.5 runs from 12 to the ridge's ${(12 + ridge).toFixed(4)}: ${Math.min(...ring)} to ${Math.max(...ring)}`);
+    // The command line's --stl of the same job, byte for byte.
+    const nativeStl = path.join(scratch, 'native.stl');
+    fs.rmSync(nativeStl, { force: true });
+    spawnSync(cli, ['--header', 'F300', '--clearance', '20', '--step-angle', '10', '--tool', 'ball', '--tool-diameter', '6',
+                    '--check', '--stl', nativeStl, fragment], { encoding: 'latin1' });
+    Check(stl && fs.existsSync(nativeStl) && Buffer.compare(fs.readFileSync(nativeStl), Buffer.from(stl.bytes)) === 0,
+          'the STL holds the command line\'s --stl bytes');
     // The browser saved it as such; taken away again, so the downloads that follow are counted alone.
     const saved = path.join(downloads, 'vase.stl');
     for (let waited = 0; waited < 5000 && !fs.existsSync(saved); waited += 100) await Wait(100);
