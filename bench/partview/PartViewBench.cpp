@@ -43,6 +43,10 @@ int main(int argc, char **argv) {
   Fields.InputPath = argv[1];
   Fields.ClearanceText = "100";
   if (AsCut) {
+    // A job a run takes: the preview simulates no cut of a job the run would refuse.
+    Fields.TotalAngleText = "360";
+    Fields.StepAngleText = "5";
+    Fields.Header = "F300";
     Fields.ClearanceText = "25";
     Fields.ToolShape = tsBall;
     Fields.ToolDiameterText = "6";
@@ -54,6 +58,10 @@ int main(int argc, char **argv) {
   const TInputPreview Input = PreviewInput(Fields);
   const auto Shape = std::make_shared<const TPreviewShape>(PreviewShape(Input.Program));
   const double Reading = Milliseconds(ReadFrom, Clock::now());
+  if (AsCut && Input.Cut.Cut.Surface.Empty()) {
+    std::printf("no cut: %s\n", Input.Refusal ? Input.Refusal->c_str() : "the passes cut nothing");
+    return 1;
+  }
 
   QImage Image(Width, Height, QImage::Format_ARGB32_Premultiplied);
   std::vector<double> Builds, Meshes, Redraws, RedrawsBusy;
