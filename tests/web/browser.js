@@ -258,6 +258,13 @@ async function Main() {
     // far it stands from the vase, with the legend's scales and the cut line; turning it draws
     // the cut kept, simulated once. Its STL read back: the ring at X 2.5, on the vase's radius
     // of 12, has the ball's ridges of the closed form between the passes.
+    // Without a tool there is no cut to show, and the view says so.
+    await page.click('#look-cut');
+    await page.waitForFunction(() => /^No cut to show without a tool/.test(window.tornaline.partMessage || ''), { timeout: 10000 });
+    await page.click('#stl-download');
+    Check(/^Nothing to export\. No cut to show without a tool/.test(await Text(page, '#status')) &&
+          await page.evaluate(() => window.tornaline.lastStl) === null, 'no tool, no STL, and the sentence why');
+    await page.click('#look-drawn');
     await page.select('#tool', 'ball');
     await SetField(page, 'toolDiameter', '6');
     await SetField(page, 'stepAngle', '10');
