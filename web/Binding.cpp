@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -409,15 +410,25 @@ val CutMeshOf(val Given) {
   return Result;
 }
 
-// The part as the simulated passes leave it as binary STL, the bytes --stl writes; null when
-// there is no cut to show (cutMesh's "missing" says why).
+// The part as the simulated passes leave it as binary STL, the bytes --stl writes ("bytes"), or
+// "missing" as cutMesh says it, or "tooLarge" when the file would not fit in the page's memory.
 val CutStlOf(val Given) {
-  const std::optional<TJobCut> Cut = PageCutOf(FieldsOf(Given)).Cut;
-  if (!Cut) return val::null();
-  const std::string Bytes = PartStl(Cut->Cut.Surface);
-  val Array = val::global("Uint8Array").new_(Bytes.size());
-  Array.call<void>("set", val(emscripten::typed_memory_view(Bytes.size(), reinterpret_cast<const std::uint8_t *>(Bytes.data()))));
-  return Array;
+  val Result = val::object();
+  const TPageCut Page = PageCutOf(FieldsOf(Given));
+  if (!Page.Cut) {
+    Result.set("missing", Page.Why.empty() ? std::string("noCut") : Page.Why);
+    Result.set("hasProfile", Page.HasProfile);
+    return Result;
+  }
+  try {
+    const std::string Bytes = PartStl(Page.Cut->Cut.Surface);
+    val Array = val::global("Uint8Array").new_(Bytes.size());
+    Array.call<void>("set", val(emscripten::typed_memory_view(Bytes.size(), reinterpret_cast<const std::uint8_t *>(Bytes.data()))));
+    Result.set("bytes", Array);
+  } catch (const std::bad_alloc &) {
+    Result.set("tooLarge", true); // a long wavy part: millions of triangles
+  }
+  return Result;
 }
 
 std::string DefaultOutputNameOf(std::string InputPath) { return DefaultOutputName(InputPath); }

@@ -287,15 +287,16 @@ function TurnPartByHand() {
 // The part as the simulated passes cut it, as the command line's --stl writes it, named after
 // the fragment.
 function DownloadStl() {
-  const bytes = Engine && InputName ? Engine.cutStl(FieldsNow()) : null;
-  if (!bytes) {
-    const why = InputName && Engine ? PartMissingText(Engine.cutMesh(FieldsNow())) : '';
-    $('status').textContent = InputName ? 'Nothing to export. ' + why : 'Choose a G-code fragment first.';
-    Page.lastStl = null;
+  const stl = Engine && InputName ? Engine.cutStl(FieldsNow()) : null;
+  Page.lastStl = null;
+  if (!stl || !stl.bytes) {
+    $('status').textContent = !InputName ? 'Choose a G-code fragment first.'
+      : stl && stl.tooLarge ? 'The STL would not fit in the page\'s memory: write it with the command line\'s --stl.'
+      : 'Nothing to export. ' + PartMissingText(Object.assign({ levels: true }, stl));
     return;
   }
   const name = InputName.replace(/\.[^.]*$/, '') + '.stl';
-  const blob = new Blob([bytes], { type: 'model/stl' });
+  const blob = new Blob([stl.bytes], { type: 'model/stl' });
   Page.lastStl = { name, size: blob.size, blob };
   Download(blob, name);
 }
