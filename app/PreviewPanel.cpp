@@ -135,6 +135,7 @@ void TPreviewPanel::Follow() {
                                              : TPreviewStock{});
   ShowSource();
   WatchInput();
+  emit Followed();
 }
 
 void TPreviewPanel::ShowSource() {

@@ -55,6 +55,8 @@ public:
 signals:
   // The banner's button: the file should be read as CAM output.
   void CamReadingAsked();
+  // The panel has caught up with the fields: what it read stands in Source.
+  void Followed();
 
 private:
   void ShowSource();

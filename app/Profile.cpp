@@ -250,7 +250,8 @@ void TProfileForm::SetUpInputHandling() {
                                CheckBox3,    Preview->FindingsButton, Stock.Edit6,  Stock.Edit7,
                                Stock.Edit8,  RecentButton,          Preview->BannerButton, ShowOutputButton,
                                Tool.ShapeCombo, Tool.DiameterEdit, Tool.AngleEdit, Tool.OutlineCheck,
-                               PartPanel->AsDrawnButton, PartPanel->AsCutButton, PartPanel->ExportStlButton};
+                               Tool.ScallopEdit, PartPanel->AsDrawnButton, PartPanel->AsCutButton,
+                               PartPanel->ExportStlButton};
   for (std::size_t I = 1; I < std::size(TabOrder); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
 }
 
@@ -360,8 +361,11 @@ void TProfileForm::ConnectHandlers() {
     connect(Field, &QLineEdit::textChanged, this, &TProfileForm::ShowStepover);
   }
   connect(Tool.ShapeCombo, &QComboBox::currentIndexChanged, Preview, &TPreviewPanel::FieldsChanged);
-  for (QLineEdit *Field : {Tool.DiameterEdit, Tool.AngleEdit})
+  for (QLineEdit *Field : {Tool.DiameterEdit, Tool.AngleEdit, Tool.ScallopEdit})
     connect(Field, &QLineEdit::textChanged, Preview, &TPreviewPanel::FieldsChanged);
+  // The step a scallop height gives is known once the preview has read the part.
+  connect(Tool.ScallopEdit, &QLineEdit::textChanged, this, &TProfileForm::ShowScallop);
+  connect(Preview, &TPreviewPanel::Followed, this, &TProfileForm::ShowScallop);
   connect(Tool.OutlineCheck, &QCheckBox::toggled, Preview, &TPreviewPanel::FieldsChanged);
   // The part view draws the stock the run would take, or none while its field gives none.
   connect(Stock.Edit6, &QLineEdit::textChanged, this, [this] {
@@ -374,6 +378,12 @@ void TProfileForm::ConnectHandlers() {
 
 void TProfileForm::ShowStepover() {
   Stock.StepoverLabel->setText(StepoverLabelText(Stock.Edit6->text(), Stock.Edit8->text()));
+}
+
+void TProfileForm::ShowScallop() {
+  const auto &Note = Preview->Source.Input.ScallopNote;
+  Tool.ScallopNote->setText(
+      ScallopNoteText(Tool.ScallopEdit->text(), Note ? QString::fromStdString(*Note) : QString()));
 }
 
 TRunFields TProfileForm::CurrentFields() const {
@@ -395,6 +405,7 @@ TRunFields TProfileForm::CurrentFields() const {
   Fields.ToolDiameterText = FieldText(Tool.DiameterEdit);
   Fields.ToolAngleText = FieldText(Tool.AngleEdit);
   Fields.Outline = Tool.OutlineCheck->isChecked();
+  Fields.ScallopText = FieldText(Tool.ScallopEdit);
   Fields.ReversedChoice = "tick Reversed";
   Fields.OutlineChoice = "tick \"The fragment draws the part's outline\"";
   return Fields;
@@ -422,6 +433,7 @@ void TProfileForm::FormCreate() {
   Tool.DiameterEdit->setText(Settings.ToolDiameter);
   Tool.AngleEdit->setText(Settings.ToolAngle);
   Tool.OutlineCheck->setChecked(Settings.Outline);
+  Tool.ScallopEdit->setText(Settings.Scallop);
 }
 
 void TProfileForm::FormDestroy() {
@@ -433,6 +445,7 @@ void TProfileForm::FormDestroy() {
   Settings.ToolDiameter = Tool.DiameterEdit->text();
   Settings.ToolAngle = Tool.AngleEdit->text();
   Settings.Outline = Tool.OutlineCheck->isChecked();
+  Settings.Scallop = Tool.ScallopEdit->text();
   WriteSettings(Places.SettingsPath, Settings);
 }
 

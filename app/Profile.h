@@ -119,6 +119,8 @@ private:
   void ConnectHandlers();
   // The step angle the stepover gives, beside the stock fields.
   void ShowStepover();
+  // The step angle the scallop height gives for the part the preview read, beside its field.
+  void ShowScallop();
   // The seven fields, the choices and the stock's three fields as a run takes them.
   TRunFields CurrentFields() const;
   // The input field was typed into or pasted to: a file URL becomes its path.

@@ -66,6 +66,7 @@ TSettings ReadSettings(const QString &Path, const QString &ProgramFolder) {
   Settings.ToolDiameter = IniValue(Text, ProfileSection, QStringLiteral("ToolDiameter"), QString());
   Settings.ToolAngle = IniValue(Text, ProfileSection, QStringLiteral("ToolAngle"), QString());
   Settings.Outline = YesOfWord(IniValue(Text, ProfileSection, QStringLiteral("Outline"), QString()));
+  Settings.Scallop = IniValue(Text, ProfileSection, QStringLiteral("Scallop"), QString());
   for (int Number = 1; Number <= RecentFileCount; ++Number)
     if (const QString File = IniValue(Text, RecentSection, RecentKey(Number), QString()); !File.isEmpty())
       Settings.RecentFiles << File;
@@ -105,6 +106,7 @@ void WriteSettings(const QString &Path, const TSettings &Settings) {
   SetToolValue(QStringLiteral("ToolDiameter"), Settings.ToolDiameter, !Settings.ToolDiameter.isEmpty());
   SetToolValue(QStringLiteral("ToolAngle"), Settings.ToolAngle, !Settings.ToolAngle.isEmpty());
   SetToolValue(QStringLiteral("Outline"), YesNoWord(Settings.Outline), Settings.Outline);
+  SetToolValue(QStringLiteral("Scallop"), Settings.Scallop, !Settings.Scallop.isEmpty());
   // No section until there is a fragment to keep; a key once written is emptied, not left stale.
   const QString Absent = QStringLiteral("\n"); // no value read back holds a line break
   for (int Number = 1; Number <= RecentFileCount; ++Number) {

@@ -29,6 +29,7 @@ struct TSettings {
   QString ToolDiameter = {};     // [Tornaline] ToolDiameter
   QString ToolAngle = {};        // [Tornaline] ToolAngle
   bool Outline = false;          // [Tornaline] Outline: "yes", "no"
+  QString Scallop = {};          // [Tornaline] Scallop, the scallop height field
 };
 
 // How many fragments the window keeps at hand.
@@ -46,7 +47,7 @@ TSettings ReadSettings(const QString &Path, const QString &ProgramFolder);
 // Writes the keys in the order TotalAngle, StepAngle, ZAxisClearance, Header, Footer,
 // InitialDir, Reading, Dialect, RotaryAxis, ReverseRotary, Unwind, StockDiameter, RoughingDepth,
 // Stepover (the last three only when given or already in the file), Tool, ToolDiameter, ToolAngle,
-// Outline (each only when given, a tool other than none, or "yes", or already in the file), then File1 to File5 of the
+// Outline, Scallop (each only when given, a tool other than none, or "yes", or already in the file), then File1 to File5 of the
 // fragments kept (a key already in the file and no longer needed is emptied), keeping every other
 // line of the file. Raises TIniWriteError.
 void WriteSettings(const QString &Path, const TSettings &Settings);

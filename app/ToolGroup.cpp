@@ -9,6 +9,8 @@
 
 #include <strings.h>
 
+#include "app/WrappedLabel.h"
+
 namespace tornaline {
 
 namespace {
@@ -52,6 +54,15 @@ TToolGroup NewToolGroup(QWidget *Parent) {
   Group.OutlineCheck->setToolTip(QStringLiteral(
       "The fragment's feed moves are the part's outline (Y the radius): the tool's tip follows the path that "
       "keeps the whole tool on or above it. Needs a tool."));
+  Group.ScallopEdit = NewToolEdit(
+      "ScallopEdit",
+      QStringLiteral("The highest ridge left between passes (mm), in place of the angular step (and of the "
+                     "stepover): the largest step whose scallop stays at or under it for the tool on the part's "
+                     "largest radius. Needs a tool."),
+      Group.Box);
+  Group.ScallopLabel = NewToolLabel("ScallopLabel", QStringLiteral("Scallop height (mm)"), Group.ScallopEdit, Group.Box);
+  Group.ScallopNote = new TWrappedLabel(QString(), Group.Box);
+  Group.ScallopNote->setObjectName(QStringLiteral("ScallopNoteLabel"));
   Group.ShapeLabel = NewToolLabel("ToolShapeLabel", QStringLiteral("Shape"), Group.ShapeCombo, Group.Box);
   Group.DiameterLabel = NewToolLabel("ToolDiameterLabel", QStringLiteral("Diameter (mm)"), Group.DiameterEdit, Group.Box);
   Group.AngleLabel = NewToolLabel("ToolAngleLabel", QStringLiteral("V-bit angle (degrees)"), Group.AngleEdit, Group.Box);
@@ -64,8 +75,17 @@ TToolGroup NewToolGroup(QWidget *Parent) {
   Layout->addWidget(Group.AngleLabel, 2, 0);
   Layout->addWidget(Group.AngleEdit, 2, 1);
   Layout->addWidget(Group.OutlineCheck, 3, 0, 1, 2);
+  Layout->addWidget(Group.ScallopLabel, 4, 0);
+  Layout->addWidget(Group.ScallopEdit, 4, 1);
+  Layout->addWidget(Group.ScallopNote, 5, 0, 1, 2);
   Layout->setColumnStretch(1, 1);
   return Group;
+}
+
+QString ScallopNoteText(const QString &Scallop, const QString &PreviewNote) {
+  if (Scallop.isEmpty()) return {};
+  if (!PreviewNote.isEmpty()) return QStringLiteral("The angular step is not used: ") + PreviewNote;
+  return QStringLiteral("The scallop height needs a tool, a value above 0 and a fragment with a profile.");
 }
 
 const char *ToolShapeWord(int Shape) { return Shape >= 0 && Shape < 4 ? ShapeWords[Shape] : ShapeWords[0]; }

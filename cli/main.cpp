@@ -94,14 +94,7 @@ int CheckInput(const TRunFields &Fields) {
       return 1;
     }
     // The simulated part, the one file --check writes.
-    if (!Fields.StlPath.empty()) {
-      if (Preview.Cut.Cut.Surface.Empty()) {
-        std::cout << std::flush;
-        std::cerr << NoStlRefusal() << '\n';
-        return 1;
-      }
-      WriteStl(Preview.Cut.Cut.Surface, Fields.StlPath);
-    }
+    if (!Fields.StlPath.empty()) WriteStl(Preview.Cut.Cut.Surface, Fields.StlPath);
     if (const auto Note = StepoverNote(Fields)) std::cout << *Note << '\n';
     if (Preview.ScallopNote) std::cout << *Preview.ScallopNote << '\n';
     const std::string Summary = PreviewSummaryText(Preview);

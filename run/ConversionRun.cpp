@@ -227,7 +227,7 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     if (const auto Refusal = RunRefusal(Job, std::nullopt, OutputBytes, Check)) return Refuse(Window, *Refusal);
     // The cut the program makes, simulated as it is written, before anything is written: a
     // rapid that would cut refuses the run.
-    TJobCut Cut = CutOfJob(*Program, Outline, Passes, Settings);
+    TJobCut Cut = SimulatesCut(Settings) ? CutOfJob(*Program, Outline, Passes, Settings) : TJobCut{};
     if (const auto Refusal = RunRefusal(Job, std::nullopt, OutputBytes, Check, Cut.Refusal))
       return Refuse(Window, *Refusal);
     if (!Fields.StlPath.empty() && Cut.Cut.Surface.Empty()) return Refuse(Window, NoStlRefusal());

@@ -54,6 +54,32 @@ void AddArc(std::vector<TPartRadius> &Part, const TPathElement &Arc) {
             Arc.CY);
 }
 
+// The writer's lines on their way to the simulation, the user's header line's number noted:
+// every line before it is one of the comment header's or the set-up block's, added one by one.
+class TUserLines final : public TLineSink {
+public:
+  explicit TUserLines(TLineSink &Feed) : Feed(Feed) {}
+  void Add(std::string_view Line) override {
+    ++Added;
+    Feed.Add(Line);
+  }
+  void AddText(std::string_view Text) override {
+    Counting = false;
+    Feed.AddText(Text);
+  }
+  void AddUserLine(std::string_view Line) override {
+    if (Counting && HeaderLine == 0) HeaderLine = Added + 1;
+    Counting = false;
+    Feed.AddUserLine(Line);
+  }
+  std::size_t HeaderLine = 0; // none: 0
+
+private:
+  TLineSink &Feed;
+  std::size_t Added = 0;
+  bool Counting = true;
+};
+
 TCutSettings CutSettingsOf(const TJobSettings &Settings, std::vector<TPartRadius> Part) {
   TCutSettings Cut;
   Cut.Tool = Settings.Tool;
@@ -67,12 +93,17 @@ TCutSettings CutSettingsOf(const TJobSettings &Settings, std::vector<TPartRadius
 
 } // namespace
 
-std::string RapidCutRefusal(const TRapidCut &Rapid, std::uint32_t InputLine, char Letter) {
+std::string RapidCutRefusal(const TRapidCut &Rapid, std::uint32_t InputLine, char Letter, TRapidSource Source) {
   const std::string Output = std::to_string(Rapid.Line);
   const std::string Cut = "a rapid would cut " + FixedText(4, Rapid.Depth) + " mm into the material at " +
                           std::string(1, Letter) + " " + FixedText(4, Rapid.Angle) + ", X " + FixedText(4, Rapid.X);
-  return (InputLine > 0 ? "Line " + std::to_string(InputLine) + ": " + Cut + "\n(output line " + Output + ")"
-                        : "Output line " + Output + ": " + Cut) +
+  std::string Whose;
+  switch (Source) {
+  case rsHeader: Whose = "The G code header"; break;
+  case rsFooter: Whose = "The footer"; break;
+  case rsLine: Whose = InputLine > 0 ? "Line " + std::to_string(InputLine) : std::string(); break;
+  }
+  return (Whose.empty() ? "Output line " + Output + ": " + Cut : Whose + ": " + Cut + "\n(output line " + Output + ")") +
          "\n\nConversion Aborted.";
 }
 
@@ -122,6 +153,8 @@ std::optional<std::string> ScallopNote(const TJobSettings &Settings, const TPars
          " degrees";
 }
 
+bool SimulatesCut(const TJobSettings &Settings) { return Settings.Tool.Shape != tsNone; }
+
 std::string NoStlRefusal() {
   return "No pass cuts the stock: there is no part to write as STL\n\nConversion Aborted.";
 }
@@ -143,7 +176,6 @@ std::vector<TPartRadius> PartOfPasses(const TProfilePasses &Passes, const TJobSe
                   .Rotary = Letter};
   const std::string_view Text = Passes.Forward.Text();
   std::size_t Pos = 0;
-  bool Plunged = false;
   while (Pos < Text.size()) {
     std::size_t End = Text.find('\n', Pos);
     if (End == std::string_view::npos) End = Text.size();
@@ -153,9 +185,13 @@ std::vector<TPartRadius> PartOfPasses(const TProfilePasses &Passes, const TJobSe
     const TToolMove Move = StepTool(ReadLineWords(Line), Tool, Letter);
     if (Move.Kind != mkFeed && Move.Kind != mkArc) continue;
     if (!std::isfinite(Move.X) || !std::isfinite(Move.Z)) continue;
-    // The pass's first feed move is its plunge from the clearance plane: the part starts below.
-    if (Plunged) StartAt(Part, Move.FromX, Move.FromZ);
-    Plunged = true;
+    // The pass's plunges from the clearance plane (its first feed move, and the way down of a
+    // rapid the pass sends by the plane) go through the air and the stock: the part starts below.
+    if (Move.Kind == mkFeed && Move.FromX == Move.X && Move.FromZ >= Settings.ZAxisClearance) {
+      StartAt(Part, Move.X, Move.Z);
+      continue;
+    }
+    StartAt(Part, Move.FromX, Move.FromZ);
     if (Move.Kind == mkArc) {
       const TArcSweep Sweep = ArcSweep(Move.Clockwise, Move.FromX, Move.FromZ, Move.X, Move.Z, Move.CX, Move.CZ);
       AddChords(Part, Sweep, Move.Clockwise, Move.CX, Move.CZ);
@@ -194,17 +230,24 @@ TJobCut CutOfJob(const TParsedProgram &Program, const TParsedProgram &Outline, c
   TJobCut Job;
   Job.Letter = RotaryLetter(Settings.Dialect, Settings.Rotary);
   const TCutSettings Cut = CutSettingsOf(Settings, PartOf(Program, Outline, Passes, Settings));
+  // Z 0 is the rotary axis: a part that reaches below it was drawn with Z 0 elsewhere (on its
+  // top, say), and a cut about the axis says nothing of it.
+  for (const TPartRadius &Point : Cut.Part)
+    if (Point.Radius < 0.0) return Job;
   TCutFeed Feed(Cut);
+  TUserLines Sink(Feed);
   TProblemList Problems;
-  WriteProgram(Program, Passes, Settings, Problems, Feed);
+  WriteProgram(Program, Passes, Settings, Problems, Sink);
   Job.Cut = Feed.Finish();
   Job.Measures = MeasureCut(Job.Cut.Surface, Cut.Part);
   Job.Part = Cut.Part;
   // A tip of no known shape cuts a line, not a surface: there is nothing to measure.
   if (Job.Measures.Measured && Settings.Tool.Shape != tsNone) Job.Line = CutLine(Job.Measures, Job.Letter);
   if (Job.Cut.RapidCut) {
+    const std::size_t Line = Job.Cut.RapidCut->Line;
+    const TRapidSource Source = Line == Sink.HeaderLine ? rsHeader : Line == Job.Cut.Lines ? rsFooter : rsLine;
     Job.RapidInputLine = 0; // the written line's input line is not known yet
-    Job.Refusal = RapidCutRefusal(*Job.Cut.RapidCut, Job.RapidInputLine, Job.Letter);
+    Job.Refusal = RapidCutRefusal(*Job.Cut.RapidCut, Job.RapidInputLine, Job.Letter, Source);
   }
   return Job;
 }

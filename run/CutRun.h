@@ -28,10 +28,15 @@ struct TJobCut {
   std::optional<std::string> Refusal;
 };
 
+// Where a written line comes from: the fragment's line or the passes' own layout, the user's
+// header line or footer line.
+enum TRapidSource : std::uint8_t { rsLine, rsHeader, rsFooter };
+
 // The refusal of a rapid that would cut: "Line 7: a rapid would cut 1.0000 mm into the
-// material at A 5.0000 (output line 93)", or, for a rapid of the passes' own (InputLine 0),
-// "Output line 93: ...".
-std::string RapidCutRefusal(const TRapidCut &Rapid, std::uint32_t InputLine, char Letter);
+// material at A 5.0000, X 20.0000" and "(output line 93)" below; "The footer: ..." and "The G
+// code header: ..." for the user's lines; "Output line 93: ..." for the passes' own (InputLine 0).
+std::string RapidCutRefusal(const TRapidCut &Rapid, std::uint32_t InputLine, char Letter,
+                            TRapidSource Source = rsLine);
 
 // The part a job is meant to become, radius over X: with the fragment read as the part's
 // outline, that outline (Outline, the fragment as read: its feed moves, Y the radius, arcs as
@@ -59,6 +64,11 @@ void ApplyScallop(TFieldJob &Job, const TParsedProgram &Program, const TParsedPr
 std::optional<std::string> ScallopNote(const TJobSettings &Settings, const TParsedProgram &Program,
                                        const TParsedProgram &Outline);
 
+// True when a job's cut is simulated: with a tool. A tip of no known shape cuts lines, not a
+// surface, and nothing would be measured of it; its jobs (the program of today) are written as
+// fast as before, their rapids never checked.
+bool SimulatesCut(const TJobSettings &Settings);
+
 // The refusal of an STL file asked for where no pass cuts anything: there is no part to write.
 std::string NoStlRefusal();
 
@@ -71,7 +81,8 @@ void WriteStl(const TCutSurface &Surface, const std::string &Path);
 // place) and Passes (formatted from it with Settings), simulated line by line as it is
 // written, with nothing kept of the text but what the simulation needs. Outline: the fragment
 // as read when Settings.Outline, else empty (the part is then Program's profile). The stock is
-// Settings' stock; without one, the smallest cylinder round the part.
+// Settings' stock; without one, the smallest cylinder round the part. A part that reaches below
+// the rotary axis (Z 0) is not simulated: the cut is left empty.
 TJobCut CutOfJob(const TParsedProgram &Program, const TParsedProgram &Outline, const TProfilePasses &Passes,
                  const TJobSettings &Settings);
 

@@ -29,9 +29,13 @@ void SummariseInput(TInputPreview &Preview, const TRunFields &Fields) {
   Preview.Summary = SummariseJob(Preview.Program, Settings);
   Preview.Cut = {};
   Preview.Refusal = RunRefusal(Job, Preview.ReadingRefusal, Preview.Summary.OutputBytes, Preview.Summary.Check);
-  if (Preview.Refusal || !Preview.Summary.HasMotion) return;
-  Preview.Cut = CutOfJob(Preview.Program, Settings.Outline ? Preview.Outline : TParsedProgram{}, Settings);
-  Preview.Refusal = Preview.Cut.Refusal;
+  if (Preview.Refusal) return;
+  if (Preview.Summary.HasMotion && SimulatesCut(Settings)) {
+    Preview.Cut = CutOfJob(Preview.Program, Settings.Outline ? Preview.Outline : TParsedProgram{}, Settings);
+    Preview.Refusal = Preview.Cut.Refusal;
+  }
+  // An STL asked for of a cut that leaves nothing is refused as the run refuses it.
+  if (!Preview.Refusal && !Fields.StlPath.empty() && Preview.Cut.Cut.Surface.Empty()) Preview.Refusal = NoStlRefusal();
 }
 
 std::string PreviewSummaryText(const TInputPreview &Preview) {

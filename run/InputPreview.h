@@ -39,8 +39,8 @@ TInputPreview PreviewInput(const TRunFields &Fields);
 std::optional<std::string> PreviewRefusal(const TRunFields &Fields, const TInputPreview &Preview);
 
 // The job's figures for Fields over the program Preview read: the step a scallop height gives,
-// the summary, the simulated cut and the refusal (a window whose fields change asks it again
-// of the same reading).
+// the summary, the simulated cut and the refusal, an STL asked for of a cut that leaves
+// nothing among them (a window whose fields change asks it again of the same reading).
 void SummariseInput(TInputPreview &Preview, const TRunFields &Fields);
 
 // The job's field values as a run reads them for the program Preview read: the fields', with

@@ -175,6 +175,10 @@ std::optional<std::string> FieldRefusal(const TRunFields &Fields, const TFieldNu
   if (auto Refusal = StockRefusal(Numbers)) return Refusal;
   if (auto Refusal = ToolRefusal(Fields, Numbers)) return Refusal;
   if (auto Refusal = ScallopRefusal(Fields, Numbers)) return Refusal;
+  // The part is simulated with a tool: a tip of no shape cuts lines, not a surface.
+  if (!Fields.StlPath.empty() && Fields.ToolShape == tsNone)
+    return "An STL of the simulated part needs a tool:\nchoose the tool shape and the tool diameter\n\n"
+           "Conversion Aborted.";
   // The stepover or the scallop height stands in for the angular step: its field is then not used.
   if (Numbers.Stepover.Empty && Numbers.Scallop.Empty) {
     if (Numbers.Step.Empty || (!Numbers.Step.Refusal && Numbers.Step.Value == 0.0))

@@ -228,7 +228,7 @@ public:
   }
 
   // The end of the program.
-  void Finish() { Flush(); }
+  void Finish() { Lines = Flush() - 1; }
 
   char Letter;
   TToolState Tool;
@@ -237,6 +237,7 @@ public:
   std::vector<TStep> Steps;
   TUnfollowed Unfollowed = ufNone;
   std::size_t UnfollowedLine = 0;
+  std::size_t Lines = 0; // once finished
 
 private:
   static constexpr std::uint32_t NoChunk = 0xffffffffu;
@@ -575,6 +576,7 @@ private:
     Result.RapidCuts = RapidCuts;
     Result.Passes = Laid;
     Result.Shapes = Worked;
+    Result.Lines = Program.Lines;
     Result.Unfollowed = Program.Unfollowed;
     Result.UnfollowedLine = Program.UnfollowedLine;
     for (const TStep &Step : Program.Steps) {
@@ -903,6 +905,9 @@ private:
       MeasureRapid(Piece, Angle0, Angle1, Line, Deepest);
     }
     if (!(Deepest.Depth > RapidGraze)) return;
+    // A rapid at one angle is named by the angle the rotary axis stands at, wherever beside it
+    // the tool meets the material deepest.
+    if (!Turns) Deepest.Angle = Angle0;
     ++RapidCuts;
     if (!FirstRapidCut) FirstRapidCut = Deepest;
   }

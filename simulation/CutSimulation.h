@@ -53,7 +53,8 @@ struct TCutSettings {
 // surface) or the part, at its deepest.
 struct TRapidCut {
   std::size_t Line = 0; // the output line, from 1
-  double Angle = 0.0;   // degrees, as the program turns the rotary axis
+  double Angle = 0.0;   // degrees, as the program turns the rotary axis: where it stands, or for a rapid
+                        // that turns it, the angle of the deepest point
   double X = 0.0;
   double Depth = 0.0;   // mm into the material
 };
@@ -76,6 +77,7 @@ struct TCutResult {
   std::size_t UnfollowedLine = 0; // the first, from 1
   std::size_t Passes = 0;         // runs of feed moves laid at an angle
   std::size_t Shapes = 0;         // of which worked out (the rest repeat one)
+  std::size_t Lines = 0;          // the program's lines, read
 };
 
 // Simulates the program Lines (CR LF or LF line ends).

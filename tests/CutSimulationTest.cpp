@@ -689,3 +689,53 @@ TEST(PartStl, ReadBackItIsTheSimulatedPartClosedAndFacingOut) {
   EXPECT_GE(OnRing, Surface.Rows);
   EXPECT_NEAR(Highest - Radius, ClosedScallop(Ball, Radius, Step / 2.0 * Degree), 2e-4);
 }
+
+// ---- Feed moves that turn the rotary axis ---------------------------------------------
+
+namespace {
+
+// A ball's tip on a helix at a constant radius: the rotary turning one way, several turns, X
+// advancing Pitch a turn, in inverse-time feeds, as Lines lines of an equal share each.
+std::string Helix(double Radius, double Pitch, int Turns, int Lines, bool Backwards) {
+  std::string Program = "G18 G21 G90 G90.1\r\nG0 Z30.0000\r\nG0 X0.0000 A0.0000\r\nG1 Z" + Number(Radius) + " F300\r\nG93\r\n";
+  for (int Line = 1; Line <= Lines; ++Line) {
+    const double Along = static_cast<double>(Line) / Lines;
+    const double Angle = (Backwards ? -360.0 : 360.0) * Turns * Along;
+    Program += "G1 X" + Number(Pitch * Turns * Along) + " A" + Number(Angle) + " F" + Number(Lines / 10.0) + "\r\n";
+  }
+  return Program + "G94\r\nG0 Z30.0000\r\nM2\r\n";
+}
+
+} // namespace
+
+// The thread a ball leaves on a helix of small pitch: in the plane through the axis, the ball's
+// circle laid every pitch, its ridges rho - sqrt(rho^2 - (p / 2)^2) high (the helix's lead
+// angle, p / (2 pi (r + rho)), tilts that circle by less than a micrometre here).
+TEST(CutSimulation, AHelixLeavesTheThreadOfItsPitch) {
+  struct THelixCase {
+    const char *Name;
+    double Pitch;
+    int Turns, Lines;
+    bool Backwards;
+  } Cases[] = {
+      {"one line, ten turns", 1.0, 10, 1, false},
+      {"a line a turn", 1.0, 10, 10, false},
+      {"turning the other way", 1.0, 10, 40, true},
+      {"a finer pitch", 0.6, 12, 48, false},
+  };
+  const TTool Ball{tsBall, 6, 90};
+  const double Rho = 3.0, R = 20.0;
+  for (const THelixCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const TCutResult Cut = Simulate(Helix(R, Case.Pitch, Case.Turns, Case.Lines, Case.Backwards), Ball, 24, 0);
+    ASSERT_FALSE(Cut.Surface.Empty());
+    EXPECT_EQ(Cut.Unfollowed, ufNone);
+    EXPECT_EQ(Cut.RapidCuts, 0u);
+    // Away from the thread's ends, where the ball has passed on either side.
+    const double Length = Case.Pitch * Case.Turns;
+    const TBand Thread = BandOver(Cut.Surface, 2.0, Length - 2.0);
+    const double Ridge = Rho - std::sqrt(Rho * Rho - Case.Pitch * Case.Pitch / 4.0);
+    EXPECT_NEAR(Thread.Highest - R, Ridge, 3e-4);
+    EXPECT_NEAR(Thread.Lowest, R, 3e-4);
+  }
+}

@@ -52,6 +52,7 @@ const TTextField TextFields[] = {
     {"stepover", &TRunFields::StepoverText},
     {"toolDiameter", &TRunFields::ToolDiameterText},
     {"toolAngle", &TRunFields::ToolAngleText},
+    {"scallop", &TRunFields::ScallopText},
 };
 
 // The choices, by the words of the command line's options.
@@ -169,7 +170,10 @@ val Preview(val Given, double Width, double Height, double Margin) {
     Result.set("line", std::string(Error.what()));
     return Result;
   }
-  Result.set("line", Input.Refusal ? RefusalLine(*Input.Refusal) : PreviewSummaryText(Input));
+  // The step a scallop height gives comes first, as the command line's --check says it.
+  Result.set("line", Input.Refusal       ? RefusalLine(*Input.Refusal)
+                     : Input.ScallopNote ? *Input.ScallopNote + "\n" + PreviewSummaryText(Input)
+                                         : PreviewSummaryText(Input));
   Result.set("findingsTally", FindingsTally(Input.Findings));
   Result.set("findingsText", FindingsText(Input.Findings));
   Result.set("findingsCount", static_cast<double>(Input.Findings.size()));

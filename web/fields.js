@@ -26,6 +26,9 @@ const TornalineFields = [
     hint: 'Diameter of the cutter chosen below' },
   { group: 'Tool', key: 'toolAngle', label: 'V-bit angle (degrees)', default: '', option: '--tool-angle',
     hint: 'Included angle of the V-bit, above 0 and below 180; empty for 90' },
+  { group: 'Tool', key: 'scallop', label: 'Scallop height (mm)', default: '', option: '--scallop',
+    hint: 'The highest ridge left between passes, in place of the angular step and the stepover: the largest step ' +
+      'whose scallop stays at or under it for the tool on the part\'s largest radius; needs a tool' },
 ];
 
 // Choices: a check box (on and off words) or a list of (word, label) pairs.

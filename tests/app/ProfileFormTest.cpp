@@ -233,14 +233,15 @@ private slots:
       Widget = Widget->nextInFocusChain();
     } while (Widget != Form->Edit1);
     // The choices, the preview's buttons, the stock's three fields, the later buttons and the
-    // tool's four controls, then the part's choice of look and its export come after the twelve, which keep their
+    // tool's five controls, then the part's choice of look and its export come after the twelve, which keep their
     // order; the preview's tabs (the tab widget, its bar and the bar's scroll buttons) come last.
     QCOMPARE(Order, QStringList({"Edit1", "OriginalGCodeButton", "NewGCodeButton", "Edit2", "Edit3", "Edit4",
                                  "ProfileButton", "HelpButton", "CloseButton", "Edit5", "Header", "Footer",
                                  "CheckBox1", "ComboBox1", "ComboBox2", "CheckBox2", "CheckBox3",
                                  "FindingsButton", "Edit6", "Edit7", "Edit8", "RecentButton", "BannerButton",
                                  "ShowOutputButton", "ToolShapeCombo", "ToolDiameterEdit", "ToolAngleEdit",
-                                 "OutlineCheck", "AsDrawnButton", "AsCutButton", "ExportStlButton", "PreviewTabs", "qt_tabwidget_tabbar", "ScrollLeftButton",
+                                 "OutlineCheck", "ScallopEdit", "AsDrawnButton", "AsCutButton", "ExportStlButton",
+                                 "PreviewTabs", "qt_tabwidget_tabbar", "ScrollLeftButton",
                                  "ScrollRightButton"}));
   }
 
@@ -393,6 +394,32 @@ private slots:
     QTest::mouseClick(Form->ProfileButton, Qt::LeftButton);
     QVERIFY(ReadWhole(InScratch("out.nc")).contains("(Reverse Pass at angle 5.0000 )\r\nG0 " + Turned.toLatin1() +
                                                     "5.0000\r\n"));
+  }
+
+  // The scallop height's note says the step it gives once the part is read, and the summary's
+  // cut: line the ridge that step leaves.
+  void ScallopNoteFollowsThePartRead() {
+    WriteWhole(InScratch("in.nc"), "G0 X0 Y15\nG1 X10 Y20 F300\nG1 X40 Y20\n");
+    Form->Edit1->setText(InScratch("in.nc"));
+    Form->Edit5->setText("30");
+    Form->Header->setText("F300");
+    Form->Stock.Edit6->setText("48");
+    Form->Tool.ShapeCombo->setCurrentIndex(2);
+    Form->Tool.DiameterEdit->setText("6");
+    Form->Tool.ScallopEdit->setText("0.05");
+    Form->Preview->Follow();
+    QVERIFY2(Form->Tool.ScallopNote->text().startsWith(
+                 "The angular step is not used: scallop 0.0500 mm for the 6 mm ball end mill on the part's "
+                 "largest radius, 20.0000 mm: a step angle of "),
+             qPrintable(Form->Tool.ScallopNote->text()));
+    QVERIFY2(Form->Preview->SummaryLabel->text().contains("\ncut: scallops up to 0.05"),
+             qPrintable(Form->Preview->SummaryLabel->text()));
+    Form->Tool.ShapeCombo->setCurrentIndex(0);
+    Form->Preview->Follow();
+    QCOMPARE(Form->Tool.ScallopNote->text(),
+             QStringLiteral("The scallop height needs a tool, a value above 0 and a fragment with a profile."));
+    QVERIFY2(Form->Preview->SummaryLabel->text().startsWith("A scallop height needs a tool: "),
+             qPrintable(Form->Preview->SummaryLabel->text()));
   }
 
   void PreviewFollowsTheChoices() {

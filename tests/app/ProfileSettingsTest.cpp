@@ -202,19 +202,24 @@ private slots:
     Form->Tool.DiameterEdit->setText("6");
     Form->Tool.AngleEdit->setText("60");
     Form->Tool.OutlineCheck->setChecked(true);
+    Form->Tool.ScallopEdit->setText("0.05");
     Form.reset();
     QCOMPARE(ReadWhole(SettingsPath()), "[Tornaline]\nTotalAngle=360\nStepAngle=5\nZAxisClearance=10.0\nInitialDir=" +
                                             Scratch.path().toUtf8() +
-                                            "\nTool=v\nToolDiameter=6\nToolAngle=60\nOutline=yes\n[GCode]\nHeader=\n"
+                                            "\nTool=v\nToolDiameter=6\nToolAngle=60\nOutline=yes\nScallop=0.05\n"
+                                            "[GCode]\nHeader=\n"
                                             "Footer=M2\nReading=exact\nDialect=linuxcnc\nRotaryAxis=A\nReverseRotary=no\nUnwind=no\n");
     Form = Open();
     QCOMPARE(Form->Tool.ShapeCombo->currentIndex(), 3);
     QCOMPARE(Form->Tool.DiameterEdit->text(), QStringLiteral("6"));
     QCOMPARE(Form->Tool.AngleEdit->text(), QStringLiteral("60"));
     QVERIFY(Form->Tool.OutlineCheck->isChecked());
+    QCOMPARE(Form->Tool.ScallopEdit->text(), QStringLiteral("0.05"));
     Form->Tool.ShapeCombo->setCurrentIndex(0);
     Form->Tool.OutlineCheck->setChecked(false);
+    Form->Tool.ScallopEdit->clear();
     Form.reset();
+    QVERIFY(ReadWhole(SettingsPath()).contains("\nScallop=\n"));
     QVERIFY(ReadWhole(SettingsPath()).contains("\nTool=none\n"));
     QVERIFY(ReadWhole(SettingsPath()).contains("\nOutline=no\n"));
   }

@@ -4,11 +4,13 @@
 // then built from what the preview read. Any crash, hang, leak or undefined behaviour is a
 // finding, and so is a run and a preview that disagree: the refusal, the output's size and
 // lines against the summary's, the findings; or a number no controller reads in the output; or
-// a stroke, radius column or face that points outside what it belongs to.
+// a stroke, radius column or face that points outside what it belongs to; or a simulated cut
+// the run and the preview see otherwise, or an STL that is not whole.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,6 +38,7 @@ struct TView {
 struct TFuzzRun {
   TRunFields Fields;
   TView View;
+  bool WantsStl = false;
 };
 
 // Small tables, so that a run stays small: a handful of passes and layers at most, or a refusal.
@@ -113,6 +116,13 @@ void ChooseTool(TFuzzRun &Run, std::uint8_t Byte) {
 
 void ChooseOutline(TFuzzRun &Run, std::uint8_t Byte) { Run.Fields.Outline = (Byte & 1) != 0; }
 
+// The scallop height in place of the step (most often none), and the STL of the simulated part.
+void ChooseScallop(TFuzzRun &Run, std::uint8_t Byte) {
+  static const char *const Scallops[] = {"", "", "", "", "0.05", "0.5", "0", "-1", "1e-12", "abc", "3", "0.001"};
+  Run.Fields.ScallopText = Pick(Scallops, Byte & 15);
+  Run.WantsStl = (Byte & 16) != 0;
+}
+
 // One byte an option, in this order, at the head of the input. A new option is one more entry
 // here (the simulation, the spiral, the scallop as they land); until
 // then its byte chooses nothing, so the inputs found so far keep their meaning.
@@ -121,7 +131,7 @@ constexpr std::size_t OptionBytes = 16;
 const TChoose Options[OptionBytes] = {
     ChooseReading,       ChooseDialect,       ChooseRotary,   ChooseAngles, ChooseClearance,
     ChooseHeaderAndFooter, ChooseStockDiameter, ChooseRoughingDepth, ChooseStepover, ChooseView,
-    ChooseTool,          ChooseOutline,
+    ChooseTool,          ChooseOutline,       ChooseScallop,
     // free for the options still to come
 };
 
@@ -176,6 +186,8 @@ void ExpectTheRunThePreviewSaid(const TFuzzRun &Run, const TRunResult &Result, c
     Fail("the summary counts " + std::to_string(Preview.Summary.OutputBytes) + " bytes in " +
          std::to_string(Preview.Summary.OutputLines) + " lines, the run wrote " + std::to_string(Output.size()) +
          " in " + std::to_string(Lines));
+  if (Result.CutLine != Preview.Cut.Line)
+    Fail("the run's cut was\n" + Result.CutLine + "\nthe preview's\n" + Preview.Cut.Line);
   if (Run.Fields.CheckInput && FindingsText(Result.Findings) != FindingsText(Preview.Findings))
     Fail("the run found\n" + FindingsText(Result.Findings) + "the preview found\n" + FindingsText(Preview.Findings));
   ExpectOnlyNumbers(Output);
@@ -219,14 +231,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
   for (std::size_t I = 0; I < OptionBytes; ++I)
     if (Options[I]) Options[I](Run, I < Size ? Data[I] : 0);
   const std::size_t Skip = Size < OptionBytes ? Size : OptionBytes;
-  const std::string Input = Folder() + "/in.nc", Output = Folder() + "/out.nc";
+  const std::string Input = Folder() + "/in.nc", Output = Folder() + "/out.nc", Stl = Folder() + "/part.stl";
   {
     std::ofstream File(Input, std::ios::binary | std::ios::trunc);
     File.write(reinterpret_cast<const char *>(Data + Skip), static_cast<std::streamsize>(Size - Skip));
   }
   std::remove(Output.c_str());
+  std::remove(Stl.c_str());
   Run.Fields.InputPath = Input;
   Run.Fields.OutputPath = Output;
+  if (Run.WantsStl) Run.Fields.StlPath = Stl;
 
   TSilentWindow Window; // the run's result carries what it showed
   TRunResult Result;
@@ -258,6 +272,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
   const bool Written = access(Output.c_str(), F_OK) == 0;
   const std::string Text = Written ? ReadWhole(Output) : std::string();
   std::remove(Output.c_str());
+  // The STL comes with the output, whole: its triangle count and its size agree.
+  const bool StlWritten = access(Stl.c_str(), F_OK) == 0;
+  if (StlWritten != (Written && Run.WantsStl)) Fail("an STL without its output, or an output without its STL");
+  if (StlWritten) {
+    const std::string Part = ReadWhole(Stl);
+    std::uint32_t Count = 0;
+    if (Part.size() >= 84) std::memcpy(&Count, Part.data() + 80, 4);
+    if (Part.size() < 84 || Part.size() != 84 + 50 * static_cast<std::size_t>(Count)) Fail("an STL not whole");
+    std::remove(Stl.c_str());
+  }
   ExpectTheRunThePreviewSaid(Run, Result, Preview, Written, Text);
   DrawThePreview(Run, Preview);
   return 0;

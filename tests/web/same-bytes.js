@@ -28,7 +28,7 @@ function CliArguments(fields) {
   // command line refuses a rotary letter beside grbl 1.1 on Y, where the page only greys it.
   for (const field of TornalineFields) {
     // The page keeps the angular step beside a stepover, which the command line refuses.
-    if (field.key === 'stepAngle' && fields.stepover) continue;
+    if (field.key === 'stepAngle' && (fields.stepover || fields.scallop)) continue;
     if (fields[field.key] !== '' || field.default !== '') args.push(field.option, fields[field.key]);
   }
   for (const choice of TornalineChoices) {
@@ -91,6 +91,8 @@ async function Main() {
       // Read as the part's outline: the tool tip's path over it, for a ball and a V-bit.
       runs.push({ reading, clearance: '100000', tool: 'ball', toolDiameter: '6', outline: 'yes' });
       runs.push({ reading, clearance: '100000', tool: 'v', toolDiameter: '3', toolAngle: '60', outline: 'yes' });
+      // The step a scallop height gives for the part read.
+      runs.push({ reading, clearance: '100000', tool: 'ball', toolDiameter: '6', scallop: '0.2' });
     }
     for (const run of runs) {
           const fields = { ...Defaults(), header: 'F300', ...run };
