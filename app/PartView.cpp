@@ -142,12 +142,8 @@ bool SameInput(const TPartInput &A, const TPartInput &B) {
 TPartInput PartInputOf(const TPreviewSource &Source, const TRunFields &Fields) {
   const TJobSettings Settings = JobOfFields(Fields).Settings;
   const bool Read = Source.Status == psRead;
-  return {Read ? Source.Shape : nullptr,
-          Settings.TotalAngle,
-          Settings.StepAngle,
-          Read ? &Source.Input : nullptr,
-          Source.Summaries,
-          Read ? PreviewJob(Fields, Source.Input).Settings : Settings};
+  return {Read ? Source.Shape : nullptr, Settings.TotalAngle, Settings.StepAngle, Read ? &Source.Input : nullptr,
+          Source.Summaries, Fields};
 }
 
 QString CutScaleText(double Scale) {
@@ -188,10 +184,11 @@ const TJobCut *TPartView::FollowCut() {
   if (CutStale || Now.Read != CutShownFor.Read || Now.Summaries != CutShownFor.Summaries) {
     CutShownFor = Now;
     CutStale = false;
-    CutDone = Now.Read && Now.Job.Tool.Shape != tsNone && !Now.Read->Refusal ? &Now.Read->Cut : nullptr;
     // The passes' step, as the scallop field may have set it: the mesh keeps the rows of the
     // passes and of the ridges between them.
-    CutBuilt = CutDone ? CutMesh(CutDone->Cut.Surface, CutDone->Part, Now.Job.StepAngle) : TCutMesh();
+    CutJob = Now.Read ? PreviewJob(Now.Fields, *Now.Read).Settings : TJobSettings();
+    CutDone = Now.Read && CutJob.Tool.Shape != tsNone && !Now.Read->Refusal ? &Now.Read->Cut : nullptr;
+    CutBuilt = CutDone ? CutMesh(CutDone->Cut.Surface, CutDone->Part, CutJob.StepAngle) : TCutMesh();
   }
   return CutDone && !CutBuilt.Empty() ? CutDone : nullptr;
 }
@@ -199,7 +196,7 @@ const TJobCut *TPartView::FollowCut() {
 TPartView::TCutAbsence TPartView::CutAbsence() const {
   const TPartInput &For = CutShownFor;
   if (!For.Read || !For.Shape || For.Shape->Points.empty()) return caNoPart;
-  if (For.Job.Tool.Shape == tsNone) return caNoTool;
+  if (CutJob.Tool.Shape == tsNone) return caNoTool;
   if (For.Read->Refusal) return caRefused;
   return CutBuilt.Empty() ? caNoCut : caNone;
 }

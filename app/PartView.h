@@ -20,14 +20,16 @@ namespace tornaline {
 
 // What the view shows: the profile as the preview read it and the angles of the passes; for the
 // part as cut, the preview's reading with the cut it simulated (kept by the preview, which lives
-// as long as the view reads it), the count that changes with it, and the job it was cut for.
+// as long as the view reads it), the count that changes with it, and the fields it was cut for
+// (the job is read of them only when the count changes: a scallop height's step takes the
+// passes' own walk).
 struct TPartInput {
   std::shared_ptr<const TPreviewShape> Shape; // none: nothing read
   double TotalAngle = 360.0;
   double StepAngle = 5.0;
   const TInputPreview *Read = nullptr;
   std::uint64_t Summaries = 0; // TPreviewSource's
-  TJobSettings Job;
+  TRunFields Fields;
 };
 
 // Which part the view shows.
@@ -106,6 +108,7 @@ private:
   TPartLook Looked = plDrawn;
   // The mesh of the preview's cut, and which of its summaries it was made of.
   TPartInput CutShownFor;
+  TJobSettings CutJob;
   bool CutStale = true;
   const TJobCut *CutDone = nullptr;
   TCutMesh CutBuilt;

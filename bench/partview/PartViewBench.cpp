@@ -69,7 +69,7 @@ int main(int argc, char **argv) {
   for (int Round = 0; Round < 5; ++Round) {
     TPartView View;
     View.resize(Width, Height);
-    View.Input = [&] { return TPartInput{Shape, 360.0, 5.0, &Input, 1, PreviewJob(Fields, Input).Settings}; };
+    View.Input = [&] { return TPartInput{Shape, 360.0, 5.0, &Input, 1, Fields}; };
     if (AsCut) View.SetLook(plCut);
     const auto From = Clock::now();
     View.Follow();
