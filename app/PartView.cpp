@@ -414,7 +414,7 @@ void TPartView::DrawLegend(QPainter &Painter) {
   const QFontMetrics Metrics = Painter.fontMetrics();
   const int Bar = 90, Tall = std::max(8, Metrics.height() / 2), Gap = 6;
   int Top = 8;
-  const auto Ramp = [&](int Sign, const QString &Caption, double Scale) {
+  const auto Ramp = [&](int Sign, const QString &Caption, double Scale, double Most) {
     QLinearGradient Fill(8, 0, 8 + Bar, 0);
     for (int Level = 0; Level <= CutLevels; ++Level) Fill.setColorAt(Level / double(CutLevels), ColourOf(Sign * Level));
     const QRect Box(8, Top + (Metrics.height() - Tall) / 2, Bar, Tall);
@@ -422,11 +422,12 @@ void TPartView::DrawLegend(QPainter &Painter) {
     Painter.setBrush(Fill);
     Painter.drawRect(Box);
     Painter.setPen(palette().text().color());
-    Painter.drawText(QPoint(8 + Bar + Gap, Top + Metrics.ascent()), Caption + QStringLiteral(": ") + CutScaleText(Scale));
+    Painter.drawText(QPoint(8 + Bar + Gap, Top + Metrics.ascent()),
+                     Caption + QStringLiteral(": ") + (Most < CutNothing ? QStringLiteral("none") : CutScaleText(Scale)));
     Top += Metrics.height() + 2;
   };
-  Ramp(1, QStringLiteral("Left on the part"), Mesh.LeftScale);
-  Ramp(-1, QStringLiteral("Cut into the part"), Mesh.CutScale);
+  Ramp(1, QStringLiteral("Left on the part"), Mesh.LeftScale, Mesh.Measures.MostLeft);
+  Ramp(-1, QStringLiteral("Cut into the part"), Mesh.CutScale, Mesh.Measures.DeepestCut);
   if (CutDone && !CutDone->Line.empty()) {
     Painter.setPen(palette().text().color());
     Painter.drawText(rect().adjusted(8, 4, -8, -6), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,

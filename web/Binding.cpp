@@ -360,7 +360,8 @@ TPageCut PageCutOf(const TRunFields &Fields) {
 // the cut surface in the arrays of partMesh (kind 0 the surface, 1 a flat end; no pass lines),
 // with each face's colour level ("levels", CutNoPart where no part lies under it), the colour
 // of each level from -CutLevels to CutLevels and of no part after them ("levelColours", three
-// bytes each), the ramps' full scales in mm and the `cut:` line. "missing" says why there is
+// bytes each), the ramps' full scales in mm (and whether there is nothing on either) and the
+// `cut:` line. "missing" says why there is
 // none: "noTool", "refused" (the summary line gives the refusal), "noCut".
 val CutMeshOf(val Given) {
   const TRunFields Fields = FieldsOf(Given);
@@ -380,6 +381,8 @@ val CutMeshOf(val Given) {
   Result.set("maxR", Mesh.MaxR);
   Result.set("leftScale", Mesh.LeftScale);
   Result.set("cutScale", Mesh.CutScale);
+  Result.set("nothingLeft", Mesh.Measures.MostLeft < CutNothing);
+  Result.set("nothingCut", Mesh.Measures.DeepestCut < CutNothing);
   Result.set("line", Cut ? Cut->Line : std::string());
   std::vector<float> Vertices;
   Vertices.reserve(3 * Mesh.Vertices.size());

@@ -93,7 +93,8 @@ function DrawCutLegend(ctx, mesh, css) {
   ctx.textAlign = 'left';
   ctx.textBaseline = 'middle';
   let top = 14;
-  for (const [sign, caption, scale] of [[1, 'Left on the part', mesh.leftScale], [-1, 'Cut into the part', mesh.cutScale]]) {
+  for (const [sign, caption, scale, none] of [[1, 'Left on the part', mesh.leftScale, mesh.nothingLeft],
+                                             [-1, 'Cut into the part', mesh.cutScale, mesh.nothingCut]]) {
     const ramp = ctx.createLinearGradient(8, 0, 98, 0);
     for (let level = 0; level <= mesh.cutLevels; ++level) ramp.addColorStop(level / mesh.cutLevels, CutLevelCss(mesh, sign * level));
     ctx.fillStyle = ramp;
@@ -102,7 +103,7 @@ function DrawCutLegend(ctx, mesh, css) {
     ctx.lineWidth = 1;
     ctx.strokeRect(8.5, top - 3.5, 89, 7);
     ctx.fillStyle = css('drawing-text', '#222');
-    ctx.fillText(caption + ': ' + CutScaleText(scale), 104, top);
+    ctx.fillText(caption + ': ' + (none ? 'none' : CutScaleText(scale)), 104, top);
     top += 16;
   }
 }
