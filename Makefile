@@ -89,7 +89,8 @@ FUZZ_BUILD = build-fuzz
 FUZZ_TARGETS = NumberTextFuzz ConversionFuzz RunFuzz FieldsFuzz SettingsFuzz
 FUZZ_FLAGS = -max_total_time=$(SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/
 # The whole run's options, one byte each ahead of the fragment (tests/fuzz/RunFuzz.cpp): each
-# fixture is a seed with every one of these, sixteen bytes as octal escapes.
+# fixture is a seed with every one of these, sixteen bytes as octal escapes; tests/fuzz/seeds/run
+# adds a fragment of coordinates near the largest double.
 RUN_SEED_OPTIONS = \
   '\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' \
   '\1\1\7\1\2\1\2\3\0\0\0\0\0\0\0\0' \
@@ -112,7 +113,7 @@ fuzz: deps
 	$(FUZZ_BUILD)/tests/fuzz/ConversionFuzz $(FUZZ_FLAGS) -max_len=65536 -dict=tests/fuzz/gcode.dict \
 	  $(FUZZ_BUILD)/corpus/conversion $(FUZZ_BUILD)/seeds/conversion
 	$(FUZZ_BUILD)/tests/fuzz/RunFuzz $(FUZZ_FLAGS) -max_len=8192 -dict=tests/fuzz/gcode.dict \
-	  $(FUZZ_BUILD)/corpus/run $(FUZZ_BUILD)/seeds/run
+	  $(FUZZ_BUILD)/corpus/run $(FUZZ_BUILD)/seeds/run tests/fuzz/seeds/run
 	$(FUZZ_BUILD)/tests/fuzz/FieldsFuzz $(FUZZ_FLAGS) $(FUZZ_BUILD)/corpus/fields tests/fuzz/seeds/fields
 	$(FUZZ_BUILD)/tests/fuzz/SettingsFuzz $(FUZZ_FLAGS) $(FUZZ_BUILD)/corpus/settings tests/fuzz/seeds/settings
 

@@ -188,7 +188,7 @@ const TJobCut *TPartView::FollowCut() {
     // passes and of the ridges between them.
     CutJob = Now.Read ? PreviewJob(Now.Fields, *Now.Read).Settings : TJobSettings();
     CutDone = Now.Read && CutJob.Tool.Shape != tsNone && !Now.Read->Refusal ? &Now.Read->Cut : nullptr;
-    CutBuilt = CutDone ? CutMesh(CutDone->Cut.Surface, CutDone->Part, CutJob.StepAngle) : TCutMesh();
+    CutBuilt = CutDone ? CutMesh(CutDone->Cut.Surface, CutDone->Part, CutJob.StepAngle, CutDone->Span) : TCutMesh();
   }
   return CutDone && !CutBuilt.Empty() ? CutDone : nullptr;
 }

@@ -51,9 +51,9 @@ QString CamReadingHint(const TFindings &Findings, TReading Reading) {
   return QString::fromStdString(CamReadingSentence(Findings, Reading));
 }
 
-QString RefusedLinesHint(const TFindings &Findings, TReading Reading) {
+QString RefusedLinesHint(const TFindings &Findings, TReading Reading, const TReadingChoice &Choice) {
   QStringList Sentences;
-  for (const std::string &Sentence : RefusedLineSentences(Findings, Reading))
+  for (const std::string &Sentence : RefusedLineSentences(Findings, Reading, Choice))
     Sentences << QString::fromStdString(Sentence);
   if (Sentences.isEmpty()) return QString();
   return QStringLiteral("The controller would refuse lines of the output: ") + Sentences.join(QStringLiteral(". ")) +
@@ -144,7 +144,7 @@ void TPreviewPanel::ShowSource() {
   FindingsLabel->setText(Read ? QString::fromUtf8(FindingsTally(Source.Input.Findings)) : QString());
   FindingsButton->setEnabled(Read && !Source.Input.Findings.empty());
   const QString CamHint = Read ? CamReadingHint(Source.Input.Findings, Source.ReadAs) : QString();
-  const QString Refused = Read ? RefusedLinesHint(Source.Input.Findings, Source.ReadAs) : QString();
+  const QString Refused = Read ? RefusedLinesHint(Source.Input.Findings, Source.ReadAs, Fields().ReadingChoice) : QString();
   BannerLabel->setText(CamHint.isEmpty() || Refused.isEmpty() ? CamHint + Refused : CamHint + u'\n' + Refused);
   Banner->setVisible(!CamHint.isEmpty() || !Refused.isEmpty());
   // The button reads the file again as CAM output: shown where that is the hint.

@@ -24,8 +24,9 @@ class TProfilePreview;
 QString CamReadingHint(const TFindings &Findings, TReading Reading);
 
 // The banner's sentence on the lines of the output the controller would refuse (arcs of two
-// radii, a feed move before any feed), the same as the command line warns of; empty when none.
-QString RefusedLinesHint(const TFindings &Findings, TReading Reading);
+// radii, a feed move before any feed), the same as the command line warns of, its hints in
+// Choice's words (the window's fields'); empty when none.
+QString RefusedLinesHint(const TFindings &Findings, TReading Reading, const TReadingChoice &Choice);
 
 class TPreviewPanel : public QWidget {
   Q_OBJECT

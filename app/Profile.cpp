@@ -408,6 +408,8 @@ TRunFields TProfileForm::CurrentFields() const {
   Fields.ScallopText = FieldText(Tool.ScallopEdit);
   Fields.ReversedChoice = "tick Reversed";
   Fields.OutlineChoice = "tick \"The fragment draws the part's outline\"";
+  // The banner says what the CAM reading would take; the hints on refused arcs name the tick box.
+  Fields.ReadingChoice = {"", "tick \"Read as CAM output\"", "untick \"Read as CAM output\""};
   return Fields;
 }
 

@@ -121,7 +121,7 @@ private:
   void ShowStepover();
   // The step angle the scallop height gives for the part the preview read, beside its field.
   void ShowScallop();
-  // The seven fields, the choices and the stock's three fields as a run takes them.
+  // The seven fields, the choices, the stock's three fields and the tool's as a run takes them.
   TRunFields CurrentFields() const;
   // The input field was typed into or pasted to: a file URL becomes its path.
   void InputEdited();

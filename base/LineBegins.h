@@ -31,6 +31,19 @@ inline unsigned BreakMask16(const char *Block) {
 #endif
 }
 
+// Bit i set where Block[i] is an LF.
+inline unsigned LineFeedMask16(const char *Block) {
+#if defined(__SSE2__)
+  const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(Block));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Bytes, _mm_set1_epi8('\n'))));
+#else
+  unsigned Mask = 0;
+  for (unsigned I = 0; I < 16; ++I)
+    if (Block[I] == '\n') Mask |= 1u << I;
+  return Mask;
+#endif
+}
+
 // Where the next LF or CR lies in Text[From, Length), else Length.
 inline std::size_t FindBreak8(const char *Text, std::size_t From, std::size_t Length) {
   constexpr std::uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
@@ -67,23 +80,32 @@ void EndBegins(const char *Text, std::size_t Length, TBegins &Begins) {
 
 } // namespace line_begins_detail
 
-// Sixteen bytes at a time: most blocks hold one break or none.
+// Sixteen bytes at a time, four of them to a mask: a line begins after an LF, and after a CR
+// that no LF follows, so the bytes of a CR LF give one beginning, not two. A mask of 64 bytes
+// holds a line or two of a program, which the walk takes one after the other with a branch
+// that is seldom mistaken; one of 16 bytes would hold a line half the time, at random.
 template <class TBegins>
 void FindLineBeginsBy16(const char *Text, std::size_t Length, TBegins &Begins) {
   using namespace line_begins_detail;
+  using TBegin = typename TBegins::value_type;
   StartBegins(Length, Begins);
-  std::size_t Next = 0; // the next line's first byte: the LF of a CR LF lies before it
-  const auto Break = [&](std::size_t At) {
-    if (At < Next) return;
-    Next = At + (Text[At] == '\r' && At + 1 < Length && Text[At + 1] == '\n' ? 2 : 1);
-    Begins.push_back(static_cast<typename TBegins::value_type>(Next));
-  };
   std::size_t Block = 0;
-  for (; Block + 16 <= Length; Block += 16)
-    for (unsigned Mask = BreakMask16(Text + Block); Mask != 0; Mask &= Mask - 1)
-      Break(Block + static_cast<std::size_t>(std::countr_zero(Mask)));
-  for (; Block < Length; ++Block)
-    if (Text[Block] == '\n' || Text[Block] == '\r') Break(Block);
+  for (; Block + 64 <= Length; Block += 64) {
+    std::uint64_t LineFeeds = 0, Breaks = 0;
+    for (unsigned Part = 0; Part < 4; ++Part) {
+      LineFeeds |= static_cast<std::uint64_t>(LineFeedMask16(Text + Block + 16 * Part)) << (16 * Part);
+      Breaks |= static_cast<std::uint64_t>(BreakMask16(Text + Block + 16 * Part)) << (16 * Part);
+    }
+    // Bit k: an LF stands right behind byte k (the byte after the block for bit 63).
+    const std::uint64_t FeedBehind =
+        (LineFeeds >> 1) | (Block + 64 < Length && Text[Block + 64] == '\n' ? std::uint64_t(1) << 63 : 0);
+    for (std::uint64_t Ends = LineFeeds | (Breaks & ~LineFeeds & ~FeedBehind); Ends != 0; Ends &= Ends - 1)
+      Begins.push_back(static_cast<TBegin>(Block + static_cast<std::size_t>(std::countr_zero(Ends)) + 1));
+  }
+  for (; Block < Length; ++Block) {
+    const bool Ends = Text[Block] == '\n' || (Text[Block] == '\r' && !(Block + 1 < Length && Text[Block + 1] == '\n'));
+    if (Ends) Begins.push_back(static_cast<TBegin>(Block + 1));
+  }
   EndBegins(Text, Length, Begins);
 }
 

@@ -1,10 +1,13 @@
 #include "base/OutputLines.h"
 
+#include <algorithm>
+
 #include "base/OutputFile.h"
 
 namespace tornaline {
 
 void TOutputLines::AddText(std::string_view Text) {
+  if (KeepsOrigins) Origins.insert(Origins.end(), static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n')), Origin);
   // A large block (a whole pass) goes to the file as it is, without a copy into the buffer.
   if (File && Text.size() >= FlushSize) {
     Flush();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/LargeMemory.h"
 
@@ -19,13 +20,31 @@ public:
   void Add(std::string_view Line) {
     Buffer.append(Line.data(), Line.size());
     Buffer.append("\r\n", 2);
+    if (KeepsOrigins) Origins.push_back(Origin);
     if (File && Buffer.size() >= FlushSize) Flush();
   }
   // Appends text whose lines already end in CR LF (a block formatted once and repeated).
   void AddText(std::string_view Text);
 
   // Drops the text held in memory, keeping its room (a scratch text, never streamed).
-  void Clear() { Buffer.clear(); }
+  void Clear() {
+    Buffer.clear();
+    Origins.clear();
+  }
+
+  // Where each line comes from. Once KeepOrigins is called (with room for about Lines), every
+  // line added notes the input line it is written for, set by WritingFor (0, the start: a line
+  // of the layout's own). A pass block formatted to keep them lets what follows its lines (a
+  // simulation of the cut) name the input line of any of them; a streamed output never does.
+  void KeepOrigins(std::size_t Lines) {
+    KeepsOrigins = true;
+    Origins.reserve(Lines);
+  }
+  void WritingFor(std::uint32_t InputLine) { Origin = InputLine; }
+  // The input line of the block's line Index (from 0), 0 for the layout's own lines and for
+  // any line beyond those noted.
+  std::uint32_t OriginOf(std::size_t Index) const { return Index < Origins.size() ? Origins[Index] : 0; }
+  const std::vector<std::uint32_t> &LineOrigins() const { return Origins; }
 
   // Room for Bytes more text without moving what is held: a block of known rough size is
   // then built in place, and pages never written to cost nothing.
@@ -54,6 +73,9 @@ private:
   std::basic_string<char, std::char_traits<char>, TLargeAllocator<char>> Buffer;
   TOutputFile *File = nullptr;
   std::uint64_t Written = 0;
+  bool KeepsOrigins = false;
+  std::uint32_t Origin = 0;
+  std::vector<std::uint32_t> Origins; // one a line added, while KeepsOrigins
 };
 
 } // namespace tornaline

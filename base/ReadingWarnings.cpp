@@ -18,12 +18,6 @@ enum THint : std::uint8_t {
   hnAbsoluteCentres, // arcs that fit with their centres absolute
 };
 
-// How a hint names the other reading.
-enum TWording : std::uint8_t {
-  wdCommandLine, // --reading
-  wdTickBox,     // the window's and the page's "Read as CAM output"
-};
-
 // "1 axis word that ... was" or "82 axis words that ... were".
 std::string Counted(std::size_t Count, const char *One, const char *Many) {
   return std::to_string(Count) + " " + (Count == 1 ? One : Many);
@@ -92,21 +86,15 @@ const TWarning Warnings[] = {
      nullptr, nullptr},
 };
 
-// The hint behind a warning, "" when none fits the reading.
-std::string HintText(THint Hint, TReading Reading, TWording Wording) {
-  const bool CommandLine = Wording == wdCommandLine;
+// The hint behind a warning, in the shell's words; "" when none fits the reading.
+std::string HintText(THint Hint, TReading Reading, const TReadingChoice &Choice) {
   switch (Hint) {
   case hnNone: return "";
-  case hnCamOutput:
-    return CommandLine ? "; this looks like CAM output: try --reading cam" : "";
+  case hnCamOutput: return Choice.CamOutput;
   case hnRelativeCentres:
-    if (Reading != rdExact) return "";
-    return std::string("; relative centres read as absolute: ") +
-           (CommandLine ? "try --reading cam" : "tick \"Read as CAM output\"");
+    return Reading == rdExact ? "; relative centres read as absolute: " + Choice.TryCam : "";
   case hnAbsoluteCentres:
-    if (Reading != rdCam) return "";
-    return std::string("; absolute centres read as relative: ") +
-           (CommandLine ? "try --reading exact" : "untick \"Read as CAM output\"");
+    return Reading == rdCam ? "; absolute centres read as relative: " + Choice.TryExact : "";
   }
   return "";
 }
@@ -127,13 +115,13 @@ bool Applies(const TWarning &Warning, TReading Reading) { return !Warning.ExactR
 
 } // namespace
 
-std::string WarningLines(const TFindings &Findings, TReading Reading) {
+std::string WarningLines(const TFindings &Findings, TReading Reading, const TReadingChoice &Choice) {
   std::string Lines;
   for (const TWarning &Warning : Warnings) {
     if (!Applies(Warning, Reading)) continue;
     std::size_t Count = 0;
     if (const TFinding *First = Tally(Warning, Findings, Count))
-      Lines += "warning: " + Warning.Text(Count, *First) + HintText(Warning.Hint, Reading, wdCommandLine) + "\n";
+      Lines += "warning: " + Warning.Text(Count, *First) + HintText(Warning.Hint, Reading, Choice) + "\n";
   }
   return Lines;
 }
@@ -146,19 +134,20 @@ bool ControllerRefuses(const TFindings &Findings) {
   return false;
 }
 
-std::vector<std::string> RefusedLineSentences(const TFindings &Findings, TReading Reading) {
+std::vector<std::string> RefusedLineSentences(const TFindings &Findings, TReading Reading,
+                                              const TReadingChoice &Choice) {
   std::vector<std::string> Sentences;
   for (const TWarning &Warning : Warnings) {
     if (!Warning.Refused) continue;
     std::size_t Count = 0;
     if (const TFinding *First = Tally(Warning, Findings, Count))
-      Sentences.push_back(Warning.Text(Count, *First) + HintText(Warning.Hint, Reading, wdTickBox));
+      Sentences.push_back(Warning.Text(Count, *First) + HintText(Warning.Hint, Reading, Choice));
   }
   return Sentences;
 }
 
-std::string RefusedLinesReport(const TFindings &Findings, TReading Reading) {
-  const std::vector<std::string> Sentences = RefusedLineSentences(Findings, Reading);
+std::string RefusedLinesReport(const TFindings &Findings, TReading Reading, const TReadingChoice &Choice) {
+  const std::vector<std::string> Sentences = RefusedLineSentences(Findings, Reading, Choice);
   if (Sentences.empty()) return "";
   std::string Report = "The controller refuses lines of the output:\n";
   for (const std::string &Sentence : Sentences) Report += "\t" + Sentence + "\n";

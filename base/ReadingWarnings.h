@@ -13,23 +13,32 @@
 
 namespace tornaline {
 
+// How a shell asks for the other reading, in its own words: the command line's options, the
+// window's and the page's tick box. Each shell keeps its own (cli/, app/, web/).
+struct TReadingChoice {
+  std::string CamOutput; // after a warning of what the exact reading passed over ("" where a banner says it)
+  std::string TryCam;    // "try --reading cam": for arcs whose centres fit as relative
+  std::string TryExact;  // "try --reading exact": for arcs whose centres fit as absolute
+};
+
 // The command line's warning lines, each beginning "warning: " and ended by a line break, in
 // a fixed order of kinds; empty when none applies. Reading is the reading the findings came
 // from: some kinds are warned of only in the exact reading, whose user may not know that the
-// CAM reading takes them.
-std::string WarningLines(const TFindings &Findings, TReading Reading);
+// CAM reading takes them. Their hints are in Choice's words.
+std::string WarningLines(const TFindings &Findings, TReading Reading, const TReadingChoice &Choice);
 
 // True when the findings say that the controller refuses a line of the output: an arc whose
 // two radii differ, a feed move before any feed.
 bool ControllerRefuses(const TFindings &Findings);
 
 // The lines the controller refuses, for the window's and the page's problem report: "The
-// controller refuses lines of the output:" and a tab-indented line each, the hint in the words
-// of the tick box "Read as CAM output"; empty when it refuses none.
-std::string RefusedLinesReport(const TFindings &Findings, TReading Reading);
+// controller refuses lines of the output:" and a tab-indented line each, the hint in Choice's
+// words; empty when it refuses none.
+std::string RefusedLinesReport(const TFindings &Findings, TReading Reading, const TReadingChoice &Choice);
 
 // The same lines without the heading or the tabs, one sentence each, for the window's banner.
-std::vector<std::string> RefusedLineSentences(const TFindings &Findings, TReading Reading);
+std::vector<std::string> RefusedLineSentences(const TFindings &Findings, TReading Reading,
+                                              const TReadingChoice &Choice);
 
 // What the window's banner counts of the kinds that call for the CAM reading: the count (the
 // words or arcs the findings stand for, the same count the warning and the findings' tally

@@ -191,8 +191,11 @@ std::size_t FourDecimalsByInteger(double Value, char *Out) {
   const double Fraction = ScaledFraction - static_cast<double>(FractionFloor);
   // The floor of Scaled is Whole x 10^5 + FractionFloor; its last digit is the fifth decimal.
   const std::uint32_t Fifth = FractionFloor % 10;
-  if (Fraction < 0.01 && Fifth == 5) return 0;
-  if (Fraction > 0.99 && Fifth == 4) return 0;
+  // Both tests at once, without a branch each: a number read from four decimals has its
+  // fraction a rounding error above or below an integer, either way at random.
+  if ((static_cast<unsigned>(Fraction < 0.01) & static_cast<unsigned>(Fifth == 5)) |
+      (static_cast<unsigned>(Fraction > 0.99) & static_cast<unsigned>(Fifth == 4)))
+    return 0;
   // Kept in ten-thousandths, half away from zero: Whole x 10^4 + (FractionFloor + 5) / 10,
   // where the second term can reach 10^4 and carry into the whole part.
   std::uint32_t Decimals = (FractionFloor + 5) / 10;

@@ -35,6 +35,10 @@ namespace {
 
 using namespace tornaline;
 
+// How the command line asks for the other reading: by its option.
+const TReadingChoice CommandLineReadingChoice{"; this looks like CAM output: try --reading cam", "try --reading cam",
+                                              "try --reading exact"};
+
 // The window operations of a terminal: status texts on stderr with --verbose, otherwise a
 // one-line progress indicator when stderr is a terminal.
 class TTerminalWindow : public TWindowOperations {
@@ -128,12 +132,12 @@ int Convert(TRunFields Fields, bool Verbose) {
       if (!Result.CutLine.empty()) std::cout << Result.CutLine << '\n' << std::flush;
       std::cerr << Result.Message;
       if (Verbose) std::cerr << FindingsText(Result.Findings);
-      std::cerr << WarningLines(Result.Findings, Fields.Reading);
+      std::cerr << WarningLines(Result.Findings, Fields.Reading, CommandLineReadingChoice);
       return 2;
     case roFinished:
       if (!Result.CutLine.empty()) std::cout << Result.CutLine << '\n' << std::flush;
       if (Verbose) std::cerr << FindingsText(Result.Findings);
-      std::cerr << WarningLines(Result.Findings, Fields.Reading);
+      std::cerr << WarningLines(Result.Findings, Fields.Reading, CommandLineReadingChoice);
       return 0;
     }
   } catch (const std::exception &Error) {
@@ -151,13 +155,47 @@ struct TCommand {
   bool Check = false;
 };
 
+// The choices as the parser takes them: words, checked against their lists, turned into the
+// fields' enumerations after parsing (the help and the parser's messages then show them as words).
+struct TChoiceWords {
+  std::string Reading = "exact";
+  std::string Dialect = "linuxcnc";
+  std::string RotaryAxis = "A";
+  std::string ToolShape = "none";
+  bool RotaryAxisGiven = false;
+  bool OutputGiven = false;
+};
+
+// The parsed choices into Command's fields, with the command line's own words for its hints; an
+// exit status for a combination no run takes, nothing otherwise.
+std::optional<int> TakeChoices(const TChoiceWords &Words, TCommand &Command) {
+  TRunFields &Fields = Command.Fields;
+  Fields.Reading = Words.Reading == "cam" ? rdCam : rdExact;
+  Fields.Dialect = Words.Dialect == "grbl" ? dlGrbl : Words.Dialect == "grbl-y" ? dlGrblY : dlLinuxCnc;
+  Fields.Rotary.Letter = Words.RotaryAxis == "B" ? rlB : rlA;
+  // Stock grbl has no rotary axis of its own: a B asked for is a machine set up otherwise.
+  if (Fields.Dialect == dlGrblY && Words.RotaryAxisGiven && Fields.Rotary.Letter == rlB) {
+    std::cerr << "--rotary-axis B does not apply to --dialect grbl-y, which turns the rotary with Y words\n"
+              << "Run with --help for more information.\n";
+    return 1;
+  }
+  Fields.ReversedChoice = "use --reverse-rotary";
+  Fields.ToolShape = Words.ToolShape == "flat"   ? tsFlat
+                     : Words.ToolShape == "ball" ? tsBall
+                     : Words.ToolShape == "v"    ? tsVee
+                                                 : tsNone;
+  Fields.OutlineChoice = "see --outline";
+  Fields.ReadingChoice = CommandLineReadingChoice;
+  // Only a missing OUTPUT gets the default name: one given empty is refused as the window's empty field is.
+  if (!Command.Check && !Words.OutputGiven) Fields.OutputPath = DefaultOutputName(Fields.InputPath);
+  return std::nullopt;
+}
+
 // Parses the arguments into Command; an exit status when there is nothing to run (a usage
 // error is 1, --help and --version 0), nothing otherwise.
 std::optional<int> ParseArguments(int argc, char **argv, TCommand &Command) {
   TRunFields &Fields = Command.Fields;
-  std::string Reading = "exact";
-  std::string Dialect = "linuxcnc";
-  std::string RotaryAxis = "A";
+  TChoiceWords Words;
 
   CLI::App App{"Tornaline: turns a 2D profile fragment into a G-code program that cuts it again and again\n"
                "around a rotary A axis (input X -> output X, input Y -> output Z).",
@@ -169,16 +207,14 @@ std::optional<int> ParseArguments(int argc, char **argv, TCommand &Command) {
   App.add_option("--clearance", Fields.ClearanceText, "Z of the clearance plane, mm")->capture_default_str();
   App.add_option("--header", Fields.Header, "One G-code line near the top of the output (for example F300)");
   App.add_option("--footer", Fields.Footer, "One G-code line at the end of the output")->capture_default_str();
-  // The choices are checked as words and turned into the enumerations after parsing: the help
-  // and the parser's messages then show them as words.
-  App.add_option("--reading", Reading,
+  App.add_option("--reading", Words.Reading,
                  "How INPUT is read: exact (the narrow dialect: one blank between words, no modal motion, absolute "
                  "I J) or cam (as controllers read CAM output: modal motion, words run together, relative I J, R "
                  "arcs, \";\" comments)")
       ->transform(CLI::IsMember(std::vector<std::string>{"exact", "cam"}, CLI::ignore_case).description(""))
       ->type_name("exact|cam")
       ->capture_default_str();
-  App.add_option("--dialect", Dialect,
+  App.add_option("--dialect", Words.Dialect,
                  "The controllers the output is written for: linuxcnc (LinuxCNC, Mach: absolute arc centres, G64), "
                  "grbl (grblHAL, FluidNC: relative arc centres, G52 and G92 offsets added to the coordinates; "
                  "G61, G64, G50 to G52, G92, M48, M49 and lone P and R lines left out) or grbl-y (stock grbl 1.1 "
@@ -188,7 +224,7 @@ std::optional<int> ParseArguments(int argc, char **argv, TCommand &Command) {
       ->type_name("linuxcnc|grbl|grbl-y")
       ->capture_default_str();
   auto *RotaryAxisOption =
-      App.add_option("--rotary-axis", RotaryAxis, "The rotary axis's letter for linuxcnc and grbl (grbl-y writes Y)")
+      App.add_option("--rotary-axis", Words.RotaryAxis, "The rotary axis's letter for linuxcnc and grbl (grbl-y writes Y)")
           ->transform(CLI::IsMember(std::vector<std::string>{"A", "B"}, CLI::ignore_case).description(""))
           ->type_name("A|B")
           ->capture_default_str();
@@ -215,8 +251,7 @@ std::optional<int> ParseArguments(int argc, char **argv, TCommand &Command) {
   App.add_option("--stl", Fields.StlPath,
                  "Also write the simulated part as a binary STL file, mm (with --check, the only file written); "
                  "an existing file is never overwritten");
-  std::string ToolShape = "none";
-  App.add_option("--tool", ToolShape,
+  App.add_option("--tool", Words.ToolShape,
                  "The cutter: none (the fragment is the tool tip's path), flat (flat end mill), ball (ball end "
                  "mill) or v (V-bit)")
       ->transform(CLI::IsMember(std::vector<std::string>{"none", "flat", "ball", "v"}, CLI::ignore_case).description(""))
@@ -241,21 +276,9 @@ std::optional<int> ParseArguments(int argc, char **argv, TCommand &Command) {
     // The parser's message and its pointer to --help; every usage error is status 1.
     return App.exit(Error) == 0 ? 0 : 1;
   }
-  Fields.Reading = Reading == "cam" ? rdCam : rdExact;
-  Fields.Dialect = Dialect == "grbl" ? dlGrbl : Dialect == "grbl-y" ? dlGrblY : dlLinuxCnc;
-  Fields.Rotary.Letter = RotaryAxis == "B" ? rlB : rlA;
-  // Stock grbl has no rotary axis of its own: a B asked for is a machine set up otherwise.
-  if (Fields.Dialect == dlGrblY && RotaryAxisOption->count() > 0 && Fields.Rotary.Letter == rlB) {
-    std::cerr << "--rotary-axis B does not apply to --dialect grbl-y, which turns the rotary with Y words\n"
-              << "Run with --help for more information.\n";
-    return 1;
-  }
-  Fields.ReversedChoice = "use --reverse-rotary";
-  Fields.ToolShape = ToolShape == "flat" ? tsFlat : ToolShape == "ball" ? tsBall : ToolShape == "v" ? tsVee : tsNone;
-  Fields.OutlineChoice = "see --outline";
-  // Only a missing OUTPUT gets the default name: one given empty is refused as the window's empty field is.
-  if (!Command.Check && OutputOption->count() == 0) Fields.OutputPath = DefaultOutputName(Fields.InputPath);
-  return std::nullopt;
+  Words.RotaryAxisGiven = RotaryAxisOption->count() > 0;
+  Words.OutputGiven = OutputOption->count() > 0;
+  return TakeChoices(Words, Command);
 }
 
 } // namespace

@@ -100,6 +100,7 @@ void ForwardLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offset
 void WriteForwardItem(const TGCodeDefinition &Item, double ZAxisClearance, TOutputLines &Lines,
                       double &ForwardEndZ, TDialect Dialect, TOffsets &InForce, TNonNumberLine &NonNumber,
                       TPassLine &Line) {
+  Lines.WritingFor(Item.Line);
   if (Item.IsComment) {
     Lines.Add(Item.Text);
     return;
@@ -130,6 +131,7 @@ void WriteForwardPass(const TParsedProgram &Program, double ZAxisClearance, TOut
   TNonNumberLine Found;
   for (const TGCodeDefinition &Item : Program)
     WriteForwardItem(Item, ZAxisClearance, Lines, ForwardEndZ, Dialect, InForce, Found, Line);
+  Lines.WritingFor(0);
   if (NonNumber) NonNumber->Take(Found);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "generator/HeaderFeed.h"
+#include "generator/LineOrigin.h"
 #include "generator/OutputLayout.h"
 #include "generator/RotaryAxis.h"
 #include "generator/ToolTravel.h"
@@ -16,7 +17,7 @@ namespace {
 // The roughing layers' blocks: each is the profile raised to its level, plunged into at the
 // start item's start raised alike (no offset is in force there yet).
 void FormatLayers(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double TotalAngle,
-                  double StepAngle, double ZAxisClearance, TDialect Dialect, const TStock &Stock,
+                  double StepAngle, double ZAxisClearance, TDialect Dialect, const TStock &Stock, bool KeepOrigins,
                   TProfilePasses &Passes) {
   if (!Stock.Given()) return;
   Passes.Stock = CheckStock(Program, Stock);
@@ -39,9 +40,11 @@ void FormatLayers(const TParsedProgram &Program, const TGCodeDefinition &StartIt
     TGCodeDefinition Start = StartItem;
     Start.StartY = std::fmax(StartItem.StartY, Level);
     double ForwardEndZ = Start.StartY;
-    WriteForwardBlock(Raised, Start, ZAxisClearance, Layer.Forward, ForwardEndZ, Dialect, &Layer.ForwardNonNumber);
+    WriteForwardBlock(Raised, Start, ZAxisClearance, Layer.Forward, ForwardEndZ, Dialect, &Layer.ForwardNonNumber,
+                      KeepOrigins);
     if (Count >= 2)
-      WriteReverseBlock(Raised, ForwardEndZ, ZAxisClearance, Layer.Reverse, Dialect, &Layer.ReverseNonNumber);
+      WriteReverseBlock(Raised, ForwardEndZ, ZAxisClearance, Layer.Reverse, Dialect, &Layer.ReverseNonNumber,
+                        KeepOrigins);
   }
 }
 
@@ -111,7 +114,7 @@ double RapidFeed(const TParsedProgram &Program) {
 } // namespace
 
 TProfilePasses FormatPasses(const TParsedProgram &Program, double TotalAngle, double StepAngle,
-                            double ZAxisClearance, TDialect Dialect, const TStock &Stock) {
+                            double ZAxisClearance, TDialect Dialect, const TStock &Stock, bool KeepOrigins) {
   TProfilePasses Passes;
   Passes.StartItem = FindStartItem(Program);
   if (!Passes.StartItem) return Passes;
@@ -121,10 +124,11 @@ TProfilePasses FormatPasses(const TParsedProgram &Program, double TotalAngle, do
   double ForwardEndZ = 0.0;
   if (Count >= 1)
     WriteForwardBlock(Program, StartItem, ZAxisClearance, Passes.Forward, ForwardEndZ, Dialect,
-                      &Passes.ForwardNonNumber);
+                      &Passes.ForwardNonNumber, KeepOrigins);
   if (Count >= 2)
-    WriteReverseBlock(Program, ForwardEndZ, ZAxisClearance, Passes.Reverse, Dialect, &Passes.ReverseNonNumber);
-  FormatLayers(Program, StartItem, TotalAngle, StepAngle, ZAxisClearance, Dialect, Stock, Passes);
+    WriteReverseBlock(Program, ForwardEndZ, ZAxisClearance, Passes.Reverse, Dialect, &Passes.ReverseNonNumber,
+                      KeepOrigins);
+  FormatLayers(Program, StartItem, TotalAngle, StepAngle, ZAxisClearance, Dialect, Stock, KeepOrigins, Passes);
   return Passes;
 }
 
@@ -175,6 +179,14 @@ TOutputCount CountProgram(const TParsedProgram &Program, const TProfilePasses &P
   TProblemList Problems;
   WriteWhole(Program, Passes, Settings, Problems, Count);
   return Count;
+}
+
+std::uint32_t WrittenLineOrigin(const TParsedProgram &Program, const TProfilePasses &Passes,
+                                const TJobSettings &Settings, std::uint64_t Number) {
+  TLineFinder Finder(Passes, Number);
+  TProblemList Problems;
+  WriteWhole(Program, Passes, Settings, Problems, Finder);
+  return Finder.InputLine();
 }
 
 } // namespace tornaline

@@ -36,9 +36,12 @@ struct TProfilePasses {
 };
 
 // Finds the start item and formats the directions the angles call for, noting the lines that
-// hold no number; with a stock, the roughing layers' as well.
+// hold no number; with a stock, the roughing layers' as well. With KeepOrigins every block keeps
+// the input line of each of its lines, for WrittenLineOrigin (a few per cent of a run's time and
+// four bytes a line: only what names the lines asks for them).
 TProfilePasses FormatPasses(const TParsedProgram &Program, double TotalAngle, double StepAngle,
-                            double ZAxisClearance, TDialect Dialect = dlLinuxCnc, const TStock &Stock = {});
+                            double ZAxisClearance, TDialect Dialect = dlLinuxCnc, const TStock &Stock = {},
+                            bool KeepOrigins = false);
 
 // The most bytes the passes over the angles write, their header lines included.
 std::uint64_t PassesBytesBound(const TProfilePasses &Passes, double TotalAngle, double StepAngle);
@@ -69,5 +72,14 @@ void WriteProgram(const TParsedProgram &Program, const TProfilePasses &Passes, c
 // The same program counted instead of written: its lines, its bytes and the machine's time
 // over it. The angles must give no more than MaxPasses passes.
 TOutputCount CountProgram(const TParsedProgram &Program, const TProfilePasses &Passes, const TJobSettings &Settings);
+
+// The input line that the program's line Number (from 1, as WriteProgram writes it with the
+// same Passes and settings, formatted with KeepOrigins) was written for; 0 for the layout's own lines (the comment header,
+// the set-up block, the start point, each pass's header, plunge and rise, a layer's way back,
+// the footer) and beyond the program's end. Within one pass block the same answer is
+// Block.OriginOf(index) on the block itself (Passes.Forward, Passes.Reverse, a layer's): the
+// way for anything that follows a block's lines once for every pass it stands in.
+std::uint32_t WrittenLineOrigin(const TParsedProgram &Program, const TProfilePasses &Passes,
+                                const TJobSettings &Settings, std::uint64_t Number);
 
 } // namespace tornaline

@@ -4,6 +4,7 @@
 
 #include "generator/ForwardPass.h"
 #include "generator/LineSink.h"
+#include "generator/LineOrigin.h"
 #include "generator/OffsetLine.h"
 #include "generator/OutputCount.h"
 #include "generator/ReversePass.h"
@@ -112,9 +113,11 @@ template <class TSink> void WriteUnwind(TSink &Output, TDialect Dialect, const T
 }
 
 void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double ZAxisClearance,
-                       TOutputLines &Block, double &ForwardEndZ, TDialect Dialect, TNonNumberLine *NonNumber) {
+                       TOutputLines &Block, double &ForwardEndZ, TDialect Dialect, TNonNumberLine *NonNumber,
+                       bool KeepOrigins) {
   TNonNumberLine Found;
   Block.Reserve(PassTextEstimate(Program.size()));
+  if (KeepOrigins) Block.KeepOrigins(Program.size() + 8);
   WriteForwardPlunge(StartItem, Block, Found);
   WriteForwardPass(Program, ZAxisClearance, Block, ForwardEndZ, Dialect, &Found);
   WriteForwardRise(LastOffsetItem(Program), ZAxisClearance, Block, Dialect, Found);
@@ -122,9 +125,10 @@ void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &St
 }
 
 void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double ZAxisClearance,
-                       TOutputLines &Block, TDialect Dialect, TNonNumberLine *NonNumber) {
+                       TOutputLines &Block, TDialect Dialect, TNonNumberLine *NonNumber, bool KeepOrigins) {
   TNonNumberLine Found;
   Block.Reserve(PassTextEstimate(Program.size()));
+  if (KeepOrigins) Block.KeepOrigins(Program.size() + 8);
   WriteReversePlunge(ForwardEndZ, IsGrbl(Dialect) ? LastOffsetItem(Program) : nullptr, Block, Dialect, Found);
   WriteReversePass(Program, ZAxisClearance, Block, Dialect, &Found);
   WriteReverseRise(ZAxisClearance, Block);
@@ -136,7 +140,7 @@ template <class TSink> void WriteFooterBlock(TSink &Output, const std::string &F
   AddUserLine(Output, Footer);
 }
 
-// The program's writer writes to the output and to its count.
+// The program's writer writes to the output, to its count and to the search for a line's origin.
 template void WriteSetUpBlock(TOutputLines &, const std::string &, double, TDialect);
 template void WriteStartPoint(TOutputLines &, double, TDialect);
 template void WritePassHeader(TOutputLines &, double, bool, TDialect, const TRotaryAxis &);
@@ -152,5 +156,10 @@ template void WriteStartPoint(TLineSink &, double, TDialect);
 template void WritePassHeader(TLineSink &, double, bool, TDialect, const TRotaryAxis &);
 template void WriteUnwind(TLineSink &, TDialect, const TRotaryAxis &);
 template void WriteFooterBlock(TLineSink &, const std::string &);
+template void WriteSetUpBlock(TLineFinder &, const std::string &, double, TDialect);
+template void WriteStartPoint(TLineFinder &, double, TDialect);
+template void WritePassHeader(TLineFinder &, double, bool, TDialect, const TRotaryAxis &);
+template void WriteUnwind(TLineFinder &, TDialect, const TRotaryAxis &);
+template void WriteFooterBlock(TLineFinder &, const std::string &);
 
 } // namespace tornaline

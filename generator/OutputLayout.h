@@ -47,15 +47,18 @@ template <class TSink> void WriteUnwind(TSink &Output, TDialect Dialect, const T
 // Everything of a forward pass after its header: the plunge, the items, the rise to the
 // clearance plane, written in the frame the pass ends in. ForwardEndZ becomes the plunge
 // depth of the reverse passes. NonNumber, when given, takes note of the lines that hold no
-// number, each by the input line of the item it comes from.
+// number, each by the input line of the item it comes from. With KeepOrigins the block keeps
+// the input line of each of its lines (TOutputLines::OriginOf): the plunge and the rise are its
+// own, 0.
 void WriteForwardBlock(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double ZAxisClearance,
                        TOutputLines &Block, double &ForwardEndZ, TDialect Dialect = dlLinuxCnc,
-                       TNonNumberLine *NonNumber = nullptr);
+                       TNonNumberLine *NonNumber = nullptr, bool KeepOrigins = false);
 
 // Everything of a reverse pass after its header: the plunge to ForwardEndZ, the items
-// backwards, the rise to the clearance plane.
+// backwards, the rise to the clearance plane. Its lines' origins are kept as the forward block's.
 void WriteReverseBlock(const TParsedProgram &Program, double ForwardEndZ, double ZAxisClearance,
-                       TOutputLines &Block, TDialect Dialect = dlLinuxCnc, TNonNumberLine *NonNumber = nullptr);
+                       TOutputLines &Block, TDialect Dialect = dlLinuxCnc, TNonNumberLine *NonNumber = nullptr,
+                       bool KeepOrigins = false);
 
 template <class TSink> void WriteFooterBlock(TSink &Output, const std::string &Footer);
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "generator/Dialect.h"
-#include "generator/OffsetLine.h"
 #include "generator/OutputLayout.h"
 #include "generator/RoughingLayer.h"
 #include "shape/PassAngles.h"
@@ -16,93 +15,6 @@
 namespace tornaline {
 
 namespace {
-
-// The tool on the machine as the pass lines take it, and the highest point it cuts. The lines
-// are those the passes write (ForwardPass, ReversePass, OutputLayout): both dialects move the
-// machine alike, LinuxCNC through G52 lines and absolute centres, grbl through its coordinates
-// and centres relative to where each arc starts. An arc the controller would refuse is
-// marked in Refused, by its index in Program.
-struct TCutWalk {
-  TDialect Dialect = dlLinuxCnc;
-  double X = 0.0, Z = 0.0;
-  double HighestZ = -HUGE_VAL;
-  std::vector<bool> *Refused = nullptr;
-
-  void Cut(double ToZ) {
-    Z = ToZ;
-    // A height that is no number (an arc of a radius beyond a double) clears no plane.
-    HighestZ = std::isnan(ToZ) || std::isnan(HighestZ) ? ToZ + HighestZ : std::fmax(HighestZ, ToZ);
-  }
-
-  // A G0 or G1 line to (ToX, ToY) writes X and Z words only for the axes the item moves in:
-  // the tool keeps the others where it stands, and a G1 cuts at the height it ends at.
-  void Line(const TGCodeDefinition &Item, int Code, double ToX, double ToY, TOffsets Offsets) {
-    if (Item.StartX != Item.EndX) X = ToX + Offsets.X;
-    if (Item.StartY != Item.EndY) Z = ToY + Offsets.Y;
-    if (Code == 1) Cut(Z);
-  }
-
-  // An arc from where the tool stands to (ToX, ToY), about the centre written: absolute, or
-  // measured from the arc's start as the item has it (FromX, FromY).
-  void Arc(const TGCodeDefinition &Item, std::size_t Index, bool Clockwise, double FromX, double FromY, double ToX,
-           double ToY, TOffsets Offsets) {
-    const double CX = IsGrbl(Dialect) ? X + (Item.CentreX - FromX) : Item.CentreX + Offsets.X;
-    const double CZ = IsGrbl(Dialect) ? Z + (Item.CentreY - FromY) : Item.CentreY + Offsets.Y;
-    const double EndX = ToX + Offsets.X, EndZ = ToY + Offsets.Y;
-    if (!ControllerTakesArc(Dialect, std::hypot(X - CX, Z - CZ), std::hypot(EndX - CX, EndZ - CZ))) {
-      if (Refused->size() <= Index) Refused->resize(Index + 1);
-      (*Refused)[Index] = true;
-    }
-    if (const auto Top = ArcTopZ(Clockwise, X, Z, EndX, EndZ, CX, CZ)) Cut(*Top);
-    X = EndX;
-    Cut(EndZ);
-  }
-};
-
-// The offsets a motion's coordinates carry on the machine: none on a G53 line, which only a G1
-// is.
-TOffsets MotionOffsets(const TGCodeDefinition &Item, TOffsets Offsets) {
-  return InMachineFrame(Item) ? TOffsets{} : Offsets;
-}
-
-// True for an item that writes no motion line: no motion, or a G0 or G1 that moves nowhere.
-bool MovesNot(const TGCodeDefinition &Item, int Code) {
-  return Code < 0 || (Code <= 1 && Item.StartX == Item.EndX && Item.StartY == Item.EndY);
-}
-
-// The arcs of the first forward pass, and the reverse pass after it, that the controller
-// refuses, marked in Refused by their index in Program. The forward pass starts at StartX on
-// the clearance plane. (How high they cut is followed through the written lines, HighestCut.)
-void MarkRefusedArcs(const TParsedProgram &Program, const TGCodeDefinition &StartItem, double StartX,
-                     double ZAxisClearance, TDialect Dialect, bool WithReverse, std::vector<bool> &Refused) {
-  TCutWalk Walk{Dialect, StartX, ZAxisClearance, -HUGE_VAL, &Refused};
-  TOffsets Offsets;
-  // One item of a pass, with the offsets in force there: forwards from its start to its end,
-  // backwards from its end to its start, an arc then turning the other way. False when it
-  // writes no motion line.
-  const auto Follow = [&](std::size_t Index, bool Forwards) {
-    const TGCodeDefinition &Item = Program[Index];
-    if (IsOffsetItem(Item)) Offsets = Forwards ? TOffsets{Item.EndX, Item.EndY} : TOffsets{Item.StartX, Item.StartY};
-    const int Code = MotionCode(Item);
-    if (MovesNot(Item, Code)) return false;
-    const TOffsets On = MotionOffsets(Item, Offsets);
-    const double FromX = Forwards ? Item.StartX : Item.EndX, FromY = Forwards ? Item.StartY : Item.EndY;
-    const double ToX = Forwards ? Item.EndX : Item.StartX, ToY = Forwards ? Item.EndY : Item.StartY;
-    if (Code <= 1) Walk.Line(Item, Code, ToX, ToY, On);
-    else Walk.Arc(Item, Index, (Code == 2) == Forwards, FromX, FromY, ToX, ToY, On);
-    return true;
-  };
-  Walk.Cut(StartItem.StartY); // the forward plunge, with no offset in force
-  double ForwardEndZ = 0.0;
-  for (std::size_t Index = 0; Index < Program.size(); ++Index)
-    if (Follow(Index, true)) ForwardEndZ = Program[Index].EndY;
-  if (!WithReverse) return;
-
-  // The reverse plunge goes where the forward pass ended, in the frame it left in force.
-  Offsets = EndOffsets(Program);
-  Walk.Cut(ForwardEndZ + Offsets.Y);
-  for (std::size_t Index = Program.size(); Index-- > 0;) Follow(Index, false);
-}
 
 // True when the controller takes the arc of Item about (CentreX, CentreY) from its own start.
 bool FitsWithCentre(const TGCodeDefinition &Item, TDialect Dialect, double CentreX, double CentreY) {
@@ -130,15 +42,43 @@ TArcCheck ArcCheckOf(const TParsedProgram &Program, const std::vector<bool> &Ref
   return Check;
 }
 
-// The highest point a pass block and the reverse one after it (WithReverse) cut on the
-// machine, followed through their lines from the start point on the clearance plane: the
-// plunges, the ends of feed moves and arcs, the tops of arcs.
-double HighestCut(const TOutputLines &Forward, const TOutputLines &Reverse, double StartX, double ZAxisClearance,
-                  TDialect Dialect, bool WithReverse) {
+// The arc items that write a line, in order: each writes one arc line a pass, the reverse pass
+// last to first.
+std::vector<std::size_t> WrittenArcItems(const TParsedProgram &Program, TDialect Dialect) {
+  std::vector<std::size_t> Items;
+  for (std::size_t Index = 0; Index < Program.size(); ++Index)
+    if (MotionCode(Program[Index]) >= 2 && !LeavesOut(Program[Index], Dialect)) Items.push_back(Index);
+  return Items;
+}
+
+// A pass block and the reverse one after it (WithReverse), followed through their lines as the
+// controller reads them from the start point on the clearance plane: the highest point they cut
+// on the machine (the plunges, the ends of feed moves and arcs, the tops of arcs), and, given
+// ArcItems (WrittenArcItems of the block's program), the arcs the controller refuses, marked in
+// Refused by their items: from where the tool stands to the arc's end, the centre written lies
+// at distances that differ by more than the controller takes.
+double FollowPasses(const TOutputLines &Forward, const TOutputLines &Reverse, double StartX, double ZAxisClearance,
+                    TDialect Dialect, bool WithReverse, const std::vector<std::size_t> *ArcItems = nullptr,
+                    std::vector<bool> *Refused = nullptr) {
   TToolState Tool{.X = StartX, .Z = ZAxisClearance, .IncrementalCentres = IsGrbl(Dialect)};
   TExtent Extent;
-  FollowLines(Forward.Text(), 1.0, Tool, &Extent);
-  if (WithReverse) FollowLines(Reverse.Text(), 1.0, Tool, &Extent);
+  const auto Follow = [&](const TOutputLines &Block, bool Forwards) {
+    std::size_t Arc = 0;
+    FollowMoves(Block.Text(), Tool, [&](std::size_t, const TLineWords &Words, const TToolMove &Move) {
+      LineSeconds(Words, Move, 1.0, Tool, &Extent);
+      if (!ArcItems || Move.Kind != mkArc) return;
+      const std::size_t Ordinal = Arc++;
+      if (Ordinal >= ArcItems->size() ||
+          ControllerTakesArc(Dialect, std::hypot(Move.FromX - Move.CX, Move.FromZ - Move.CZ),
+                             std::hypot(Move.X - Move.CX, Move.Z - Move.CZ)))
+        return;
+      const std::size_t Item = (*ArcItems)[Forwards ? Ordinal : ArcItems->size() - 1 - Ordinal];
+      if (Refused->size() <= Item) Refused->resize(Item + 1);
+      (*Refused)[Item] = true;
+    });
+  };
+  Follow(Forward, true);
+  if (WithReverse) Follow(Reverse, false);
   return Extent.Cuts ? Extent.MaxCutZ : -HUGE_VAL;
 }
 
@@ -163,14 +103,15 @@ TPassCheck CheckPasses(const TParsedProgram &Program, const TProfilePasses &Pass
   // Compared as written: a cut at 9.99996 is a cut at Z10.0000. Every layer starts where the
   // finishing passes start.
   const double StartX = StartPointX(Program, *Passes.StartItem);
-  Check.HighestCutZ =
-      WrittenValue(HighestCut(Passes.Forward, Passes.Reverse, StartX, ZAxisClearance, Dialect, Count > 1));
+  // The arcs are those of the finishing passes, each known by its item.
+  const std::vector<std::size_t> ArcItems = WrittenArcItems(Program, Dialect);
+  std::vector<bool> Refused;
+  Check.HighestCutZ = WrittenValue(FollowPasses(Passes.Forward, Passes.Reverse, StartX, ZAxisClearance, Dialect,
+                                                Count > 1, &ArcItems, &Refused));
   for (const TLayerPasses &Layer : Passes.Layers)
     Check.HighestCutZ = std::fmax(
         Check.HighestCutZ,
-        WrittenValue(HighestCut(Layer.Forward, Layer.Reverse, StartX, ZAxisClearance, Dialect, Count > 1)));
-  std::vector<bool> Refused;
-  MarkRefusedArcs(Program, Program[*Passes.StartItem], StartX, ZAxisClearance, Dialect, Count > 1, Refused);
+        WrittenValue(FollowPasses(Layer.Forward, Layer.Reverse, StartX, ZAxisClearance, Dialect, Count > 1)));
   Check.Arcs = ArcCheckOf(Program, Refused, Dialect);
   Check.ClearsProfile = WrittenValue(ZAxisClearance) > Check.HighestCutZ;
   return Check;

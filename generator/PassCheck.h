@@ -35,11 +35,10 @@ struct TPassCheck {
 
 // Checks the passes a run with these fields writes of Program (Passes formatted from it with
 // ZAxisClearance and Dialect): the lines that hold no number, and where the lines take the
-// machine, followed through their text as a controller follows it (FollowLines), the first
+// machine, followed through their text as a controller follows it (FollowMoves), the first
 // forward pass and the reverse pass after it, of the finishing passes and of every roughing
-// layer; and the arcs the controller refuses on the way, followed through the items so that
-// each is known by its input line. With no start item, no pass or more passes than a run
-// writes, Passes stays false.
+// layer; and the arcs of the finishing passes the controller refuses on the way, each known by
+// its item. With no start item, no pass or more passes than a run writes, Passes stays false.
 TPassCheck CheckPasses(const TParsedProgram &Program, const TProfilePasses &Passes, double TotalAngle,
                        double StepAngle, double ZAxisClearance, TDialect Dialect);
 

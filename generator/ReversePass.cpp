@@ -118,6 +118,7 @@ bool ReverseLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offset
 // has them): before an offset item, the offsets before it are in force.
 void WriteReverseItem(const TGCodeDefinition &Item, double ZAxisClearance, TOutputLines &Lines, TDialect Dialect,
                       TOffsets &InForce, TNonNumberLine &NonNumber, TPassLine &Line) {
+  Lines.WritingFor(Item.Line);
   if (Item.IsComment) {
     Lines.Add(Item.Text);
     return;
@@ -155,6 +156,7 @@ void WriteReversePass(const TParsedProgram &Program, double ZAxisClearance, TOut
   TNonNumberLine Found;
   for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item)
     WriteReverseItem(*Item, ZAxisClearance, Lines, Dialect, InForce, Found, Line);
+  Lines.WritingFor(0);
   if (NonNumber) NonNumber->Take(Found);
 }
 

@@ -7,6 +7,7 @@
 
 #include "generator/Dialect.h"
 #include "generator/LineSink.h"
+#include "generator/LineOrigin.h"
 #include "generator/OffsetLine.h"
 #include "generator/OutputCount.h"
 #include "generator/OutputLayout.h"
@@ -20,11 +21,11 @@ namespace {
 
 // An arc of the input's XY drawing: G2 turns clockwise, G3 the other way; a start equal to its
 // end is a whole turn. Its points lie on the start's radius, the last one on the end.
-struct TArcSweep {
+struct TItemArc {
   bool Clockwise = false;
   double CX = 0.0, CY = 0.0, Radius = 0.0, A0 = 0.0, Sweep = 0.0;
 
-  explicit TArcSweep(const TGCodeDefinition &Item)
+  explicit TItemArc(const TGCodeDefinition &Item)
       : Clockwise(TruncateToInt(Item.Number) == 2), CX(Item.CentreX), CY(Item.CentreY),
         Radius(std::hypot(Item.StartX - Item.CentreX, Item.StartY - Item.CentreY)),
         A0(std::atan2(Item.StartY - Item.CentreY, Item.StartX - Item.CentreX)) {
@@ -42,7 +43,7 @@ void ItemHeights(const TGCodeDefinition &Item, int Code, double &Low, double &Hi
   Low = std::fmin(Item.StartY, Item.EndY);
   High = std::fmax(Item.StartY, Item.EndY);
   if (Code < 2) return;
-  const TArcSweep Arc(Item);
+  const TItemArc Arc(Item);
   if (Arc.Passes(std::numbers::pi / 2.0)) High = std::fmax(High, Arc.CY + Arc.Radius);
   if (Arc.Passes(-std::numbers::pi / 2.0)) Low = std::fmin(Low, Arc.CY - Arc.Radius);
 }
@@ -103,7 +104,7 @@ void RaiseLine(const TGCodeDefinition &Item, double Level, TParsedProgram &Raise
 }
 
 void RaiseArc(const TGCodeDefinition &Item, double Level, TParsedProgram &Raised) {
-  const TArcSweep Arc(Item);
+  const TItemArc Arc(Item);
   const double EndRadius = std::hypot(Item.EndX - Item.CentreX, Item.EndY - Item.CentreY);
   if (!(Arc.Radius > 0.0) || !(EndRadius > 0.0) || !std::isfinite(Arc.Sweep)) {
     // No turn can be read from a centre on an end: the straight way, as the preview shows it.
@@ -264,9 +265,10 @@ void WriteLayerReturn(TSink &Output, const TParsedProgram &Program, double Start
   WriteStartPoint(Output, StartX, Dialect);
 }
 
-// Written to the output and to its count.
+// Written to the output, to its count and to the search for a line's origin.
 template void WriteLayerReturn(TOutputLines &, const TParsedProgram &, double, TDialect);
 template void WriteLayerReturn(TOutputCount &, const TParsedProgram &, double, TDialect);
 template void WriteLayerReturn(TLineSink &, const TParsedProgram &, double, TDialect);
+template void WriteLayerReturn(TLineFinder &, const TParsedProgram &, double, TDialect);
 
 } // namespace tornaline

@@ -52,6 +52,9 @@ std::string BytesText(std::uint64_t Bytes) {
 }
 
 std::string TimeText(double Seconds) {
+  // A feed next to nothing in the header (F1e-40) makes a time no count of minutes holds, and no
+  // machine runs: 6e16 s are 1e15 minutes, some 1.9 billion years.
+  if (!(Seconds < 6e16)) return "more than a billion years";
   const double WholeSeconds = std::round(Seconds);
   if (WholeSeconds < 1.0) return "less than 1 s";
   if (WholeSeconds < 60.0) return "about " + std::to_string(static_cast<int>(WholeSeconds)) + " s";

@@ -250,29 +250,28 @@ TToolMove StepTool(const TLineWords &Words, TToolState &Tool, char RotaryLetter)
   return Move;
 }
 
+double LineSeconds(const TLineWords &Words, const TToolMove &Move, double RapidFeed, const TToolState &Tool,
+                   TExtent *Extent) {
+  double Seconds = Words.Setting == 4 ? Words.P : 0.0;
+  if (Move.Kind == mkNone) return Seconds;
+  // The rotary's rapids at as many degrees a minute as the rapids' millimetres.
+  if (Move.Kind == mkRapid) Seconds += 60.0 * std::fabs(Move.Rotary - Move.FromRotary) / RapidFeed;
+  const double Length = Move.Kind == mkArc ? ArcLength(Move.Clockwise, Move.FromX, Move.FromZ, Move.X, Move.Z,
+                                                       Move.CX, Move.CZ, Extent)
+                                           : std::hypot(Move.X - Move.FromX, Move.Z - Move.FromZ);
+  Seconds += 60.0 * (Move.Kind == mkRapid ? Length / RapidFeed : Minutes(Length, Tool.Feed));
+  if (Extent) {
+    Extent->Add(Move.X, Move.Z);
+    if (Move.Kind != mkRapid) Extent->AddCut(Move.Z);
+  }
+  return Seconds;
+}
+
 double FollowLines(std::string_view Lines, double RapidFeed, TToolState &Tool, TExtent *Extent) {
   double Seconds = 0.0;
-  while (!Lines.empty()) {
-    const std::size_t Break = Lines.find("\r\n");
-    const std::string_view Line = Lines.substr(0, Break);
-    Lines.remove_prefix(Break == std::string_view::npos ? Lines.size() : Break + 2);
-
-    const TLineWords Words = ReadLineWords(Line);
-    if (Words.HasFeed) Tool.Feed = Words.Feed;
-    if (Words.Setting == 4) Seconds += Words.P;
-    const TToolMove Move = StepTool(Words, Tool, Tool.Rotary);
-    if (Move.Kind == mkNone) continue;
-    // The rotary's rapids at as many degrees a minute as the rapids' millimetres.
-    if (Move.Kind == mkRapid) Seconds += 60.0 * std::fabs(Move.Rotary - Move.FromRotary) / RapidFeed;
-    const double Length = Move.Kind == mkArc ? ArcLength(Move.Clockwise, Move.FromX, Move.FromZ, Move.X, Move.Z,
-                                                         Move.CX, Move.CZ, Extent)
-                                             : std::hypot(Move.X - Move.FromX, Move.Z - Move.FromZ);
-    Seconds += 60.0 * (Move.Kind == mkRapid ? Length / RapidFeed : Minutes(Length, Tool.Feed));
-    if (Extent) {
-      Extent->Add(Move.X, Move.Z);
-      if (Move.Kind != mkRapid) Extent->AddCut(Move.Z);
-    }
-  }
+  FollowMoves(Lines, Tool, [&](std::size_t, const TLineWords &Words, const TToolMove &Move) {
+    Seconds += LineSeconds(Words, Move, RapidFeed, Tool, Extent);
+  });
   return Seconds;
 }
 

@@ -3,6 +3,7 @@
 // it, at what feed, and how long that takes. Reads the lines the generator wrote, so the
 // figures follow the output itself rather than a second account of it. The cut simulation
 // reads the lines through the same two steps (ReadLineWords, StepTool).
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -94,8 +95,30 @@ struct TArcSweep {
 };
 TArcSweep ArcSweep(bool Clockwise, double X0, double Z0, double X1, double Z1, double CX, double CZ);
 
+// Follows the lines (each ended by CR LF) from Tool as a controller reads them: calls
+// Visit(Index, Words, Move) for each, Index its place among the lines from 0, after the line
+// set the feed and moved Tool. The one walk of written lines that the machine's time, the
+// highest cut and the controller's arc check are made of.
+template <class TVisit> void FollowMoves(std::string_view Lines, TToolState &Tool, TVisit &&Visit) {
+  for (std::size_t Index = 0; !Lines.empty(); ++Index) {
+    const std::size_t Break = Lines.find("\r\n");
+    const std::string_view Line = Lines.substr(0, Break);
+    Lines.remove_prefix(Break == std::string_view::npos ? Lines.size() : Break + 2);
+    const TLineWords Words = ReadLineWords(Line);
+    if (Words.HasFeed) Tool.Feed = Words.Feed;
+    const TToolMove Move = StepTool(Words, Tool, Tool.Rotary);
+    Visit(Index, Words, Move);
+  }
+}
+
 // Feed moves before any F word are counted at the fragment reader's starting feed, mm/min.
 constexpr double UnsetFeed = 100.0;
+
+// Seconds one line takes (its words and its move as FollowMoves gives them, Tool after it), the
+// ends of its move and the axis extremes of an arc into Extent when one is given: FollowLines's
+// step, for a walk that asks more of each line.
+double LineSeconds(const TLineWords &Words, const TToolMove &Move, double RapidFeed, const TToolState &Tool,
+                   TExtent *Extent);
 
 // Seconds the lines (each ended by CR LF) take from Tool: feed moves and arcs by their length
 // at the feed in force, rapids at RapidFeed, the rotary's rapids at as many degrees a minute

@@ -142,6 +142,7 @@ void ReadLines(const TInputLines &Lines, TScanContext &Scan, TWindowOperations &
         // "%" lines are what CAM programs frame a file with; a "$" command deserves a word.
         if (Kind == clDollar && Scan.Check) {
           BeginLineCheck(*Scan.Check, Line, LineIndex);
+          CheckWholeLine(*Scan.Check);
           EndLineCheck(*Scan.Check);
         }
         continue;
@@ -158,6 +159,7 @@ void ReadLines(const TInputLines &Lines, TScanContext &Scan, TWindowOperations &
     // one walk here too, unless a test asks for every line word by word.
     BeginLineCheck(*Scan.Check, Line, LineIndex);
     if (Scan.Check->WordByWord || !ReadPlainMove(Scan, Line)) {
+      CheckWholeLine(*Scan.Check);
       StartLine(Scan.Rest, Line);
       while (!IsEmpty(Scan.Rest)) ReadGroup(Scan);
     }

@@ -33,23 +33,26 @@ double AxisValue(const TReaderState &State, double Value, double Current) {
 
 TGCodeDefinition &AppendMotionItem(TScanContext &Scan, const TMotionPoint &End, double Feed, bool G53Given) {
   const TReaderState &State = Scan.State;
-  TGCodeDefinition &Item = AppendWordItem(Scan, 'G');
-  Item.StartA = State.CurrentA;
-  Item.StartB = State.CurrentB;
-  Item.StartC = State.CurrentC;
-  Item.StartX = State.CurrentX;
-  Item.StartY = State.CurrentY;
-  Item.StartZ = State.CurrentZ;
-  Item.PriorFeed = State.ModalFeed;
-  Item.EndA = End.A;
-  Item.EndB = End.B;
-  Item.EndC = End.C;
-  Item.EndX = End.X;
-  Item.EndY = End.Y;
-  Item.EndZ = End.Z;
-  Item.Feed = Feed;
-  Item.MachineCoords = G53Given;
-  return Item;
+  // Made whole and moved in: most items are motions, and an item set to its initial values
+  // first is written twice, the first time by the slow string instruction a block that size
+  // takes.
+  return AppendItem(Scan, {.StartA = State.CurrentA,
+                           .StartB = State.CurrentB,
+                           .StartC = State.CurrentC,
+                           .StartX = State.CurrentX,
+                           .StartY = State.CurrentY,
+                           .StartZ = State.CurrentZ,
+                           .PriorFeed = State.ModalFeed,
+                           .EndA = End.A,
+                           .EndB = End.B,
+                           .EndC = End.C,
+                           .EndX = End.X,
+                           .EndY = End.Y,
+                           .EndZ = End.Z,
+                           .Feed = Feed,
+                           .Text = std::string(1, 'G'),
+                           .Number = Scan.WordValue,
+                           .MachineCoords = G53Given});
 }
 
 // An incremental fragment that moves before saying where it is means its moves from the work
@@ -156,56 +159,52 @@ void LinearMotion(TScanContext &Scan) {
   EndLinearMotion(Scan, Motion);
 }
 
-void ArcMotion(TScanContext &Scan) {
+TArcMotion BeginArcMotion(TScanContext &Scan) {
   TReaderState &State = Scan.State;
   if (StartsFromOrigin(Scan)) StartAtOrigin(Scan);
-  const double UnitScale = State.UnitScale();
-  double MoveFeed = State.ModalFeed;
-  TMotionPoint End = CurrentPoint(State);
-  double CentreX = State.CurrentX, CentreY = State.CurrentY, CentreZ = State.CurrentZ;
-  bool FeedGiven = false, G53Given = false, RadiusGiven = false, CentreGiven = false, PlaneWord = false;
-  double Radius = 0.0;
+  TArcMotion Motion;
+  Motion.UnitScale = State.UnitScale();
+  Motion.MoveFeed = State.ModalFeed;
+  Motion.End = CurrentPoint(State);
+  Motion.CentreX = State.CurrentX;
+  Motion.CentreY = State.CurrentY;
+  Motion.CentreZ = State.CurrentZ;
+  return Motion;
+}
 
-  // The exact reading has no radius form, so an R ends the arc's words and becomes an R item
-  // of its own behind the arc; the CAM reading takes it. I, J, K are X, Y, Z whatever the plane.
-  const std::string_view Letters = Scan.Reading == rdCam ? "ABCXYZFIJKR" : "ABCXYZFIJK";
-  TArgumentWord Word;
-  for (std::size_t WordStart = Scan.Rest.Pos; TakeArgumentWord(Scan.Rest, Letters, true, Word);
-       WordStart = Scan.Rest.Pos) {
-    if (Scan.Check) CheckArgumentWord(Scan, WordStart, Word);
-    if (Word.Letter == 'G') {
-      G53Given = true;
-    } else {
-      const double Value = WordValueOf(Word.ValueText) * UnitScale;
-      const bool Centres = State.IncrementalCentres;
-      CentreGiven = CentreGiven || Word.Letter == 'I' || Word.Letter == 'J' || Word.Letter == 'K';
-      PlaneWord = PlaneWord || Word.Letter == 'X' || Word.Letter == 'Y';
-      switch (Word.Letter) {
-      case 'A': End.A = AxisValue(State, Value, State.CurrentA); break;
-      case 'B': End.B = AxisValue(State, Value, State.CurrentB); break;
-      case 'C': End.C = AxisValue(State, Value, State.CurrentC); break;
-      case 'X': End.X = AxisValue(State, Value, State.CurrentX); break;
-      case 'Y': End.Y = AxisValue(State, Value, State.CurrentY); break;
-      case 'Z': End.Z = AxisValue(State, Value, State.CurrentZ); break;
-      // Incremental centres add up on one line, from the arc's start point.
-      case 'I': CentreX = Centres ? Value + CentreX : Value; break;
-      case 'J': CentreY = Centres ? Value + CentreY : Value; break;
-      case 'K': CentreZ = Centres ? Value + CentreZ : Value; break;
-      case 'F': MoveFeed = Value; FeedGiven = true; break;
-      case 'R': Radius = Value; RadiusGiven = true; break;
-      }
-    }
-    Trim(Scan.Rest);
+void TakeArcWord(const TScanContext &Scan, TArcMotion &Motion, char Letter, double Value) {
+  const TReaderState &State = Scan.State;
+  Value *= Motion.UnitScale;
+  const bool Centres = State.IncrementalCentres;
+  Motion.CentreGiven = Motion.CentreGiven || Letter == 'I' || Letter == 'J' || Letter == 'K';
+  Motion.PlaneWord = Motion.PlaneWord || Letter == 'X' || Letter == 'Y';
+  TMotionPoint &End = Motion.End;
+  switch (Letter) {
+  case 'A': End.A = AxisValue(State, Value, State.CurrentA); break;
+  case 'B': End.B = AxisValue(State, Value, State.CurrentB); break;
+  case 'C': End.C = AxisValue(State, Value, State.CurrentC); break;
+  case 'X': End.X = AxisValue(State, Value, State.CurrentX); break;
+  case 'Y': End.Y = AxisValue(State, Value, State.CurrentY); break;
+  case 'Z': End.Z = AxisValue(State, Value, State.CurrentZ); break;
+  // Incremental centres add up on one line, from the arc's start point.
+  case 'I': Motion.CentreX = Centres ? Value + Motion.CentreX : Value; break;
+  case 'J': Motion.CentreY = Centres ? Value + Motion.CentreY : Value; break;
+  case 'K': Motion.CentreZ = Centres ? Value + Motion.CentreZ : Value; break;
+  case 'F': Motion.MoveFeed = Value; Motion.FeedGiven = true; break;
+  case 'R': Motion.Radius = Value; Motion.RadiusGiven = true; break;
   }
-  if (Scan.Check) {
-    CheckCutOff(Scan, "XYZABCIJK", "the arc does not take them, and they are passed over");
-    NoteArcEnd(Scan);
-  }
+}
 
+void EndArcMotion(TScanContext &Scan, const TArcMotion &Motion) {
+  TReaderState &State = Scan.State;
+  if (Scan.Check) NoteArcEnd(Scan);
+  const TMotionPoint &End = Motion.End;
+  double CentreX = Motion.CentreX, CentreY = Motion.CentreY;
   const bool EndsAtStart = End.X == State.CurrentX && End.Y == State.CurrentY;
-  if (RadiusGiven) {
+  if (Motion.RadiusGiven) {
     const bool Clockwise = TruncateToInt(Scan.WordValue) == 2;
-    if (const auto Centre = CentreFromRadius(State.CurrentX, State.CurrentY, End.X, End.Y, Radius, Clockwise, UnitScale)) {
+    if (const auto Centre = CentreFromRadius(State.CurrentX, State.CurrentY, End.X, End.Y, Motion.Radius, Clockwise,
+                                             Motion.UnitScale)) {
       CentreX = Centre->X;
       CentreY = Centre->Y;
     } else {
@@ -222,24 +221,41 @@ void ArcMotion(TScanContext &Scan) {
   // it, if at all. The exact reading stores every arc as it comes.
   const bool Straight = Scan.Reading == rdCam && CentreX == State.CurrentX && CentreY == State.CurrentY;
   if (Scan.Check && Scan.Reading == rdCam) {
-    if (!RadiusGiven && !CentreGiven) NoteArcWithoutCentre(Scan, EndsAtStart);
-    else if (Straight && !RadiusGiven) NoteZeroRadiusArc(Scan, EndsAtStart);
+    if (!Motion.RadiusGiven && !Motion.CentreGiven) NoteArcWithoutCentre(Scan, EndsAtStart);
+    else if (Straight && !Motion.RadiusGiven) NoteZeroRadiusArc(Scan, EndsAtStart);
   }
 
   if (!Straight) {
-    TGCodeDefinition &Item = AppendMotionItem(Scan, End, MoveFeed, G53Given);
+    TGCodeDefinition &Item = AppendMotionItem(Scan, End, Motion.MoveFeed, Motion.G53Given);
     Item.CentreX = CentreX;
     Item.CentreY = CentreY;
-    Item.CentreZ = CentreZ;
+    Item.CentreZ = Motion.CentreZ;
     if (Scan.Check) NoteMotionItem(Scan, Item);
   } else if (!EndsAtStart) {
-    TGCodeDefinition &Item = AppendMotionItem(Scan, End, MoveFeed, G53Given);
+    TGCodeDefinition &Item = AppendMotionItem(Scan, End, Motion.MoveFeed, Motion.G53Given);
     Item.Number = 1.0;
     if (Scan.Check) NoteMotionItem(Scan, Item);
   }
-  if (FeedGiven) State.ModalFeed = MoveFeed;
-  if (PlaneWord && !State.Incremental) State.PositionKnown = true;
+  if (Motion.FeedGiven) State.ModalFeed = Motion.MoveFeed;
+  if (Motion.PlaneWord && !State.Incremental) State.PositionKnown = true;
   MoveTo(State, End); // an arc leaves FirstMove and MaxFeed alone
+}
+
+void ArcMotion(TScanContext &Scan) {
+  TArcMotion Motion = BeginArcMotion(Scan);
+  // The exact reading has no radius form, so an R ends the arc's words and becomes an R item
+  // of its own behind the arc; the CAM reading takes it. I, J, K are X, Y, Z whatever the plane.
+  const std::string_view Letters = Scan.Reading == rdCam ? "ABCXYZFIJKR" : "ABCXYZFIJK";
+  TArgumentWord Word;
+  for (std::size_t WordStart = Scan.Rest.Pos; TakeArgumentWord(Scan.Rest, Letters, true, Word);
+       WordStart = Scan.Rest.Pos) {
+    if (Scan.Check) CheckArgumentWord(Scan, WordStart, Word);
+    if (Word.Letter == 'G') Motion.G53Given = true;
+    else TakeArcWord(Scan, Motion, Word.Letter, WordValueOf(Word.ValueText));
+    Trim(Scan.Rest);
+  }
+  if (Scan.Check) CheckCutOff(Scan, "XYZABCIJK", "the arc does not take them, and they are passed over");
+  EndArcMotion(Scan, Motion);
 }
 
 } // namespace tornaline

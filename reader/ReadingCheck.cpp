@@ -130,37 +130,6 @@ bool IsWholeLineKind(TFindingKind Kind) {
   return Kind == fkPercentLine || Kind == fkDollarLine || Kind == fkSemicolonComment;
 }
 
-// A line that opens with "%" or "$", or a ";" outside parentheses: the rest of the line is
-// explained by one finding.
-void CheckWholeLine(TReadingCheck &Check) {
-  const std::string_view Line = Check.Line;
-  std::size_t First = 0;
-  while (First < Line.size() && IsSpace(Line[First])) ++First;
-  if (First == Line.size()) return;
-  if (Line[First] == '%' || Line[First] == '$') {
-    const bool Percent = Line[First] == '%';
-    AddFinding(Check, First, Percent ? fkPercentLine : fkDollarLine, SpanWords(Line, First, Line.size()),
-               Percent ? "a line that starts with \"%\": passed over"
-                       : "a controller command (\"$\"): the reader passes it over");
-    Check.QuietFrom = First;
-    return;
-  }
-  if (std::memchr(Line.data(), ';', Line.size()) == nullptr) return;
-  for (std::size_t P = First; P < Line.size(); ++P) {
-    if (Line[P] == '(') {
-      const std::size_t Close = Line.find(')', P);
-      if (Close == std::string_view::npos) return;
-      P = Close;
-    } else if (Line[P] == ';') {
-      AddFinding(Check, P, fkSemicolonComment, SpanWords(Line, P, Line.size()),
-                 "the reader does not take \";\" as the start of a comment: it reads the text behind it as "
-                 "words; put comments in parentheses");
-      Check.QuietFrom = P;
-      return;
-    }
-  }
-}
-
 const char *const GluedProblem = "the comment joined to its number is read as part of it";
 
 // What became of a word whose value text is not the plain number it looks like, and of a
@@ -211,6 +180,35 @@ bool CheckWordText(TReadingCheck &Check, std::size_t Start, std::string_view Wor
 
 } // namespace
 
+void CheckWholeLine(TReadingCheck &Check) {
+  const std::string_view Line = Check.Line;
+  std::size_t First = 0;
+  while (First < Line.size() && IsSpace(Line[First])) ++First;
+  if (First == Line.size()) return;
+  if (Line[First] == '%' || Line[First] == '$') {
+    const bool Percent = Line[First] == '%';
+    AddFinding(Check, First, Percent ? fkPercentLine : fkDollarLine, SpanWords(Line, First, Line.size()),
+               Percent ? "a line that starts with \"%\": passed over"
+                       : "a controller command (\"$\"): the reader passes it over");
+    Check.QuietFrom = First;
+    return;
+  }
+  if (std::memchr(Line.data(), ';', Line.size()) == nullptr) return;
+  for (std::size_t P = First; P < Line.size(); ++P) {
+    if (Line[P] == '(') {
+      const std::size_t Close = Line.find(')', P);
+      if (Close == std::string_view::npos) return;
+      P = Close;
+    } else if (Line[P] == ';') {
+      AddFinding(Check, P, fkSemicolonComment, SpanWords(Line, P, Line.size()),
+                 "the reader does not take \";\" as the start of a comment: it reads the text behind it as "
+                 "words; put comments in parentheses");
+      Check.QuietFrom = P;
+      return;
+    }
+  }
+}
+
 void BeginLineCheck(TReadingCheck &Check, std::string_view Line, std::size_t LineIndex) {
   Check.Line = Line;
   Check.LineNumber = LineIndex + 1;
@@ -225,7 +223,6 @@ void BeginLineCheck(TReadingCheck &Check, std::string_view Line, std::size_t Lin
   Check.ArcHasCentre = false;
   Check.ExplainedTo = 0;
   Check.QuietFrom = NoColumn;
-  CheckWholeLine(Check);
 }
 
 void EndLineCheck(TReadingCheck &Check) {
@@ -375,10 +372,14 @@ void CheckMWord(TScanContext &Scan, int Code) {
   }
 }
 
+void NotePlainArgumentWord(TScanContext &Scan, char Letter) {
+  if (Letter == 'I' || Letter == 'J') Scan.Check->ArcHasCentre = true;
+}
+
 void CheckArgumentWord(TScanContext &Scan, std::size_t WordStart, const TArgumentWord &Word) {
   if (Word.Letter == 'G') return; // G53, whose number is not read
   TReadingCheck &Check = *Scan.Check;
-  if (Word.Letter == 'I' || Word.Letter == 'J') Check.ArcHasCentre = true;
+  NotePlainArgumentWord(Scan, Word.Letter);
   const std::string_view Line = Check.Line;
   const bool BlankBehindLetter = WordStart + 1 < Line.size() && Line[WordStart + 1] == ' ';
   const bool Plain = IsPlainNumber(Word.ValueText);

@@ -55,6 +55,10 @@ struct TReadingCheck {
 };
 
 void BeginLineCheck(TReadingCheck &Check, std::string_view Line, std::size_t LineIndex);
+// A line that opens with "%" or "$", or holds a ";" outside parentheses: the rest of the line
+// from there is explained by one finding. Before any word of a line that is read word by word
+// (a plain move holds none of them).
+void CheckWholeLine(TReadingCheck &Check);
 void EndLineCheck(TReadingCheck &Check);
 // Decides what only the whole file can tell (I and J without G90.1 or G91.1).
 void EndReadingCheck(TReadingCheck &Check);
@@ -66,6 +70,8 @@ void CheckGWord(TScanContext &Scan, int Code);
 void CheckMWord(TScanContext &Scan, int Code);
 // An argument word whose value the handler reads; WordStart is the column of its letter.
 void CheckArgumentWord(TScanContext &Scan, std::size_t WordStart, const TArgumentWord &Word);
+// The same for a plain number right behind its letter (IsPlainNumber), all there is to note.
+void NotePlainArgumentWord(TScanContext &Scan, char Letter);
 // An A, B or C word of a G0 or G1, which is reported and not applied.
 void NoteRotaryWord(TScanContext &Scan, std::size_t WordStart, const TArgumentWord &Word);
 // After a handler's argument words: words of Letters that a second blank or a tab cut off

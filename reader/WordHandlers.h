@@ -2,7 +2,9 @@
 // The word handlers: one free function per word or G code family. The scanner has already
 // cut the opening word off Rest and read its number into WordValue; a handler may take its
 // own argument words from the front of Rest and leaves the remainder to the scanner.
+#include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "reader/GCodeDefinition.h"
 #include "reader/ReaderState.h"
@@ -28,11 +30,28 @@ struct TScanContext {
   TReading Reading = rdExact;
 };
 
-// Appends a new item with every field at its initial value.
-TGCodeDefinition &AppendItem(TScanContext &Scan);
+// Makes room for the items still to come (once, for most programs).
+void ReserveItems(TScanContext &Scan);
+
+// Appends Made (by default an item with every field at its initial value), on the line being
+// read. Inline: nearly every line makes one.
+inline TGCodeDefinition &AppendItem(TScanContext &Scan, TGCodeDefinition &&Made = {}) {
+  if (Scan.Program.size() == Scan.Program.capacity()) [[unlikely]] ReserveItems(Scan);
+  TGCodeDefinition &Item = Scan.Program.emplace_back(std::move(Made));
+  // Four bytes that fit where the item had padding: line numbers past them would need a file
+  // of over four billion lines, and its items more memory than any machine has.
+  constexpr std::size_t LastLine = UINT32_MAX;
+  Item.Line = static_cast<std::uint32_t>(Scan.LineIndex < LastLine ? Scan.LineIndex + 1 : LastLine);
+  return Item;
+}
 
 // Appends a new item with Text = Letter and Number = WordValue.
-TGCodeDefinition &AppendWordItem(TScanContext &Scan, char Letter);
+inline TGCodeDefinition &AppendWordItem(TScanContext &Scan, char Letter) {
+  TGCodeDefinition &Item = AppendItem(Scan);
+  Item.Text.push_back(Letter); // to an empty text, within its own buffer: no call
+  Item.Number = Scan.WordValue;
+  return Item;
+}
 
 // One argument word taken off the front of Rest: its letter ('G' for a "G53") and value text.
 struct TArgumentWord {
@@ -74,6 +93,22 @@ TLinearMotion BeginLinearMotion(const TScanContext &Scan);
 void TakeLinearWord(const TScanContext &Scan, TLinearMotion &Motion, char Letter, double Value);
 void EndLinearMotion(TScanContext &Scan, const TLinearMotion &Motion);
 void ArcMotion(TScanContext &Scan);     // G2, G3
+
+// A G2 or G3 in the same steps: BeginArcMotion with the G word's value in WordValue,
+// TakeArcWord for each argument word in line order (G53 sets G53Given), EndArcMotion once
+// they are read. ArcMotion takes the same steps.
+struct TArcMotion {
+  TMotionPoint End;
+  double CentreX = 0.0, CentreY = 0.0, CentreZ = 0.0;
+  double MoveFeed = 0.0;
+  double UnitScale = 1.0;
+  double Radius = 0.0;
+  bool FeedGiven = false, G53Given = false, RadiusGiven = false, CentreGiven = false;
+  bool PlaneWord = false; // an X or Y word was taken
+};
+TArcMotion BeginArcMotion(TScanContext &Scan);
+void TakeArcWord(const TScanContext &Scan, TArcMotion &Motion, char Letter, double Value);
+void EndArcMotion(TScanContext &Scan, const TArcMotion &Motion);
 
 // Set-up words.
 void Dwell(TScanContext &Scan);               // G4

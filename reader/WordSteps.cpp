@@ -5,14 +5,11 @@
 
 namespace tornaline {
 
-namespace {
-
-// Makes room for the items still to come, projected from the items per share of the input
-// read so far, so that a large program is laid out about once instead of being copied at
+// Room projected from the items per share of the input read so far, so that a large program is laid out about once instead of being copied at
 // every doubling. A projection made early is held to 16 times the items so far. The first
 // room is an item a line and a twentieth more, what most programs need: room never written
 // to costs address space only.
-void Reserve(TScanContext &Scan) {
+void ReserveItems(TScanContext &Scan) {
   const std::size_t Size = Scan.Program.size();
   if (Size == 0) {
     try {
@@ -32,25 +29,6 @@ void Reserve(TScanContext &Scan) {
     if (Chosen > static_cast<double>(Wanted)) Wanted = static_cast<std::size_t>(Chosen);
   }
   Scan.Program.reserve(Wanted);
-}
-
-} // namespace
-
-TGCodeDefinition &AppendItem(TScanContext &Scan) {
-  if (Scan.Program.size() == Scan.Program.capacity()) Reserve(Scan);
-  TGCodeDefinition &Item = Scan.Program.emplace_back();
-  // Four bytes that fit where the item had padding: line numbers past them would need a file
-  // of over four billion lines, and its items more memory than any machine has.
-  constexpr std::size_t LastLine = UINT32_MAX;
-  Item.Line = static_cast<std::uint32_t>(Scan.LineIndex < LastLine ? Scan.LineIndex + 1 : LastLine);
-  return Item;
-}
-
-TGCodeDefinition &AppendWordItem(TScanContext &Scan, char Letter) {
-  TGCodeDefinition &Item = AppendItem(Scan);
-  Item.Text.assign(1, Letter);
-  Item.Number = Scan.WordValue;
-  return Item;
 }
 
 bool TakeArgumentWord(TWordCursor &Rest, std::string_view Letters, bool WithG53, TArgumentWord &Word) {

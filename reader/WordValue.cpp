@@ -2,23 +2,13 @@
 
 #include <cstdint>
 
-#include "base/ExtendedPrecision.h"
 #include "base/TextNumbers.h"
 
 namespace tornaline {
 
 namespace {
 
-// Powers of ten are exact in extended precision up to 10^27, so these equal the ones
-// TextToValue divides by, and the quotient is the same to the last bit.
-constexpr long double PowersOfTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                       1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                       1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
-
 bool IsDigit(char C) { return static_cast<unsigned char>(C - '0') < 10; }
-
-// The first of them as doubles, also exact.
-constexpr double PowersOfTenExact[] = {1e0, 1e1, 1e2, 1e3, 1e4};
 
 } // namespace
 
@@ -52,19 +42,7 @@ double WordValueOf(std::string_view Text) {
     Digits += FractionDigits;
   }
   if (P != End || Digits == 0 || Digits > 19) return TextToValue(Text, 0.0);
-  double Rounded = 0.0;
-  if (Mantissa != 0) {
-    if (FractionDigits <= 4 && Mantissa < (std::uint64_t(1) << 53)) {
-      // Both operands exact in double precision, and the quotient correctly rounded. The
-      // extended one rounds twice, first to 64 bits, and that can only land on a midpoint
-      // between two doubles when the true quotient lies within 2^-64 of it; with a divisor of
-      // 5^k 2^k it lies at least 2^-53 / 5^k away, which for k <= 4 is farther. Same bits.
-      Rounded = static_cast<double>(Mantissa) / PowersOfTenExact[FractionDigits];
-    } else {
-      Rounded = static_cast<double>(Extended(static_cast<long double>(Mantissa) / PowersOfTen[FractionDigits]));
-    }
-  }
-  return Negative ? -Rounded : Rounded;
+  return PlainDecimalValue(Mantissa, FractionDigits, Negative);
 }
 
 } // namespace tornaline

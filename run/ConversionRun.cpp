@@ -233,6 +233,8 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     if (!Fields.StlPath.empty() && Cut.Cut.Surface.Empty()) return Refuse(Window, NoStlRefusal());
     Outline.clear();
     Result.CutLine = Cut.Line;
+    // The grid is kept through the writing only for the STL.
+    if (Fields.StlPath.empty()) Cut = {};
 
     // The output streams into a temporary file beside the real one as it is generated.
     TOutputFile OutputFile(Fields.OutputPath);
@@ -262,7 +264,7 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     OutputLines.reset();
 
     // The report shows, after the problems of the input, the lines the controller would refuse.
-    const std::string Refused = RefusedLinesReport(Result.Findings, Fields.Reading);
+    const std::string Refused = RefusedLinesReport(Result.Findings, Fields.Reading, Fields.ReadingChoice);
     if (!Problems.empty() || !Refused.empty()) {
       Window.SetStatus(Problems.empty() ? "The controller refuses lines of the output, please check"
                                         : "Unknown Codes encountered, please check file");

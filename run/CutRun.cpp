@@ -68,6 +68,8 @@ public:
     Feed.AddText(Text);
   }
   void AddUserLine(std::string_view Line) override {
+    // The first user line before any pass block is the header, unless the header is empty
+    // and no pass is written: then it is the footer, which the program's last line names.
     if (Counting && HeaderLine == 0) HeaderLine = Added + 1;
     Counting = false;
     Feed.AddUserLine(Line);
@@ -115,9 +117,12 @@ double LargestRadius(const std::vector<TPartRadius> &Part) {
   return Largest;
 }
 
+// The step down to a ten-thousandth of a degree, as the passes' angles are written: the ridge
+// stays at or under the height asked for, and the program's header says the same step wherever
+// the step was worked out (the last bits of acos differ from one C library to another).
 double ScallopStep(const TJobSettings &Settings, double Radius) {
   const double Outer = Settings.Stock.Given() ? Settings.Stock.Radius() : Radius;
-  return StepForScallop(Settings.Tool, Radius, Settings.Scallop, Outer);
+  return std::floor(StepForScallop(Settings.Tool, Radius, Settings.Scallop, Outer) * 1e4) / 1e4;
 }
 
 } // namespace
@@ -129,9 +134,13 @@ void ApplyScallop(TFieldJob &Job, const TParsedProgram &Program, const TParsedPr
   if (Part.empty()) return;
   const double Radius = LargestRadius(Part);
   const double Step = ScallopStep(Settings, Radius);
-  if (!(Step > 0.0)) {
+  if (!(Radius > 0.0)) {
     Job.Refusal = "The scallop height gives no step: the part's largest radius\nis " + FixedText(4, Radius) +
                   " mm, and it must be above 0\n\nConversion Aborted.";
+    return;
+  }
+  if (!(Step > 0.0)) {
+    Job.Refusal = "The scallop height is too small: its step is under 0.0001 degrees\n\nConversion Aborted.";
     return;
   }
   Settings.StepAngle = Step;
@@ -239,14 +248,31 @@ TJobCut CutOfJob(const TParsedProgram &Program, const TParsedProgram &Outline, c
   TProblemList Problems;
   WriteProgram(Program, Passes, Settings, Problems, Sink);
   Job.Cut = Feed.Finish();
-  Job.Measures = MeasureCut(Job.Cut.Surface, Cut.Part);
+  // Over the angles the passes turn to: beyond the last of a job under a turn the stock is not
+  // meant to be cut.
+  double Span = 360.0;
+  if (Settings.TotalAngle < 360.0) {
+    Span = 0.0;
+    ForEachPassAngle(Settings.TotalAngle, Settings.StepAngle, [&](double Angle, bool) {
+      Span = Angle;
+      return true;
+    });
+  }
+  Job.Span = Span;
+  Job.Measures = MeasureCut(Job.Cut.Surface, Cut.Part, Span);
   Job.Part = Cut.Part;
   // A tip of no known shape cuts a line, not a surface: there is nothing to measure.
   if (Job.Measures.Measured && Settings.Tool.Shape != tsNone) Job.Line = CutLine(Job.Measures, Job.Letter);
   if (Job.Cut.RapidCut) {
     const std::size_t Line = Job.Cut.RapidCut->Line;
-    const TRapidSource Source = Line == Sink.HeaderLine ? rsHeader : Line == Job.Cut.Lines ? rsFooter : rsLine;
-    Job.RapidInputLine = 0; // the written line's input line is not known yet
+    const TRapidSource Source = Line == Job.Cut.Lines ? rsFooter : Line == Sink.HeaderLine ? rsHeader : rsLine;
+    // Rare: the passes formatted again, each line noting its input line, to name it.
+    if (Source == rsLine)
+      Job.RapidInputLine = WrittenLineOrigin(
+          Program,
+          FormatPasses(Program, Settings.TotalAngle, Settings.StepAngle, Settings.ZAxisClearance, Settings.Dialect,
+                       Settings.Stock, true),
+          Settings, Line);
     Job.Refusal = RapidCutRefusal(*Job.Cut.RapidCut, Job.RapidInputLine, Job.Letter, Source);
   }
   return Job;

@@ -7,6 +7,7 @@
 
 #include "generator/JobSettings.h"
 #include "base/ConversionOptions.h"
+#include "base/ReadingWarnings.h"
 
 namespace tornaline {
 
@@ -45,6 +46,9 @@ struct TRunFields {
   std::string ReversedChoice = "reverse the rotary";
   // Where the simulated part is written as a binary STL; empty: nowhere.
   std::string StlPath = {};
+  // How the shell asks for the other reading, in its own words, in the problem report's hints
+  // on the lines the controller refuses.
+  TReadingChoice ReadingChoice = {};
 };
 
 // The job the fields give: the values, and the first refusal of the fields. Each number field

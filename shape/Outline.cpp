@@ -2,29 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
-#include "base/Truncation.h"
+#include "shape/Motion.h"
 
 namespace tornaline {
 
 namespace {
-
-constexpr double FullTurn = 2.0 * std::numbers::pi;
 
 bool Finite(const TGCodeDefinition &Item) {
   return std::isfinite(Item.StartX) && std::isfinite(Item.StartY) && std::isfinite(Item.EndX) &&
          std::isfinite(Item.EndY) && std::isfinite(Item.CentreX) && std::isfinite(Item.CentreY);
 }
 
-// 1 to 3 for a feed move the passes write, 0 otherwise.
+// 1 to 3 for a feed move the passes write (a line that goes nowhere writes nothing; an arc back
+// to its start is a whole turn), 0 otherwise.
 int FeedCode(const TGCodeDefinition &Item) {
-  if (ItemLetter(Item) != 'G' || !Finite(Item)) return 0;
-  const std::int32_t Code = TruncateToInt(Item.Number);
-  if (Code < 1 || Code > 3) return 0;
-  // A line that goes nowhere writes nothing; an arc back to its start is a whole turn.
-  if (Code == 1 && Item.StartX == Item.EndX && Item.StartY == Item.EndY) return 0;
-  return Code;
+  const int Code = MotionCode(Item);
+  return Code >= 1 && WritesMotion(Item, Code) && Finite(Item) ? Code : 0;
 }
 
 void AppendSpiral(const TGCodeDefinition &Item, bool Clockwise, double R0, double R1, TOutline &Outline) {

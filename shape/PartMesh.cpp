@@ -110,22 +110,14 @@ std::vector<std::vector<TPartPoint>> ExactMeridian(const TPreviewShape &Shape, c
 std::vector<std::vector<TPartPoint>> SampledMeridian(const TPreviewShape &Shape, double Low, double High,
                                                      std::size_t Count) {
   const double Width = (High - Low) / static_cast<double>(Count - 1);
-  const auto Column = [&](double X) {
-    // Over a profile wider than the largest double, a place is no number: the first column.
-    const double Place = std::floor((X - Low) / Width + 0.5);
-    return static_cast<std::size_t>(std::isnan(Place) ? 0.0 : std::clamp(Place, 0.0, Count - 1.0));
+  // Column I is centred on Low + I * Width. Over a profile wider than the largest double, a
+  // place is no number: the first column.
+  const auto Place = [&](double X) {
+    const double At = (X - Low) / Width + 0.5;
+    return std::isnan(At) ? 0.0 : At;
   };
-  std::vector<double> Least(Count, Infinite);
   std::vector<bool> Joined(Count, false); // a cut crosses from column I into column I + 1
-  ForEachSegment(Shape, [&](const TSegment &Segment) {
-    const std::size_t First = Column(Segment.A.X), Last = Column(Segment.B.X);
-    for (std::size_t I = First; I <= Last; ++I) {
-      const double Middle = Low + Width * static_cast<double>(I);
-      const double From = std::max(Segment.A.X, Middle - Width / 2.0), To = std::min(Segment.B.X, Middle + Width / 2.0);
-      Lower(Least[I], std::min(ZAt(Segment, From), ZAt(Segment, To)));
-      if (I < Last) Joined[I] = true;
-    }
-  });
+  const std::vector<double> Least = LowestInColumns(Shape, Count, Place, &Joined);
   std::vector<std::vector<TPartPoint>> Runs;
   std::vector<TPartPoint> Run;
   for (std::size_t I = 0; I < Count; ++I) {

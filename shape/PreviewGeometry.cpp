@@ -154,28 +154,10 @@ TViewMapping FitView(const TPreviewBox &Box, double Width, double Height, double
 }
 
 std::vector<double> PartRadii(const TPreviewShape &Shape, const TViewMapping &Mapping, int Width) {
-  std::vector<double> Radii(static_cast<std::size_t>(std::max(Width, 0)), std::numeric_limits<double>::quiet_NaN());
-  const auto Lower = [&Radii](int Column, double Z) {
-    double &Radius = Radii[static_cast<std::size_t>(Column)];
-    Z = std::max(Z, 0.0);
-    if (std::isnan(Radius) || Z < Radius) Radius = Z;
-  };
-  for (const TPreviewStroke &Stroke : Shape.Strokes) {
-    for (std::size_t I = Stroke.Begin + 1; I < Stroke.End; ++I) {
-      const TPreviewPoint &A = Shape.Points[I - 1], &B = Shape.Points[I];
-      if (Same(A, B)) continue; // a move that writes nothing: the first move's point
-      const double AX = ScreenX(Mapping, A.X), BX = ScreenX(Mapping, B.X);
-      const double Left = std::min(AX, BX), Right = std::max(AX, BX);
-      if (!(Right >= 0.0 && Left < Width)) continue;
-      const int First = static_cast<int>(std::max(std::floor(Left), 0.0));
-      const int Last = static_cast<int>(std::min(std::floor(Right), Width - 1.0));
-      // Z along the segment is linear in screen X: its least in a column is at one of the
-      // column's edges, or at the segment's end inside it.
-      const auto ZAt = [&](double X) { return Right == Left ? std::min(A.Z, B.Z) : A.Z + (B.Z - A.Z) * (X - AX) / (BX - AX); };
-      for (int Column = First; Column <= Last; ++Column)
-        Lower(Column, std::min(ZAt(std::clamp<double>(Column, Left, Right)), ZAt(std::clamp<double>(Column + 1.0, Left, Right))));
-    }
-  }
+  std::vector<double> Radii = LowestInColumns(Shape, static_cast<std::size_t>(std::max(Width, 0)),
+                                              [&](double X) { return ScreenX(Mapping, X); });
+  for (double &Radius : Radii)
+    if (std::isinf(Radius)) Radius = std::numeric_limits<double>::quiet_NaN();
   return Radii;
 }
 

@@ -2,7 +2,10 @@
 // The profile as the preview draws it, in output coordinates (input X across, input Y as the
 // output's Z, up), and the fit of that drawing into a view. No toolkit here: plain numbers.
 #include <cstddef>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "reader/GCodeDefinition.h"
@@ -66,7 +69,48 @@ TViewMapping FitView(const TPreviewBox &Box, double Width, double Height, double
 // what remains (0 when the tool passes the axis). NaN where no stroke crosses the column.
 std::vector<double> PartRadii(const TPreviewShape &Shape, const TViewMapping &Mapping, int Width);
 
+// The one computation of a part's radius per column, for the view's pixel columns (PartRadii)
+// and the part mesh's sampled meridian (PartMesh): the lowest Z the strokes' moves reach in each
+// of Count columns, column I covering [I, I + 1] of the column place Place(X) (a screen X, a
+// sample's), Z taken linear in that place along a move, never below 0; +infinity where no move
+// reaches. Moves that go nowhere or through a point beyond a double are passed over. Joined,
+// when given (Count long), marks each column from which a move crosses into the next.
+template <class TPlace>
+std::vector<double> LowestInColumns(const TPreviewShape &Shape, std::size_t Count, TPlace &&Place,
+                                    std::vector<bool> *Joined = nullptr);
+
 // A round length (1, 2 or 5 times a power of ten, in mm) that spans at most Pixels on the screen.
 double ScaleBarLength(const TViewMapping &Mapping, double Pixels);
+
+template <class TPlace>
+std::vector<double> LowestInColumns(const TPreviewShape &Shape, std::size_t Count, TPlace &&Place,
+                                    std::vector<bool> *Joined) {
+  std::vector<double> Least(Count, std::numeric_limits<double>::infinity());
+  const double Columns = static_cast<double>(Count);
+  for (const TPreviewStroke &Stroke : Shape.Strokes) {
+    for (std::size_t I = Stroke.Begin + 1; I < Stroke.End; ++I) {
+      const TPreviewPoint &A = Shape.Points[I - 1], &B = Shape.Points[I];
+      if (A.X == B.X && A.Z == B.Z) continue; // a move that writes nothing: the first move's point
+      if (!std::isfinite(A.X) || !std::isfinite(A.Z) || !std::isfinite(B.X) || !std::isfinite(B.Z)) continue;
+      const double AX = Place(A.X), BX = Place(B.X);
+      const double Left = std::min(AX, BX), Right = std::max(AX, BX);
+      if (!(Right >= 0.0 && Left < Columns)) continue;
+      const std::size_t First = static_cast<std::size_t>(std::max(std::floor(Left), 0.0));
+      const std::size_t Last = static_cast<std::size_t>(std::min(std::floor(Right), Columns - 1.0));
+      // Z along the move is linear in the place: its least in a column is at one of the
+      // column's edges, or at the move's end inside it; an upright move reaches its lower end.
+      const auto ZAt = [&](double X) {
+        return Right == Left ? std::min(A.Z, B.Z) : A.Z + (B.Z - A.Z) * (X - AX) / (BX - AX);
+      };
+      for (std::size_t Column = First; Column <= Last; ++Column) {
+        const double Edge = static_cast<double>(Column);
+        const double Z = std::max(std::min(ZAt(std::clamp(Edge, Left, Right)), ZAt(std::clamp(Edge + 1.0, Left, Right))), 0.0);
+        if (Z < Least[Column]) Least[Column] = Z;
+        if (Joined && Column < Last) (*Joined)[Column] = true;
+      }
+    }
+  }
+  return Least;
+}
 
 } // namespace tornaline

@@ -14,7 +14,7 @@ std::string Where(double X, double Angle, char Letter) {
 
 } // namespace
 
-TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartRadius> &Part) {
+TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartRadius> &Part, double Span) {
   TCutMeasures Measures;
   if (Surface.Empty()) return Measures;
   const std::vector<double> Radii = PartRadii(Part, Surface.Columns);
@@ -23,6 +23,7 @@ TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartRadiu
     const double Intended = Radii[Column];
     if (!std::isfinite(Intended)) continue;
     for (std::size_t Row = 0; Row < Surface.Rows; ++Row) {
+      if (Span < 360.0 && !(std::fabs(Surface.ProgramAngle(Row)) <= Span + 1e-9)) continue;
       const double Off = static_cast<double>(Surface.Radius(Row, Column)) - Intended;
       if (!Measures.Measured || Off > Highest) {
         Highest = Off;

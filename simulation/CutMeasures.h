@@ -20,8 +20,10 @@ struct TCutMeasures {
   double CutX = 0.0, CutAngle = 0.0;
 };
 
-// Over the X the part spans, every point of the grid against the part's radius there.
-TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartRadius> &Part);
+// Over the X the part spans, every point of the grid against the part's radius there: at every
+// angle, or only at those the program turns the rotary axis to from 0 up to Span degrees (the
+// last pass's angle of a job under a turn: the stock beyond it is not meant to be cut).
+TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartRadius> &Part, double Span = 360.0);
 
 // "cut: scallops up to 0.6805 mm (X 20.0, A 5.0), nothing cut into the part"; Letter names the
 // rotary axis as the program does.

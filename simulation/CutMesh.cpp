@@ -180,10 +180,13 @@ std::array<std::uint8_t, 3> CutLevelColour(int Level) {
   return {Mix(On[0], To[0], T), Mix(On[1], To[1], T), Mix(On[2], To[2], T)};
 }
 
-TCutMesh CutMesh(const TCutSurface &Surface, const std::vector<TPartRadius> &Part, double StepAngle) {
+TCutMesh CutMesh(const TCutSurface &Surface, const std::vector<TPartRadius> &Part, double StepAngle, double Span) {
   TCutMesh Mesh;
   if (Surface.Empty() || Surface.Columns.Count < 2) return Mesh;
-  Mesh.Measures = MeasureCut(Surface, Part);
+  Mesh.Measures = MeasureCut(Surface, Part, Span);
+  const auto Measured = [&](std::size_t Row) {
+    return !(Span < 360.0) || std::fabs(Surface.ProgramAngle(Row)) <= Span + 1e-9;
+  };
   Mesh.LeftScale = CutScaleOf(Mesh.Measures.MostLeft);
   Mesh.CutScale = CutScaleOf(Mesh.Measures.DeepestCut);
 
@@ -222,13 +225,14 @@ TCutMesh CutMesh(const TCutSurface &Surface, const std::vector<TPartRadius> &Par
       const double Radius = Surface.Radius(Row, Column);
       Mesh.Vertices.push_back({float(X), float(Radius * Sin[RowIndex]), float(Radius * Cos[RowIndex])});
       Mesh.MaxR = std::max(Mesh.MaxR, Radius);
-      if (!std::isfinite(Intended[Column])) {
+      if (!std::isfinite(Intended[Column]) || !Measured(Row)) {
         Mesh.Levels.push_back(CutNoPart);
         continue;
       }
       double Above = 0.0, Below = 0.0;
       for (std::size_t Step = 0; Step <= 2 * Half && Step < Surface.Rows; ++Step) {
         const std::size_t Near = (Row + Surface.Rows - Half + Step) % Surface.Rows;
+        if (!Measured(Near)) continue;
         for (std::size_t Other = From; Other <= To; ++Other) {
           if (!std::isfinite(Intended[Other])) continue;
           const double Off = static_cast<double>(Surface.Radius(Near, Other)) - Intended[Other];

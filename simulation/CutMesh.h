@@ -56,8 +56,11 @@ struct TCutMesh {
 };
 
 // The mesh of Surface against Part (the part as intended; empty: no colours). StepAngle, when
-// above 0, is the passes' step the grid's rows were laid for.
-TCutMesh CutMesh(const TCutSurface &Surface, const std::vector<TPartRadius> &Part, double StepAngle);
+// above 0, is the passes' step the grid's rows were laid for; Span, under 360, the last pass's
+// angle of a job under a turn: the rows beyond it are the stock's, measured and coloured as no
+// part (MeasureCut's).
+TCutMesh CutMesh(const TCutSurface &Surface, const std::vector<TPartRadius> &Part, double StepAngle,
+                 double Span = 360.0);
 
 // The level of a distance Off (mm, above the part positive) on ramps of the given full scales.
 std::int8_t CutLevel(double Off, double LeftScale, double CutScale);

@@ -161,6 +161,25 @@ TEST(CutMesh, AOnePointCutIntoThePartShowsHoweverThinTheMesh) {
   }
 }
 
+// A job under a turn leaves the stock beyond its last pass: grey, and not what the legend measures.
+TEST(CutMesh, BeyondTheLastPassOfAnOpenTurnIsStock) {
+  TCutSurface Surface = Even(200, 72, 10.0f);
+  for (std::size_t Row = 0; Row < 72; ++Row) // cut to the part up to 90 degrees, stock beyond
+    if (Surface.RowDegrees(Row) > 90.0 + 1e-9)
+      for (std::size_t Column = 0; Column < 200; ++Column) Surface.Radii[Row * 200 + Column] = 12.0f;
+  const std::vector<TPartRadius> Part{{0, 10}, {Surface.Columns.X(199), 10}};
+  const TCutMesh Mesh = CutMesh(Surface, Part, 0.0, 90.0);
+  EXPECT_NEAR(Mesh.Measures.MostLeft, 0.0, 1e-9);
+  for (std::size_t Index = 0; Index < Mesh.Vertices.size(); ++Index) {
+    const auto &Vertex = Mesh.Vertices[Index];
+    if (Vertex[1] == 0.0f && Vertex[2] == 0.0f) continue; // an end's centre
+    const double Angle = std::fmod(std::atan2(Vertex[1], Vertex[2]) / Degree + 360.0, 360.0);
+    EXPECT_EQ(Mesh.Levels[Index], Angle <= 90.0 + 1e-3 || Angle > 359.99 ? 0 : CutNoPart) << Angle;
+  }
+  // The whole turn measured: the stock stands 2 mm above the part.
+  EXPECT_NEAR(CutMesh(Surface, Part, 0.0).Measures.MostLeft, 2.0, 1e-6);
+}
+
 // Every edge of a closed surface is shared by two faces that run along it in opposite ways,
 // and every face of the turned surface faces away from the axis.
 TEST(CutMesh, ClosedAndFacingOut) {

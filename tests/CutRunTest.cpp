@@ -49,16 +49,19 @@ const char *const Plain20 = "G0 X0 Y15\nG1 X10 Y20 F300\nG1 X40 Y20\n";
 TEST(CutRun, TheJobsScallopIsTheClosedForm) {
   struct TCase {
     const char *Name;
-    double Step, StockDiameter;
+    double Step, StockDiameter, Total = 360.0;
   } Cases[] = {
       {"a 48 mm stock at 10 degrees", 10.0, 48.0},
       {"a 48 mm stock at 6 degrees", 6.0, 48.0},
       // Without a stock, the cut starts from the smallest cylinder round the part: radius 24.
       {"no stock at 10 degrees", 10.0, 0.0},
+      // Half a turn: the stock beyond it is not measured.
+      {"a 48 mm stock at 10 degrees over 180", 10.0, 48.0, 180.0},
   };
   for (const TCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    const TJobSettings Settings = BallJob(Case.Step, Case.StockDiameter);
+    TJobSettings Settings = BallJob(Case.Step, Case.StockDiameter);
+    Settings.TotalAngle = Case.Total;
     const TJobCut Cut = CutOfJob(ReadText(Cylinder20), {}, Settings);
     ASSERT_TRUE(Cut.Measures.Measured);
     EXPECT_EQ(Cut.Cut.RapidCuts, 0u);
@@ -342,7 +345,7 @@ TEST(CutRunCli, ScallopSetsTheStep) {
   // The ball's ridge of 0.05 on radius 20 closes a triangle of sides 20.05, 23 and 3 about the
   // axis: its angle at the axis is half the step.
   const double Half = std::acos((20.05 * 20.05 + 23.0 * 23.0 - 9.0) / (2.0 * 20.05 * 23.0));
-  const std::string Step = FixedText(4, 2.0 * Half / Degree);
+  const std::string Step = FixedText(4, std::floor(2.0 * Half / Degree * 1e4) / 1e4);
   EXPECT_NE(Check.Stdout.find("scallop 0.0500 mm for the 6 mm ball end mill on the part's largest radius, "
                               "20.0000 mm: a step angle of " + Step + " degrees\n"),
             std::string::npos)
@@ -365,5 +368,54 @@ TEST(CutRunCli, ScallopSetsTheStep) {
   EXPECT_EQ(Text.Stderr, "The scallop height must be a number such as 0.05,\nnot \"0,05\"\n\nConversion Aborted.\n");
   const TCommandResult Tiny = RunCli(With(With(Job, Ball), {"--scallop", "0.0000000001", "--check", In}));
   EXPECT_EQ(Tiny.ExitStatus, 1);
-  EXPECT_NE(Tiny.Stderr.find("The scallop height is too small: its step of "), std::string::npos) << Tiny.Stderr;
+  EXPECT_EQ(Tiny.Stderr, "The scallop height is too small: its step of 0.0001 degrees gives\nmore than a million passes"
+                         "\n\nConversion Aborted.\n");
+  const TCommandResult Tinier = RunCli(With(With(Job, Ball), {"--scallop", "0.0000000000001", "--check", In}));
+  EXPECT_EQ(Tinier.ExitStatus, 1);
+  EXPECT_EQ(Tinier.Stderr, "The scallop height is too small: its step is under 0.0001 degrees\n\nConversion Aborted.\n");
+}
+
+// The refusal names where the rapid comes from: a line of the fragment (and the output line it
+// became), the user's header or footer, or a line of the passes' own.
+TEST(CutRun, TheRapidRefusalNamesItsLine) {
+  const TRapidCut Rapid{93, -5.0, 30.0, 1.25};
+  const std::string Cut = "a rapid would cut 1.2500 mm into the material at B -5.0000, X 30.0000";
+  struct TCase {
+    TRapidSource Source;
+    std::uint32_t InputLine;
+    std::string Text;
+  } Cases[] = {
+      {rsLine, 7, "Line 7: " + Cut + "\n(output line 93)"},
+      {rsLine, 0, "Output line 93: " + Cut},
+      {rsHeader, 0, "The G code header: " + Cut + "\n(output line 93)"},
+      {rsFooter, 0, "The footer: " + Cut + "\n(output line 93)"},
+  };
+  for (const TCase &Case : Cases)
+    EXPECT_EQ(RapidCutRefusal(Rapid, Case.InputLine, 'B', Case.Source), Case.Text + "\n\nConversion Aborted.");
+}
+
+// Read as the part's outline, the fragment gives way to the tip path that keeps the whole tool
+// on or above it: the simulated cut, measured against the outline's lines and arcs both ways,
+// never goes into it by more than the tip path's own tolerance, whatever the tool.
+TEST(CutRun, TheOutlinesTipPathCutsNothingOfTheOutline) {
+  // A bulge (G2 over the top) and a hollow (G3 under), between lines.
+  const char *const Outline = "G90.1\nG0 X0 Y12\nG1 X6 Y12 F300\nG2 X18 Y12 I12 J6\nG1 X24 Y10\n"
+                              "G3 X36 Y10 I30 J16\nG1 X44 Y13\n";
+  const TTool Tools[] = {{tsBall, 6, 90}, {tsFlat, 4, 90}, {tsVee, 6, 60}};
+  for (const TTool &Tool : Tools) {
+    SCOPED_TRACE(ToolName(Tool));
+    TJobSettings Settings = BallJob(10.0, 40.0);
+    Settings.Tool = Tool;
+    Settings.Outline = true;
+    const TParsedProgram Fragment = ReadText(Outline);
+    TParsedProgram Program = Fragment;
+    ApplyTool(Program, Settings, "see --outline");
+    const TJobCut Cut = CutOfJob(Program, Fragment, Settings);
+    ASSERT_TRUE(Cut.Measures.Measured);
+    EXPECT_FALSE(Cut.Refusal.has_value());
+    EXPECT_LT(Cut.Measures.DeepestCut, 0.002) << Cut.Line;
+    EXPECT_NE(Cut.Line.find(", nothing cut into the part"), std::string::npos) << Cut.Line;
+    // The ridges between passes 10 degrees apart stand above it.
+    EXPECT_GT(Cut.Measures.MostLeft, 0.01) << Cut.Line;
+  }
 }

@@ -376,6 +376,58 @@ TEST(CutSimulation, GridIsTheBruteForceSweep) {
   }
 }
 
+namespace {
+
+// The surface between the grid's points as it is drawn (and written as STL): straight along X
+// between two columns, a chord across the angle between two rows.
+double DrawnRadius(const TCutSurface &Surface, std::size_t Column, double AlongX, std::size_t Row, double AlongAngle) {
+  const std::size_t Up = (Row + 1) % Surface.Rows;
+  const double A0 = Surface.RowDegrees(Row) * Degree, A1 = A0 + Surface.RowAngle * Degree;
+  const double Angle = A0 + (A1 - A0) * AlongAngle;
+  const auto Chord = [&](std::size_t C) {
+    const double R0 = Surface.Radius(Row, C), R1 = Surface.Radius(Up, C);
+    // Where the ray at Angle meets the segment from R0 at A0 to R1 at A1.
+    const double X0 = R0 * std::sin(A0), Y0 = R0 * std::cos(A0), X1 = R1 * std::sin(A1), Y1 = R1 * std::cos(A1);
+    const double DX = std::sin(Angle), DY = std::cos(Angle);
+    const double T = (X0 * DY - Y0 * DX) / ((X0 - X1) * DY - (Y0 - Y1) * DX);
+    return std::hypot(X0 + (X1 - X0) * T, Y0 + (Y1 - Y0) * T);
+  };
+  return Chord(Column) + (Chord(Column + 1) - Chord(Column)) * AlongX;
+}
+
+} // namespace
+
+// Between the grid's points, where one pass alone makes the surface (over the profile's arc,
+// between a pass and the ridge it shares with the next), the surface drawn stays within 0.005 mm
+// of the exact cut: rays anywhere in their cells against the brute-force sweep. A V-bit whose
+// tip follows an arc steeper than its edge bends its cut across the angle most. (Where a ridge
+// between passes, or a crease a corner of the path or the tool's rim leaves, crosses a cell
+// away from its rows and columns, the surface drawn cuts the corner.)
+TEST(CutSimulation, SurfaceBetweenTheGridPointsIsTheBruteForceSweep) {
+  const double Top = 16.0, Clearance = 30.0;
+  const std::string Lines = PassLines(SmallJob, Clearance);
+  const std::vector<TPlace> All = Places(SmallJob, Clearance);
+  const TTool Tools[] = {{tsFlat, 6, 90}, {tsBall, 6, 90}, {tsVee, 6, 90}, {tsVee, 4, 60}};
+  std::mt19937 Random(11);
+  for (const TTool &Tool : Tools) {
+    SCOPED_TRACE(Tool.Shape == tsFlat ? "flat" : Tool.Shape == tsBall ? "ball" : "V");
+    const TCutResult Cut = Simulate(Lines, Tool, Top, 5);
+    const TCutSurface &Surface = Cut.Surface;
+    ASSERT_FALSE(Surface.Empty());
+    std::uniform_real_distribution<double> Across(14.3, 21.7), Around(1.0, 9.0);
+    for (int Ray = 0; Ray < 40; ++Ray) {
+      const double X = Across(Random), Degrees = Around(Random);
+      const std::size_t C = static_cast<std::size_t>((X - Surface.Columns.FirstX) / Surface.Columns.StepX);
+      const std::size_t Row = static_cast<std::size_t>(Degrees / Surface.RowAngle);
+      const double U = (X - Surface.Columns.X(C)) / Surface.Columns.StepX;
+      const double V = (Degrees - Surface.RowDegrees(Row)) / Surface.RowAngle;
+      const double Brute = BruteRadius(Tool, All, Top, X, Degrees);
+      SCOPED_TRACE(testing::Message() << "X " << X << ", angle " << Degrees);
+      EXPECT_NEAR(DrawnRadius(Surface, C, U, Row, V), Brute, 0.005);
+    }
+  }
+}
+
 // ---- The lines as a controller reads them ------------------------------------------------
 
 namespace {

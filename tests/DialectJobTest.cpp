@@ -9,13 +9,10 @@
 #include <vector>
 
 #include "generator/JobSummary.h"
-#include "generator/Scaling.h"
-#include "reader/LineScanner.h"
-#include "reader/ReaderState.h"
 #include "run/ConversionRun.h"
-#include "base/InputLines.h"
 #include "run/InputPreview.h"
 #include "base/TextNumbers.h"
+#include "support/ReadText.h"
 #include "support/TestSupport.h"
 
 using namespace tornaline;
@@ -24,21 +21,6 @@ using namespace tornaline::test;
 namespace {
 
 std::string Fixture(const std::string &Name) { return ReadFile(std::string(TORNALINE_FIXTURES) + "/" + Name); }
-
-// The items as a run has them: read, then scaled where the fragment scales.
-TParsedProgram ReadText(const std::string &Text, TReading Reading = rdExact) {
-  TScratchFolder Folder;
-  WriteFile(Folder.Path("in.nc"), Text);
-  TInputLines Lines;
-  LoadLines(Folder.Path("in.nc"), Lines);
-  TParsedProgram Program;
-  TProblemList Problems;
-  TReaderState State;
-  TRecordingWindow Window;
-  ReadProgram(Lines, Program, Problems, State, Window, Reading);
-  ApplyScaling(Program);
-  return Program;
-}
 
 struct TSizeCase {
   const char *Fixture;

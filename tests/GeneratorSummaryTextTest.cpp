@@ -2,6 +2,7 @@
 // has no feed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "generator/JobSummary.h"
@@ -40,6 +41,11 @@ TEST(SummaryText, PassesAnglesSizeAndTimeInWordsAndRoundFigures) {
       {2, 2.5, 1000000, 999600, 3599, "2 passes, A 0 to 2.5, 1.0 million lines, 1.0 MB, about 1 h"},
       {2, 5, 9960000, 999, 0.4, "2 passes, A 0 to 5, 10 million lines, 999 bytes, less than 1 s"},
       {2, 5, 999600000, 12345678901, 3600 * 50 + 60 * 5 + 20, "2 passes, A 0 to 5, 1.0 billion lines, 12 GB, about 50 h 5 min"},
+      // A feed next to nothing: minutes beyond any count, and none a machine runs.
+      {1, 0, 29, 842, 5.9e16, "1 pass, A 0, 29 lines, 842 bytes, about 16388888888888 h 53 min"},
+      {1, 0, 29, 842, 6e16, "1 pass, A 0, 29 lines, 842 bytes, more than a billion years"},
+      {1, 0, 29, 842, 1e45, "1 pass, A 0, 29 lines, 842 bytes, more than a billion years"},
+      {1, 0, 29, 842, INFINITY, "1 pass, A 0, 29 lines, 842 bytes, more than a billion years"},
   };
   for (const TTextCase &Case : Cases) {
     SCOPED_TRACE(Case.Expected);

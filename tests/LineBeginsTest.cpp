@@ -56,6 +56,13 @@ TEST(LineBegins, EveryWalkFindsTheBreaksOfTheTable) {
       {"\r", {0, 1}},
       {std::string(15, 'x') + "\r\n" + "y", {0, 17, 19}},  // a CR LF across two blocks of 16
       {std::string(7, 'x') + "\r\n" + "y", {0, 9, 11}},    // ... and of 8
+      {std::string(63, 'x') + "\r\n" + "y", {0, 65, 67}},  // ... and of 64, a mask of four blocks
+      {std::string(63, 'x') + "\r" + "y", {0, 64, 66}},     // a lone CR that ends such a mask
+      {std::string(64, '\n'), [] {                          // a beginning at every byte of one
+         std::vector<std::uint64_t> Every;
+         for (std::uint64_t At = 0; At <= 64; ++At) Every.push_back(At);
+         return Every;
+       }()},
       {std::string(16, 'x') + "\n", {0, 17}},              // a break as the first byte of a block
       {std::string(31, 'x') + "\n", {0, 32}},              // ... and as the last
       {"\x8a\x8d\n", {0, 3}},                              // LF and CR with the top bit set are no breaks

@@ -238,12 +238,45 @@ TEST(PartMesh, LongProfileIsSampledKeepingItsGrooves) {
   EXPECT_EQ(Run.back().X, 200.0);
 }
 
+// Sampled or not, an upright move reaches its lower end, wherever it stands in its stroke: the
+// last move of a profile that plunges straight down to 2 (sampled, that end was passed over and
+// the part stood at the slope's height there).
+TEST(PartMesh, UprightMoveReachesItsLowerEnd) {
+  struct TCase {
+    const char *Name;
+    int Plunge; // after which of the cuts up the slope
+    std::size_t MaxPoints;
+  };
+  const TCase Cases[] = {
+      {"in the middle, exact", 3, 2000},
+      {"at the end, exact", 9, 2000},
+      {"in the middle, sampled", 300, 20},
+      {"at the end, sampled", 999, 20},
+  };
+  for (const TCase &Case : Cases) {
+    TParsedProgram Program;
+    const int Cuts = Case.MaxPoints > 100 ? 10 : 1000;
+    for (int I = 0; I < Cuts; ++I) {
+      Program.push_back(Motion(1, I, 10.0 + I / 100.0, I + 1, 10.0 + (I + 1) / 100.0));
+      if (I != Case.Plunge) continue;
+      Program.push_back(Motion(1, I + 1, 10.0 + (I + 1) / 100.0, I + 1, 2.0));
+      if (I + 1 < Cuts) Program.push_back(Motion(1, I + 1, 2.0, I + 1, 10.0 + (I + 1) / 100.0));
+    }
+    double Least = INFINITY;
+    for (const std::vector<TPartPoint> &Run : PartMeridian(PreviewShape(Program), Case.MaxPoints))
+      for (const TPartPoint &Point : Run) Least = std::min(Least, Point.R);
+    EXPECT_EQ(Least, 2.0) << Case.Name;
+  }
+}
+
 // More ends than are kept, from -1.7e308 to 1.7e308: the X range itself overflows a double,
 // and an X's column was no number, cast to an index (undefined: the sanitized suite stops).
 TEST(PartMesh, ProfileWiderThanADoubleIsSampledToo) {
-  TParsedProgram Program{Motion(1, -1.7e308, 5, -1.7e308, 6)};
-  for (int I = 0; I < 3000; ++I)
-    Program.push_back(Motion(1, -1.7e308 + I * (1.7e308 / 1500), 6, -1.7e308 + (I + 1) * (1.7e308 / 1500), 1 + I % 7));
+  // From -1.7e308 to 1.7e308 in earnest: I x (1.7e308 / 1500) alone overflows to infinity
+  // from I = 1587 on, and the ends beyond it were no numbers at all.
+  const auto X = [](int I) { return 1.7e308 * (I / 1500.0 - 1.0); };
+  TParsedProgram Program{Motion(1, X(0), 5, X(0), 6)};
+  for (int I = 0; I < 3000; ++I) Program.push_back(Motion(1, X(I), 6, X(I + 1), 1 + I % 7));
   const TPartMesh Mesh = PartMesh(PreviewShape(Program), {});
   for (const std::vector<TPartPoint> &Run : Mesh.Meridian)
     for (const TPartPoint &Point : Run) EXPECT_GE(Point.R, 0.0);

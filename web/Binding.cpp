@@ -80,6 +80,7 @@ TRunFields FieldsOf(const val &Given) {
   TRunFields Fields;
   Fields.ReversedChoice = "tick Reversed"; // the page's check box, as the window's
   Fields.OutlineChoice = "tick \"The fragment draws the part's outline\"";
+  Fields.ReadingChoice = {"", "tick \"Read as CAM output\"", "untick \"Read as CAM output\""};
   for (const TTextField &Field : TextFields)
     if (Given.hasOwnProperty(Field.Key)) Fields.*Field.Member = Given[Field.Key].as<std::string>();
   for (const TChoiceField &Field : ChoiceFields)
@@ -368,7 +369,7 @@ val CutMeshOf(val Given) {
   val Result = val::object();
   const TPageCut Page = PageCutOf(Fields);
   const std::optional<TJobCut> &Cut = Page.Cut;
-  const TCutMesh Mesh = Cut ? CutMesh(Cut->Cut.Surface, Cut->Part, Page.StepAngle) : TCutMesh();
+  const TCutMesh Mesh = Cut ? CutMesh(Cut->Cut.Surface, Cut->Part, Page.StepAngle, Cut->Span) : TCutMesh();
   Result.set("hasProfile", Page.HasProfile);
   Result.set("missing", Mesh.Empty() ? (Page.Why.empty() ? std::string("noCut") : Page.Why) : std::string());
   Result.set("closed", true);

@@ -5,6 +5,8 @@
 #
 #   bench/generator/run.sh [TORNALINE_CLI]        (default: build/tornaline-cli)
 #   REPS=21 BATCH=7 bench/generator/run.sh build/tornaline-cli   (REPS / BATCH turns of BATCH runs each)
+#   OPTIONS="--tool ball --tool-diameter 6" bench/generator/run.sh   (a job that simulates its cut too:
+#   its figures are quoted, the targets are those of the plain job)
 #
 # Targets: median conversion time at most 1.3 times the median copy time; peak memory at
 # 720 passes (--step-angle 0.5) within 10% of that at 72 passes. Exit 0 when both are met,
@@ -13,6 +15,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cli=$(realpath "${1:-$here/../../build/tornaline-cli}")
 reps=${REPS:-21}
+options=${OPTIONS:-}
 lines=${LINES_IN_FRAGMENT:-100000}
 [ -x "$cli" ] || { echo "no tornaline-cli at $cli (build it first)" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "/usr/bin/time is missing (Debian package time)" >&2; exit 1; }
@@ -32,7 +35,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # The clock is read straight from $EPOCHREALTIME: a $(...) would time a subshell too.
 convert() {
   rm -f out.nc; sync
-  local t0=$EPOCHREALTIME; "$cli" --header F300 --clearance 20 fragment.nc out.nc; local t1=$EPOCHREALTIME
+  local t0=$EPOCHREALTIME; "$cli" --header F300 --clearance 20 $options fragment.nc out.nc > /dev/null; local t1=$EPOCHREALTIME
   echo $((${t1/./} - ${t0/./}))
 }
 copy() {
@@ -59,7 +62,7 @@ ratio=$(awk -v a="$convert_ms" -v b="$copy_ms" 'BEGIN { printf "%.2f", a / b }')
 # on some virtual machines a fault costs several microseconds, a large share of a run.
 peak() {
   rm -f peak.nc; sync
-  /usr/bin/time -f "%M %R" -o peak.kb "$cli" --header F300 --clearance 20 --step-angle "$1" fragment.nc peak.nc
+  /usr/bin/time -f "%M %R" -o peak.kb "$cli" --header F300 --clearance 20 $options --step-angle "$1" fragment.nc peak.nc > /dev/null
   cut -d' ' -f1 peak.kb
   cut -d' ' -f2 peak.kb >> faults.$1
 }
@@ -69,7 +72,7 @@ faults72=$(median < faults.5)
 growth=$(awk -v a="$peak72" -v b="$peak720" 'BEGIN { printf "%.1f", (b - a) * 100 / a }')
 
 echo "fragment:    $lines lines; output $output_lines lines, $size bytes"
-echo "conversion:  median $convert_ms ms over $reps runs, in batches of $batch ($cli --header F300 fragment.nc out.nc)"
+echo "conversion:  median $convert_ms ms over $reps runs, in batches of $batch ($cli --header F300 --clearance 20 $options fragment.nc out.nc)"
 echo "cp:          median $copy_ms ms over $reps runs, in batches of $batch (cp out.nc copy.nc)"
 echo "ratio:       $ratio (target at most 1.3)"
 echo "peak memory: $peak72 KB at 72 passes, $peak720 KB at 720 passes: $growth% (target within 10%)"

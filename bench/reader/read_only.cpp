@@ -1,45 +1,61 @@
-// Reads a G-code file with the reader alone and prints what the benchmark reports beside the
-// whole-process timings: lines, items, the bytes the items need, and the reading time, once
-// into fresh memory and once more into the memory the first reading left (no page faults).
-//   read_only FILE
+// Reads a G-code file with the reader alone, the input check looking on as it does in every
+// exact reading of a run, and prints what the benchmark reports beside the whole-process
+// timings: lines, items, findings, the bytes the items need, and the reading time, once into
+// fresh memory and once more into the memory the first reading left (no page faults), with
+// the check and without it.
+//   read_only FILE          the figures
+//   read_only --once FILE   loads and reads once with the check, as a whole process to time
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "reader/LineScanner.h"
 #include "base/InputLines.h"
 
-int main(int argc, char **argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: read_only FILE\n");
-    return 1;
-  }
-  using namespace tornaline;
-  TInputLines Lines;
-  LoadLines(argv[1], Lines);
-  TParsedProgram Program;
+namespace {
+
+using namespace tornaline;
+
+// One reading into Program (cleared first), with the check's findings or without; seconds.
+double Read(const TInputLines &Lines, TParsedProgram &Program, TFindings *Findings) {
+  Program.clear();
   TProblemList Problems;
   TReaderState State;
-  tornaline::TSilentWindow Window;
-  auto Start = std::chrono::steady_clock::now();
-  ReadProgram(Lines, Program, Problems, State, Window);
-  const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+  TSilentWindow Window;
+  const auto Start = std::chrono::steady_clock::now();
+  if (Findings) ReadProgram(Lines, Program, Problems, State, Window, *Findings);
+  else ReadProgram(Lines, Program, Problems, State, Window);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
 
-  TParsedProgram Again;
-  Again.reserve(Program.capacity());
-  Again.resize(Program.size()); // touches the pages
-  Again.clear();
-  TProblemList MoreProblems;
-  TReaderState FreshState;
-  Start = std::chrono::steady_clock::now();
-  ReadProgram(Lines, Again, MoreProblems, FreshState, Window);
-  const double WarmSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+} // namespace
+
+int main(int argc, char **argv) {
+  const bool Once = argc == 3 && std::strcmp(argv[1], "--once") == 0;
+  if (argc != 2 && !Once) {
+    std::fprintf(stderr, "usage: read_only [--once] FILE\n");
+    return 1;
+  }
+  TInputLines Lines;
+  LoadLines(argv[argc - 1], Lines);
+  TParsedProgram Program;
+  TFindings Findings;
+  const double Seconds = Read(Lines, Program, &Findings);
+  if (Once) {
+    std::printf("lines %zu\nitems %zu\nfindings %zu\n", Lines.Count(), Program.size(), Findings.size());
+    return 0;
+  }
+  TFindings Again;
+  const double WarmSeconds = Read(Lines, Program, &Again);
+  const double PlainSeconds = Read(Lines, Program, nullptr);
 
   // Comment texts longer than the string's own buffer live on the heap.
   std::size_t TextBytes = 0;
   for (const auto &Item : Program)
     if (Item.Text.capacity() > 15) TextBytes += Item.Text.capacity() + 1;
-  std::printf("lines %zu\nitems %zu\nitem_size %zu\nitem_bytes %zu\ntext_bytes %zu\nread_seconds %.6f\nwarm_read_seconds %.6f\n",
-              Lines.Count(), Program.size(), sizeof(TGCodeDefinition), Program.size() * sizeof(TGCodeDefinition),
-              TextBytes, Seconds, WarmSeconds);
+  std::printf("lines %zu\nitems %zu\nfindings %zu\nitem_size %zu\nitem_bytes %zu\ntext_bytes %zu\n"
+              "read_seconds %.6f\nwarm_read_seconds %.6f\nwarm_plain_read_seconds %.6f\n",
+              Lines.Count(), Program.size(), Findings.size(), sizeof(TGCodeDefinition),
+              Program.size() * sizeof(TGCodeDefinition), TextBytes, Seconds, WarmSeconds, PlainSeconds);
   return 0;
 }

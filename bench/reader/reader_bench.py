@@ -3,9 +3,11 @@
 
 Side by side, as whole processes, in one run (each in a batch of --repeat runs after one
 uncounted run; best and median):
-  - tornaline-cli --total-angle 0.0001 --step-angle 1 --clearance 10000 FILE OUT
-    (loads and reads the file with the input check, writes one pass)
   - node parse_with_gcode_parser.js FILE     (cncjs's gcode-parser, parseFileSync)
+  - read_only --once FILE                    (loads and reads the file with the input check,
+                                              as every exact reading of a run does)
+  - tornaline-cli --total-angle 0.0001 --step-angle 1 --clearance 10000 FILE OUT
+    (the same reading, then the smallest job a run writes: one pass, checked and written)
 and, in process, the reader alone (read_only.cpp) on the same lines and on the same words
 run together into one line, to show that a long line reads in linear time.
 
@@ -18,6 +20,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -29,15 +32,14 @@ def run(cmd, **kw):
 
 
 def timed(cmd, env=None):
-    """Runs cmd under /usr/bin/time -v: (wall seconds, peak RSS in kB, stdout, minor page faults)."""
+    """Runs cmd under /usr/bin/time -v: (wall seconds, peak RSS in kB, stdout, minor page faults).
+    The wall time is taken here, to the microsecond (time's own is in hundredths)."""
     full_env = dict(os.environ, **(env or {}))
+    start = time.perf_counter()
     result = subprocess.run(["/usr/bin/time", "-v"] + cmd, capture_output=True, text=True, env=full_env)
+    seconds = time.perf_counter() - start
     if result.returncode not in (0, 2):
         sys.exit("failed: %s\n%s" % (" ".join(cmd), result.stderr[-2000:]))
-    wall = re.search(r"Elapsed \(wall clock\) time \(h:mm:ss or m:ss\): (\S+)", result.stderr).group(1)
-    seconds = 0.0
-    for part in wall.split(":"):
-        seconds = seconds * 60 + float(part)
     rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", result.stderr).group(1))
     faults = int(re.search(r"Minor \(reclaiming a frame\) page faults: (\d+)", result.stderr).group(1))
     return seconds, rss, result.stdout, faults
@@ -74,7 +76,9 @@ def main():
         run([sys.executable, os.path.join(HERE, "make_profile.py"), one_line, str(args.lines), "--one-line"])
 
     read_only = os.path.join(WORK, "read_only")
-    run(["g++", "-O2", "-std=c++20", "-I", ROOT, os.path.join(HERE, "read_only.cpp")] + engine + ["-o", read_only])
+    # Built as tornaline-cli is, its C++ runtime linked in.
+    run(["g++", "-O2", "-std=c++20", "-I", ROOT, os.path.join(HERE, "read_only.cpp")] + engine +
+        ["-static-libstdc++", "-static-libgcc", "-o", read_only])
 
     # Each command in a batch of its own, after one run that is not counted: on virtual
     # machines that hand freed memory back to the host, the process that follows a large one
@@ -91,16 +95,23 @@ def main():
     def theirs_once():
         return timed(["node", os.path.join(HERE, "parse_with_gcode_parser.js"), profile])
 
+    def reading_once():
+        return timed([read_only, "--once", profile])
+
     batches = {}
-    for name, once in (("theirs", theirs_once), ("ours", ours_once)):
+    for name, once in (("theirs", theirs_once), ("reading", reading_once), ("ours", ours_once)):
         once()
         batches[name] = [once() for _ in range(args.repeat)]
     os.remove(output)
-    ours, theirs = batches["ours"], batches["theirs"]
-    our_time, our_rss, _, our_faults = min(ours)
-    their_time, their_rss, their_out, their_faults = min(theirs)
-    our_median = sorted(r[0] for r in ours)[len(ours) // 2]
-    their_median = sorted(r[0] for r in theirs)[len(theirs) // 2]
+
+    def best_and_median(name):
+        runs = batches[name]
+        best = min(runs)
+        return best, sorted(r[0] for r in runs)[len(runs) // 2]
+
+    (our_time, our_rss, _, our_faults), our_median = best_and_median("ours")
+    (read_time, read_rss, _, read_faults), read_median = best_and_median("reading")
+    (their_time, their_rss, their_out, their_faults), their_median = best_and_median("theirs")
 
     lines = read_only_figures(read_only, profile)
     long_line = min((read_only_figures(read_only, one_line) for _ in range(args.repeat)),
@@ -113,12 +124,15 @@ def main():
     print("file: %s (%d lines, %.1f MB)" % (profile, count, os.path.getsize(profile) / 1e6))
     print("gcode-parser returned %s lines" % their_out.strip())
     print()
-    print("%-40s %9s %9s %14s %12s %12s" % ("whole process, %d runs in a row" % args.repeat, "best s", "median s",
+    print("%-44s %9s %9s %14s %12s %12s" % ("whole process, %d runs in a row" % args.repeat, "best s", "median s",
                                             "lines/s (best)", "peak RSS MB", "page faults"))
-    print("%-40s %9.3f %9.3f %14.0f %12.1f %12d" % ("tornaline-cli, one pass", our_time, our_median,
-                                                    count / our_time, our_rss * 1024 / 1e6, our_faults))
-    print("%-40s %9.3f %9.3f %14.0f %12.1f %12d" % ("node + gcode-parser (parseFileSync)", their_time, their_median,
-                                                    count / their_time, their_rss * 1024 / 1e6, their_faults))
+    rows = (("reading with the input check (read_only)", read_time, read_median, read_rss, read_faults),
+            ("tornaline-cli, one pass", our_time, our_median, our_rss, our_faults),
+            ("node + gcode-parser (parseFileSync)", their_time, their_median, their_rss, their_faults))
+    for label, best, median, rss, faults in rows:
+        print("%-44s %9.3f %9.3f %14.0f %12.1f %12d" % (label, best, median, count / best, rss * 1024 / 1e6, faults))
+    print("ratio (gcode-parser time / reading time): %.1f best to best, %.1f median to median"
+          % (their_time / read_time, their_median / read_median))
     print("ratio (gcode-parser time / tornaline-cli time): %.1f best to best, %.1f median to median"
           % (their_time / our_time, their_median / our_median))
     print()
@@ -127,12 +141,13 @@ def main():
     input_mb = os.path.getsize(profile) / 1e6
     print("peak RSS beyond the items and the input text (%.1f MB): %.1f MB (line index, program, libraries)"
           % (items_mb + input_mb, our_rss * 1024 / 1e6 - items_mb - input_mb))
-    print("reader alone, %d short lines: %.3f s (%.0f lines/s); into memory already faulted in: %.3f s (%.0f lines/s)"
+    print("reader alone, %d short lines, with the input check: %.3f s (%.0f lines/s); into memory already faulted in: "
+          "%.3f s (%.0f lines/s); without the check: %.3f s"
           % (count, short_lines["read_seconds"], count / short_lines["read_seconds"],
-             short_lines["warm_read_seconds"], count / short_lines["warm_read_seconds"]))
+             short_lines["warm_read_seconds"], count / short_lines["warm_read_seconds"],
+             short_lines["warm_plain_read_seconds"]))
     print("reader alone, the same words on one line: %.3f s; into memory already faulted in: %.3f s (%d items)" % (
         long_line["read_seconds"], long_line["warm_read_seconds"], long_line["items"]))
-
 
 if __name__ == "__main__":
     main()

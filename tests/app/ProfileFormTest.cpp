@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "FormTestSupport.h"
+#include "OpenForm.h"
 #include "app/FileDialog.h"
 #include "app/HelpWindow.h"
 #include "app/PreviewPanel.h"
@@ -96,29 +97,23 @@ bool AllInputsEnabled(const TProfileForm &Form) {
 
 } // namespace
 
-class ProfileFormTest : public QObject {
+class ProfileFormTest : public QObject, protected TOpenForm {
   Q_OBJECT
 
-  QTemporaryDir Scratch;
-  std::unique_ptr<TStubDialogs> Dialogs;
-  std::unique_ptr<TProfileForm> Form;
-
-  QString InScratch(const QString &Name) const { return Scratch.filePath(Name); }
+  // Clicks a Browse button with the paths and the dialogs' folders as an earlier choice left
+  // them, the dialog answering Chosen (empty: cancelled).
+  void ClickBrowse(QPushButton *Button, const QString &Chosen) {
+    Form->Edit1->setText("/old/in.nc");
+    Form->Edit2->setText("/old/out.nc");
+    Form->OpenDialog1->Setup.InitialDir = "/old/open";
+    Form->SaveDialog1->Setup.InitialDir = "/old/save";
+    Dialogs->Answers = {Chosen.isEmpty() ? std::nullopt : std::optional(Chosen)};
+    QTest::mouseClick(Button, Qt::LeftButton);
+  }
 
 private slots:
-  void init() {
-    QVERIFY(Scratch.isValid());
-    Dialogs = std::make_unique<TStubDialogs>();
-    Form = std::make_unique<TProfileForm>(TProgramPlaces{Scratch.path(), InScratch("Data.ini")});
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-  }
-
-  void cleanup() {
-    Form.reset();
-    Dialogs.reset();
-    for (const QString &Name : QDir(Scratch.path()).entryList(QDir::Files)) QFile::remove(InScratch(Name));
-  }
+  void init() { OpenForm(); }
+  void cleanup() { CloseForm(); }
 
   void Components_data() {
     QTest::addColumn<QString>("ClassName");
@@ -615,12 +610,7 @@ private slots:
     QFETCH(QString, Edit2);
     QFETCH(QString, OpenFolder);
     QFETCH(QString, SaveFolder);
-    Form->Edit1->setText("/old/in.nc");
-    Form->Edit2->setText("/old/out.nc");
-    Form->OpenDialog1->Setup.InitialDir = "/old/open";
-    Form->SaveDialog1->Setup.InitialDir = "/old/save";
-    Dialogs->Answers = {Chosen.isEmpty() ? std::nullopt : std::optional(Chosen)};
-    QTest::mouseClick(Form->OriginalGCodeButton, Qt::LeftButton);
+    ClickBrowse(Form->OriginalGCodeButton, Chosen);
 
     QCOMPARE(Dialogs->Setups.size(), std::size_t(1));
     QCOMPARE(Dialogs->Setups[0].Title, QStringLiteral("G Code Fragment to Profile"));
@@ -645,12 +635,7 @@ private slots:
     QFETCH(QString, Chosen);
     QFETCH(QString, Edit2);
     QFETCH(QString, SaveFolder);
-    Form->Edit1->setText("/old/in.nc");
-    Form->Edit2->setText("/old/out.nc");
-    Form->OpenDialog1->Setup.InitialDir = "/old/open";
-    Form->SaveDialog1->Setup.InitialDir = "/old/save";
-    Dialogs->Answers = {Chosen.isEmpty() ? std::nullopt : std::optional(Chosen)};
-    QTest::mouseClick(Form->NewGCodeButton, Qt::LeftButton);
+    ClickBrowse(Form->NewGCodeButton, Chosen);
 
     QCOMPARE(Dialogs->Setups.size(), std::size_t(1));
     QCOMPARE(Dialogs->Setups[0].Title, QStringLiteral("G Code Output Filename"));

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "FormTestSupport.h"
+#include "OpenForm.h"
 #include "app/PreviewPanel.h"
 #include "app/Profile.h"
 #include "app/ProfilePreview.h"
@@ -73,29 +74,12 @@ void Shrink(QWidget &Window, bool Narrow, bool Low) {
 
 } // namespace
 
-class WindowLayoutTest : public QObject {
+class WindowLayoutTest : public QObject, protected TOpenForm {
   Q_OBJECT
 
-  QTemporaryDir Scratch;
-  std::unique_ptr<TStubDialogs> Dialogs;
-  std::unique_ptr<TProfileForm> Form;
-
-  QString InScratch(const QString &Name) const { return Scratch.filePath(Name); }
-
 private slots:
-  void init() {
-    QVERIFY(Scratch.isValid());
-    Dialogs = std::make_unique<TStubDialogs>();
-    Form = std::make_unique<TProfileForm>(TProgramPlaces{Scratch.path(), InScratch("Data.ini")});
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-  }
-
-  void cleanup() {
-    Form.reset();
-    Dialogs.reset();
-    for (const QString &Name : QDir(Scratch.path()).entryList(QDir::Files)) QFile::remove(InScratch(Name));
-  }
+  void init() { OpenForm(); }
+  void cleanup() { CloseForm(); }
 
   void NoCaptionIsCut_data() {
     QTest::addColumn<bool>("Note");     // the stock's note on the step angle shown

@@ -19,6 +19,7 @@
 #include "shape/PartMesh.h"
 #include "shape/PreviewGeometry.h"
 #include "generator/PreviewStock.h"
+#include "generator/JobSummary.h"
 #include "base/Findings.h"
 #include "base/RunError.h"
 #include "base/WindowOperations.h"
@@ -62,10 +63,13 @@ void ChooseAngles(TFuzzRun &Run, std::uint8_t Byte) {
   struct TAngles {
     const char *Total, *Step;
   };
-  // The first rows are the common jobs; then the refusals: none, below 0, no step, too many passes.
+  // The first rows are the common jobs; then the refusals: below 0, none, no step, no number.
+  // (A step that gives more than a million passes is refused after a million additions, some
+  // 20 ms under the sanitizers, a fifth of the fuzzer's time for one row: the tests of the
+  // fields have it.)
   const TAngles Angles[] = {{"15", "5"},   {"360", "120"}, {"0.0001", "1"}, {"10", "10"},   {"90", "30"},
                             {"720", "90"}, {"20", "7"},    {"45", "45.5"},  {"15", "-5"},   {"-15", "5"},
-                            {"", ""},      {"15", "0"},    {"15", "abc"},   {"1e400", "5"}, {"360", "0.0000001"},
+                            {"", ""},      {"15", "0"},    {"15", "abc"},   {"1e400", "5"}, {"30", "7.5"},
                             {"0", "5"}};
   Run.Fields.TotalAngleText = Pick(Angles, Byte).Total;
   Run.Fields.StepAngleText = Pick(Angles, Byte).Step;
@@ -85,17 +89,22 @@ void ChooseHeaderAndFooter(TFuzzRun &Run, std::uint8_t Byte) {
 }
 
 void ChooseStockDiameter(TFuzzRun &Run, std::uint8_t Byte) {
-  const char *Diameters[] = {"", "", "40", "20", "200", "0", "-5", "1e14", "0.001", "abc", "10000"};
+  // A few layers at most: a stock of 200 or 10000 gives dozens to thousands of layers, each
+  // formatted and checked, some 20 ms a run under the sanitizers; one of 1e14 is refused.
+  const char *Diameters[] = {"", "", "40", "20", "0", "-5", "1e14", "0.001", "abc"};
   Run.Fields.StockDiameterText = Pick(Diameters, Byte);
 }
 
 void ChooseRoughingDepth(TFuzzRun &Run, std::uint8_t Byte) {
-  const char *Depths[] = {"", "", "0", "5", "7.5", "-1", "abc", "0.00000001", "100"};
+  // (A depth whose layers give more than a million passes is refused after counting them,
+  // as slow a run for a fuzzer: the refusals' table of the input check's tests has it.)
+  const char *Depths[] = {"", "", "0", "5", "7.5", "-1", "abc", "100"};
   Run.Fields.RoughingDepthText = Pick(Depths, Byte);
 }
 
 void ChooseStepover(TFuzzRun &Run, std::uint8_t Byte) {
-  const char *Stepovers[] = {"", "", "", "20", "5", "-2", "0.000000001", "abc"};
+  // (A stepover that gives more than a million passes, as the step angle's: the fields' tests.)
+  const char *Stepovers[] = {"", "", "", "20", "5", "-2", "1000", "abc"};
   Run.Fields.StepoverText = Pick(Stepovers, Byte);
 }
 
@@ -193,9 +202,10 @@ void ExpectTheRunThePreviewSaid(const TFuzzRun &Run, const TRunResult &Result, c
   ExpectOnlyNumbers(Output);
 }
 
-// The preview's drawing as the page and the window make it, then the part.
+// The preview's line, drawing and part as the page and the window make them.
 void DrawThePreview(const TFuzzRun &Run, const TInputPreview &Preview) {
   const TJobSettings Settings = JobOfFields(Run.Fields).Settings;
+  if (!Preview.Refusal && SummaryText(Preview.Summary).empty()) Fail("a summary without a word");
   const TPreviewShape Shape = PreviewShape(Preview.Program);
   for (const TPreviewStroke &Stroke : Shape.Strokes)
     if (!(Stroke.Begin < Stroke.End && Stroke.End <= Shape.Points.size())) Fail("a stroke outside the points");
