@@ -34,7 +34,10 @@ TOutputCount::TBlock &TOutputCount::BlockOf(std::string_view Text) {
     if (Block.Data == Text.data() && Block.Size == Text.size()) return Block;
   TBlock &Block = Recent[Older];
   Older = 1 - Older;
-  Block = {Text.data(), Text.size(), LineBreaks(Text)};
+  Block = TBlock{};
+  Block.Data = Text.data();
+  Block.Size = Text.size();
+  Block.Lines = LineBreaks(Text);
   return Block;
 }
 

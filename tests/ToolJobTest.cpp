@@ -134,7 +134,9 @@ TEST(ToolJob, RefusesBadToolFields) {
     if (!Case.Refusal.empty()) continue;
     EXPECT_EQ(Job.Settings.Tool.Shape, Case.Shape) << Case.Why;
     EXPECT_EQ(Job.Settings.Outline, Case.Outline) << Case.Why;
-    if (Case.Shape == tsVee) EXPECT_EQ(Job.Settings.Tool.Angle, Case.AngleText.empty() ? 90.0 : 60.0) << Case.Why;
+    if (Case.Shape == tsVee) {
+      EXPECT_EQ(Job.Settings.Tool.Angle, Case.AngleText.empty() ? 90.0 : 60.0) << Case.Why;
+    }
   }
 }
 
