@@ -142,7 +142,12 @@ bool SameInput(const TPartInput &A, const TPartInput &B) {
 TPartInput PartInputOf(const TPreviewSource &Source, const TRunFields &Fields) {
   const TJobSettings Settings = JobOfFields(Fields).Settings;
   const bool Read = Source.Status == psRead;
-  return {Read ? Source.Shape : nullptr, Settings.TotalAngle, Settings.StepAngle, Read ? Source.Spiral : nullptr};
+  return {Read ? Source.Shape : nullptr, Settings.TotalAngle, Settings.StepAngle, Read ? Source.Spiral : nullptr,
+          Read ? &Source.Input : nullptr, Source.Summaries, Fields};
+}
+
+QString CutScaleText(double Scale) {
+  return QStringLiteral("0 to ") + QString::number(Scale, 'g', 6) + QStringLiteral(" mm");
 }
 
 TPartView::TPartView(QWidget *Parent) : QWidget(Parent) {
@@ -169,6 +174,50 @@ void TPartView::Follow() {
   Built = Shown.Shape ? PartMesh(*Shown.Shape, {Shown.TotalAngle, Shown.StepAngle, StockRadius}) : TPartMesh();
 }
 
+void TPartView::SetLook(TPartLook Look) {
+  if (Look == Looked) return;
+  Looked = Look;
+  update();
+}
+
+const TJobCut *TPartView::FollowCut() {
+  const TPartInput Now = Input();
+  if (CutStale || Now.Read != CutShownFor.Read || Now.Summaries != CutShownFor.Summaries) {
+    CutShownFor = Now;
+    CutStale = false;
+    // The passes' step, as the scallop field may have set it: the mesh keeps the rows of the
+    // passes and of the ridges between them.
+    CutJob = Now.Read ? PreviewJob(Now.Fields, *Now.Read).Settings : TJobSettings();
+    CutDone = Now.Read && CutJob.Tool.Shape != tsNone && !Now.Read->Refusal ? &Now.Read->Cut : nullptr;
+    CutBuilt = CutDone ? CutMesh(CutDone->Cut.Surface, CutDone->Part, CutJob.StepAngle, CutDone->Span) : TCutMesh();
+  }
+  return CutDone && !CutBuilt.Empty() ? CutDone : nullptr;
+}
+
+TPartView::TCutAbsence TPartView::CutAbsence() const {
+  const TPartInput &For = CutShownFor;
+  if (!For.Read || !For.Shape || For.Shape->Points.empty()) return caNoPart;
+  if (CutJob.Tool.Shape == tsNone) return caNoTool;
+  if (For.Read->Refusal) return caRefused;
+  return CutBuilt.Empty() ? caNoCut : caNone;
+}
+
+QString TPartView::CutMissing() const {
+  switch (CutAbsence()) {
+  case caNone: break;
+  case caNoPart: return QStringLiteral("No part to draw");
+  case caNoTool:
+    return QStringLiteral("No cut to show without a tool: choose the tool's shape and diameter to see the part as the "
+                          "passes cut it.");
+  case caRefused: {
+    const std::string &Refusal = *CutShownFor.Read->Refusal;
+    return QStringLiteral("No cut to show: ") + QString::fromStdString(Refusal.substr(0, Refusal.find("\n\n")));
+  }
+  case caNoCut: return QStringLiteral("No cut to show: the passes cut nothing from the stock.");
+  }
+  return QString();
+}
+
 void TPartView::SetTurn(const TPartTurn &Turn) {
   Viewed = Turn;
   update();
@@ -180,7 +229,15 @@ void TPartView::paintEvent(QPaintEvent *) {
   Follow();
   QPainter Painter(this);
   Painter.fillRect(rect(), palette().base());
-  if (Built.Missing == pmNone) DrawPart(Painter);
+  if (Looked == plCut) {
+    if (FollowCut()) {
+      DrawCut(Painter);
+      DrawLegend(Painter);
+    } else {
+      Painter.setPen(palette().placeholderText().color());
+      Painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, CutMissing());
+    }
+  } else if (Built.Missing == pmNone) DrawPart(Painter);
   else {
     Painter.setPen(palette().placeholderText().color());
     Painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
@@ -297,6 +354,106 @@ void TPartView::DrawPart(QPainter &Painter) {
       Painter.setBrush(PreviewStartColour);
       Painter.drawPolygon(QPolygonF{Tip, Tip - Way * 9.0 + Side * 4.5, Tip - Way * 9.0 - Side * 4.5});
     }
+  }
+}
+
+namespace {
+
+// The fills of the cut's faces: a colour level and a shade, made once.
+const QBrush &CutBrush(int Level, const TVector &Normal) {
+  constexpr int Bases = 2 * CutLevels + 2; // the levels from -CutLevels to CutLevels, and no part
+  static const std::vector<QBrush> Brushes = [] {
+    std::vector<QBrush> Made;
+    Made.reserve(static_cast<std::size_t>(Bases) * DiffuseLevels * ShineLevels);
+    for (int Base = 0; Base < Bases; ++Base) {
+      const auto Colour = CutLevelColour(Base == Bases - 1 ? CutNoPart : Base - CutLevels);
+      for (int Diffuse = 0; Diffuse < DiffuseLevels; ++Diffuse)
+        for (int Shine = 0; Shine < ShineLevels; ++Shine) {
+          const double Lit = 0.45 + 0.55 * Diffuse / (DiffuseLevels - 1.0);
+          const double Glow = 255.0 * ShineMost * Shine / (ShineLevels - 1.0);
+          const auto Channel = [&](int Value) { return std::clamp(static_cast<int>(Value * Lit + Glow), 0, 255); };
+          Made.emplace_back(QColor(Channel(Colour[0]), Channel(Colour[1]), Channel(Colour[2])));
+        }
+    }
+    return Made;
+  }();
+  const int Base = Level == CutNoPart ? Bases - 1 : std::clamp(Level, -CutLevels, CutLevels) + CutLevels;
+  const double Diffuse = std::max(0.0, (Dot(Normal, Light) + 0.35) / 1.35);
+  const double Shine = std::pow(std::max(0.0, Dot(Normal, Highlight)), 24.0);
+  const int D = static_cast<int>(std::lround(std::min(Diffuse, 1.0) * (DiffuseLevels - 1)));
+  const int S = static_cast<int>(std::lround(std::min(Shine, 1.0) * (ShineLevels - 1)));
+  return Brushes[(static_cast<std::size_t>(Base) * DiffuseLevels + D) * ShineLevels + S];
+}
+
+QColor ColourOf(int Level) {
+  const auto Colour = CutLevelColour(Level);
+  return QColor(Colour[0], Colour[1], Colour[2]);
+}
+
+} // namespace
+
+void TPartView::DrawCut(QPainter &Painter) {
+  const TCutMesh &Mesh = CutBuilt;
+  const TRotation Rotation = RotationOf(Viewed);
+  const double CentreX = (Mesh.MinX + Mesh.MaxX) / 2.0;
+  const double Reach = std::max(std::hypot((Mesh.MaxX - Mesh.MinX) / 2.0, Mesh.MaxR), 1e-9);
+  const double Scale = Viewed.Zoom * std::max(std::min(width(), height()) / 2.0 - Margin, 1.0) / Reach;
+  const double MidX = width() / 2.0, MidY = height() / 2.0;
+  const std::size_t VertexCount = Mesh.Vertices.size();
+  Screen.resize(VertexCount);
+  Depth.resize(VertexCount);
+  for (std::size_t I = 0; I < VertexCount; ++I) {
+    const auto &V = Mesh.Vertices[I];
+    const TVector View = Rotation.Of({V[0] - CentreX, V[1], V[2]});
+    Depth[I] = View.Z;
+    Screen[I] = QPointF(MidX + Scale * View.X, MidY - Scale * View.Y);
+  }
+  // The surface is closed: the faces turned away are hidden.
+  Order.clear();
+  for (std::size_t I = 0; I < Mesh.Faces.size(); ++I) {
+    const TCutFace &Face = Mesh.Faces[I];
+    if (Rotation.Of({Face.Normal[0], Face.Normal[1], Face.Normal[2]}).Z <= 0.0) continue;
+    double Sum = 0.0;
+    for (const std::uint32_t Corner : Face.Corners) Sum += Depth[Corner];
+    Order.emplace_back(Sum, static_cast<std::uint32_t>(I));
+  }
+  std::sort(Order.begin(), Order.end(), [](const auto &A, const auto &B) { return A.first < B.first; });
+  Painter.setRenderHint(QPainter::Antialiasing, false);
+  Painter.setPen(Qt::NoPen);
+  QPointF Corners[4];
+  for (const auto &[Key, Index] : Order) {
+    const TCutFace &Face = Mesh.Faces[Index];
+    for (int C = 0; C < 4; ++C) Corners[C] = Screen[Face.Corners[C]];
+    Painter.setBrush(CutBrush(FaceLevel(Mesh, Face), Rotation.Of({Face.Normal[0], Face.Normal[1], Face.Normal[2]})));
+    Painter.drawConvexPolygon(Corners, Face.Corners[2] == Face.Corners[3] ? 3 : 4);
+  }
+}
+
+// Top left, the two ramps with their scales; along the bottom, the `cut:` line.
+void TPartView::DrawLegend(QPainter &Painter) {
+  const TCutMesh &Mesh = CutBuilt;
+  Painter.setRenderHint(QPainter::Antialiasing);
+  const QFontMetrics Metrics = Painter.fontMetrics();
+  const int Bar = 90, Tall = std::max(8, Metrics.height() / 2), Gap = 6;
+  int Top = 8;
+  const auto Ramp = [&](int Sign, const QString &Caption, double Scale, double Most) {
+    QLinearGradient Fill(8, 0, 8 + Bar, 0);
+    for (int Level = 0; Level <= CutLevels; ++Level) Fill.setColorAt(Level / double(CutLevels), ColourOf(Sign * Level));
+    const QRect Box(8, Top + (Metrics.height() - Tall) / 2, Bar, Tall);
+    Painter.setPen(palette().mid().color());
+    Painter.setBrush(Fill);
+    Painter.drawRect(Box);
+    Painter.setPen(palette().text().color());
+    Painter.drawText(QPoint(8 + Bar + Gap, Top + Metrics.ascent()),
+                     Caption + QStringLiteral(": ") + (Most < CutNothing ? QStringLiteral("none") : CutScaleText(Scale)));
+    Top += Metrics.height() + 2;
+  };
+  Ramp(1, QStringLiteral("Left on the part"), Mesh.LeftScale, Mesh.Measures.MostLeft);
+  Ramp(-1, QStringLiteral("Cut into the part"), Mesh.CutScale, Mesh.Measures.DeepestCut);
+  if (CutDone && !CutDone->Line.empty()) {
+    Painter.setPen(palette().text().color());
+    Painter.drawText(rect().adjusted(8, 4, -8, -6), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
+                     QString::fromStdString(CutDone->Line));
   }
 }
 

@@ -12,6 +12,7 @@ namespace tornaline {
 namespace {
 
 void Forget(TPreviewSource &Source, TPreviewStatus Status) {
+  ++Source.Summaries;
   Source.Status = Status;
   Source.Message.clear();
   Source.Input = {};
@@ -30,6 +31,7 @@ void Forget(TPreviewSource &Source, TPreviewStatus Status) {
 void FollowJobFields(TPreviewSource &Source, const TRunFields &Fields) {
   TInputPreview &Input = Source.Input;
   SummariseInput(Input, Fields);
+  ++Source.Summaries;
   const TJobSettings Settings = PreviewJob(Fields, Input).Settings;
   Input.Findings = Source.LineFindings;
   for (TFinding &Finding : JobFindings(Input.Program, Settings, Input.Summary.Check))
@@ -80,6 +82,7 @@ bool FollowFields(TPreviewSource &Source, const TRunFields &Fields) {
     return false;
   }
   Forget(Source, psUnreadable); // the old program goes before the new one is read
+  ++Source.Summaries;
   try {
     Source.Input = Source.ReadInput(Fields);
     Source.Shape = std::make_shared<const TPreviewShape>(PreviewShape(Source.Input.Program));

@@ -29,6 +29,9 @@ struct TPreviewSource {
   TPreviewStatus Status = psNoInput;
   std::string Message;
   TInputPreview Input; // the last reading; Refusal, Summary and the job's findings follow the fields
+  // Counts the readings and the summaries worked out again (each with its simulated cut): a view
+  // that keeps what it made of them knows by it when they changed.
+  std::uint64_t Summaries = 0;
   TFindings LineFindings; // the reading's findings about lines of the file
   std::shared_ptr<const TPreviewShape> Shape = std::make_shared<const TPreviewShape>();
   std::shared_ptr<const TPreviewShape> OutlineShape; // read as the part's outline: the fragment itself

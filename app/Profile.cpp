@@ -31,6 +31,7 @@
 #include "app/FileDialog.h"
 #include "app/FormWindowOperations.h"
 #include "app/HelpWindow.h"
+#include "app/PartPanel.h"
 #include "app/PartView.h"
 #include "app/PathRules.h"
 #include "app/PreviewPanel.h"
@@ -211,11 +212,13 @@ void TProfileForm::CreateAids() {
   Stock = NewStockGroup(this);
   Tool = NewToolGroup(this);
   Preview = new TPreviewPanel([this] { return CurrentFields(); }, this);
-  PartView = new TPartView(this);
+  PartPanel = new TPartPanel(this);
+  PartView = PartPanel->View;
   PartView->Input = [this] { return PartInputOf(Preview->Source, CurrentFields()); };
+  PartPanel->CatchUp = [this] { Preview->Follow(); };
   PreviewTabs = Named(new QTabWidget(this), "PreviewTabs");
   PreviewTabs->addTab(Preview, QStringLiteral("Profile"));
-  PreviewTabs->addTab(PartView, QStringLiteral("Part"));
+  PreviewTabs->addTab(PartPanel, QStringLiteral("Part"));
 
   RecentButton = Named(new QToolButton(this), "RecentButton");
   RecentButton->setText(QStringLiteral("&Recent"));
@@ -247,7 +250,8 @@ void TProfileForm::SetUpInputHandling() {
                                CheckBox3,    Preview->FindingsButton, Stock.Edit6,  Stock.Edit7,
                                Stock.Edit8,  RecentButton,          Preview->BannerButton, ShowOutputButton,
                                Tool.ShapeCombo, Tool.DiameterEdit, Tool.AngleEdit, Tool.OutlineCheck,
-                               Stock.FinishCombo, Stock.Edit9, Tool.ScallopEdit};
+                               Stock.FinishCombo, Stock.Edit9, Tool.ScallopEdit, PartPanel->AsDrawnButton,
+                               PartPanel->AsCutButton, PartPanel->ExportStlButton};
   for (std::size_t I = 1; I < std::size(TabOrder); ++I) setTabOrder(TabOrder[I - 1], TabOrder[I]);
 }
 

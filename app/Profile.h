@@ -37,6 +37,7 @@ QString NoFolderViewerText(const QString &Folder);
 class TFileDialog;
 class THelpWindow;
 class TPartView;
+class TPartPanel;
 class TPreviewPanel;
 
 class TProfileForm : public QWidget {
@@ -78,7 +79,8 @@ public:
   TToolGroup Tool;               // "Tool": the cutter, and the fragment read as the part's outline
   TStockGroup Stock;             // "Stock (optional)": Edit6 diameter, Edit7 roughing depth, Edit8 stepover
   TPartView *PartView;    // the part the passes turn, from the preview's reading and the angle fields
-  QTabWidget *PreviewTabs; // "Profile": Preview, "Part": PartView
+  TPartPanel *PartPanel;   // the part view with its choice of the part as drawn or as cut, and the STL export
+  QTabWidget *PreviewTabs; // "Profile": Preview, "Part": PartPanel
 
   void FormCreate();
   void FormDestroy();

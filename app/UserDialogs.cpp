@@ -26,7 +26,7 @@ std::optional<QString> ChooseFileWithQt(QWidget *Owner, const TFileDialogSetup &
   } else {
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setFileMode(QFileDialog::AnyFile);
-    Dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    Dialog.setOption(QFileDialog::DontConfirmOverwrite, Setup.Kind == fdkSave);
   }
   if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return std::nullopt;
   return Dialog.selectedFiles().constFirst();

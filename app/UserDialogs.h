@@ -15,6 +15,7 @@ namespace tornaline {
 enum TFileDialogKind : std::uint8_t {
   fdkOpen, // only an existing file may be chosen
   fdkSave, // any name; no question about an existing file (the run refuses to overwrite)
+  fdkReplace, // any name; an existing file is replaced only once the user has confirmed it
 };
 
 struct TFileDialogSetup {

@@ -62,7 +62,7 @@ void ShowStage(TWindowOperations &Window, const char *Text) {
 TRunResult Refuse(TWindowOperations &Window, const std::string &Refusal) {
   Window.ShowMessageBox(Refusal, WarningCaption);
   Window.SetStatus("Conversion Aborted");
-  return {roRefused, Refusal, {}, {}};
+  return {roRefused, Refusal, {}, {}, {}};
 }
 
 } // namespace

@@ -260,7 +260,9 @@ TJobCut CutOfJob(const TParsedProgram &Program, const TParsedProgram &Outline, c
       return true;
     });
   }
+  Job.Span = Span;
   Job.Measures = MeasureCut(Job.Cut.Surface, Cut.Part, Span);
+  Job.Part = Cut.Part;
   // A tip of no known shape cuts a line, not a surface: there is nothing to measure.
   if (Job.Measures.Measured && Settings.Tool.Shape != tsNone) Job.Line = CutLine(Job.Measures, Job.Letter);
   if (Job.Cut.RapidCut) {

@@ -19,6 +19,8 @@ namespace tornaline {
 struct TJobCut {
   TCutResult Cut;         // the simulated surface, the rapids that would cut, what it cannot follow
   TCutMeasures Measures;  // the surface against the part
+  std::vector<TPartRadius> Part; // the part it is meant to become (PartOfJob), which the views colour the surface against
+  double Span = 360.0; // degrees from 0 of the angles the passes turn to: beyond, the stock is not meant to be cut
   char Letter = 'A';      // the rotary axis's letter, as the program writes it
   std::string Line;       // "cut: ..." (CutLine); empty without a tool or when no pass cuts over the part
   // The first rapid that would cut: the input line it was written for (0: a line of the

@@ -8,10 +8,6 @@ namespace tornaline {
 
 namespace {
 
-// Less than the simulation's own chords of an arc stray from it (0.0005 mm) is nothing: a tip
-// path of arcs followed exactly would otherwise show that much cut into the part.
-constexpr double Nothing = 0.001;
-
 std::string Where(double X, double Angle, char Letter) {
   return "(X " + FixedText(1, X) + ", " + std::string(1, Letter) + " " + FixedText(1, Angle) + ")";
 }
@@ -49,10 +45,10 @@ TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartRadiu
 
 std::string CutLine(const TCutMeasures &Measures, char Letter) {
   std::string Line = "cut: ";
-  Line += Measures.MostLeft < Nothing ? "nothing left on the part"
+  Line += Measures.MostLeft < CutNothing ? "nothing left on the part"
                                       : "scallops up to " + FixedText(4, Measures.MostLeft) + " mm " +
                                             Where(Measures.LeftX, Measures.LeftAngle, Letter);
-  Line += Measures.DeepestCut < Nothing ? ", nothing cut into the part"
+  Line += Measures.DeepestCut < CutNothing ? ", nothing cut into the part"
                                         : ", " + FixedText(4, Measures.DeepestCut) + " mm cut into the part " +
                                               Where(Measures.CutX, Measures.CutAngle, Letter);
   return Line;

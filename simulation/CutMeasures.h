@@ -8,6 +8,10 @@
 
 namespace tornaline {
 
+// Less than the simulation's own chords of an arc stray from it (0.0005 mm) is nothing: a tip
+// path of arcs followed exactly would otherwise show that much cut into the part, mm.
+constexpr double CutNothing = 0.001;
+
 struct TCutMeasures {
   bool Measured = false;  // the part lies over the grid
   double MostLeft = 0.0;  // mm above the part (0 when nothing stands above it)

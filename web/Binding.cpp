@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <new>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,10 @@
 #include "generator/JobSummary.h"
 #include "generator/PassCheck.h"
 #include "generator/PreviewStock.h"
+#include "simulation/CutMesh.h"
+#include "simulation/PartStl.h"
 #include "run/ConversionRun.h"
+#include "run/CutRun.h"
 #include "run/InputPreview.h"
 #include "run/JobFields.h"
 
@@ -355,6 +360,114 @@ val PartMeshOf(val Given) {
   return Result;
 }
 
+// The cut of the job the fields give, as the preview simulated it, and the step of its passes;
+// none when nothing is read, without a tool, or when the run would refuse the job (Why says so).
+struct TPageCut {
+  std::optional<TJobCut> Cut;
+  double StepAngle = 0.0;
+  bool HasProfile = false;
+  std::string Why; // "noTool", "refused", "noCut"
+};
+
+TPageCut PageCutOf(const TRunFields &Fields) {
+  TPageCut Page;
+  try {
+    TInputPreview Input = PreviewInput(Fields);
+    Page.HasProfile = !PreviewShape(Input.Program).Points.empty();
+    const TJobSettings Settings = PreviewJob(Fields, Input).Settings;
+    Page.StepAngle = Settings.StepAngle;
+    if (Settings.Tool.Shape == tsNone) Page.Why = "noTool";
+    else if (Input.Refusal) Page.Why = "refused";
+    else if (Input.Cut.Cut.Surface.Empty()) Page.Why = "noCut";
+    else Page.Cut = std::move(Input.Cut);
+  } catch (const std::exception &) {
+    Page.Why = "noCut"; // the profile line says why
+  }
+  return Page;
+}
+
+// The part as the simulated passes leave it, for the Part tab's "As cut": the window's mesh of
+// the cut surface in the arrays of partMesh (kind 0 the surface, 1 a flat end; no pass lines),
+// with each face's colour level ("levels", CutNoPart where no part lies under it), the colour
+// of each level from -CutLevels to CutLevels and of no part after them ("levelColours", three
+// bytes each), the ramps' full scales in mm (and whether there is nothing on either) and the
+// `cut:` line. "missing" says why there is
+// none: "noTool", "refused" (the summary line gives the refusal), "noCut".
+val CutMeshOf(val Given) {
+  const TRunFields Fields = FieldsOf(Given);
+  val Result = val::object();
+  const TPageCut Page = PageCutOf(Fields);
+  const std::optional<TJobCut> &Cut = Page.Cut;
+  const TCutMesh Mesh = Cut ? CutMesh(Cut->Cut.Surface, Cut->Part, Page.StepAngle, Cut->Span) : TCutMesh();
+  Result.set("hasProfile", Page.HasProfile);
+  Result.set("missing", Mesh.Empty() ? (Page.Why.empty() ? std::string("noCut") : Page.Why) : std::string());
+  Result.set("closed", true);
+  Result.set("span", 360.0);
+  Result.set("passes", 0.0);
+  Result.set("lines", 0.0);
+  Result.set("passesPerLine", 1.0);
+  Result.set("minX", Mesh.MinX);
+  Result.set("maxX", Mesh.MaxX);
+  Result.set("maxR", Mesh.MaxR);
+  Result.set("leftScale", Mesh.LeftScale);
+  Result.set("cutScale", Mesh.CutScale);
+  Result.set("nothingLeft", Mesh.Measures.MostLeft < CutNothing);
+  Result.set("nothingCut", Mesh.Measures.DeepestCut < CutNothing);
+  Result.set("line", Cut ? Cut->Line : std::string());
+  std::vector<float> Vertices;
+  Vertices.reserve(3 * Mesh.Vertices.size());
+  for (const auto &V : Mesh.Vertices) Vertices.insert(Vertices.end(), V.begin(), V.end());
+  std::vector<std::uint32_t> Corners;
+  std::vector<float> Normals;
+  std::vector<std::uint8_t> Kinds;
+  std::vector<std::int8_t> Levels;
+  Corners.reserve(4 * Mesh.Faces.size());
+  Normals.reserve(3 * Mesh.Faces.size());
+  for (const TCutFace &Face : Mesh.Faces) {
+    Corners.insert(Corners.end(), Face.Corners.begin(), Face.Corners.end());
+    Normals.insert(Normals.end(), Face.Normal.begin(), Face.Normal.end());
+    Kinds.push_back(static_cast<std::uint8_t>(Face.Kind));
+    Levels.push_back(FaceLevel(Mesh, Face));
+  }
+  const std::vector<std::int32_t> Lines(4 * Mesh.Faces.size(), -1);
+  std::vector<std::uint8_t> Colours;
+  for (int Level = -CutLevels; Level <= CutLevels + 1; ++Level) {
+    const auto Colour = CutLevelColour(Level > CutLevels ? CutNoPart : Level);
+    Colours.insert(Colours.end(), Colour.begin(), Colour.end());
+  }
+  Result.set("vertices", TypedArray("Float32Array", Vertices));
+  Result.set("corners", TypedArray("Uint32Array", Corners));
+  Result.set("normals", TypedArray("Float32Array", Normals));
+  Result.set("kinds", TypedArray("Uint8Array", Kinds));
+  Result.set("lineNumbers", TypedArray("Int32Array", Lines));
+  Result.set("levels", TypedArray("Int8Array", Levels));
+  Result.set("levelColours", TypedArray("Uint8Array", Colours));
+  Result.set("cutLevels", CutLevels);
+  Result.set("noPart", static_cast<int>(CutNoPart));
+  return Result;
+}
+
+// The part as the simulated passes leave it as binary STL, the bytes --stl writes ("bytes"), or
+// "missing" as cutMesh says it, or "tooLarge" when the file would not fit in the page's memory.
+val CutStlOf(val Given) {
+  val Result = val::object();
+  const TPageCut Page = PageCutOf(FieldsOf(Given));
+  if (!Page.Cut) {
+    Result.set("missing", Page.Why.empty() ? std::string("noCut") : Page.Why);
+    Result.set("hasProfile", Page.HasProfile);
+    return Result;
+  }
+  try {
+    const std::string Bytes = PartStl(Page.Cut->Cut.Surface);
+    val Array = val::global("Uint8Array").new_(Bytes.size());
+    Array.call<void>("set", val(emscripten::typed_memory_view(Bytes.size(), reinterpret_cast<const std::uint8_t *>(Bytes.data()))));
+    Result.set("bytes", Array);
+  } catch (const std::bad_alloc &) {
+    Result.set("tooLarge", true); // a long wavy part: millions of triangles
+  }
+  return Result;
+}
+
 std::string DefaultOutputNameOf(std::string InputPath) { return DefaultOutputName(InputPath); }
 
 } // namespace
@@ -364,6 +477,8 @@ EMSCRIPTEN_BINDINGS(tornaline) {
   emscripten::function("preview", &Preview);
   emscripten::function("defaultOutputName", &DefaultOutputNameOf);
   emscripten::function("partMesh", &PartMeshOf);
+  emscripten::function("cutMesh", &CutMeshOf);
+  emscripten::function("cutStl", &CutStlOf);
 }
 
 } // namespace tornaline

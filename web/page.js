@@ -166,14 +166,18 @@ function ShowPreview() {
   // The exact reading met what only the CAM reading takes: the offer to read it so.
   $('banner-text').textContent = (preview && preview.camHint) || '';
   $('banner').hidden = !(preview && preview.camHint);
-  // The part follows the fields with the drawing; it is built again when it is next shown.
+  // The part follows the fields with the drawing; it is built again when it is next shown, and
+  // the cut simulated again only then.
   PartMesh = undefined;
+  CutMesh = undefined;
   if (PartShown()) ShowPart();
 }
 
 // The Part tab: the engine's mesh of the part, built again only when the fields or the
 // fragment change, and turned, zoomed and drawn again at each frame of a drag.
-let PartMesh;
+let PartMesh, CutMesh;
+// "drawn": the profile turned round; "cut": the surface the simulated passes leave.
+let PartLook = 'drawn';
 let PartTurn = Object.assign({}, PartTurnFirst);
 let PartFrameAsked = 0;
 const PartShown = () => !$('part-box').hidden;
@@ -200,13 +204,21 @@ function ShowPart() {
     canvas.height = Math.round(height * ratio);
   }
   canvas.getContext('2d').setTransform(canvas.width / width, 0, 0, canvas.height / height, 0, 0);
-  if (PartMesh === undefined) PartMesh = Engine && InputName ? Engine.partMesh(FieldsNow()) : null;
+  const cut = PartLook === 'cut';
+  if (!cut && PartMesh === undefined) PartMesh = Engine && InputName ? Engine.partMesh(FieldsNow()) : null;
+  if (cut && CutMesh === undefined) {
+    CutMesh = Engine && InputName ? Engine.cutMesh(FieldsNow()) : null;
+    Page.cutSimulations = (Page.cutSimulations || 0) + 1;
+  }
+  const mesh = cut ? CutMesh : PartMesh;
   const started = performance.now();
-  const drawn = DrawPart(canvas, width, height, PartMesh, PartTurn);
+  const drawn = DrawPart(canvas, width, height, mesh, PartTurn);
   Page.partFrame = performance.now() - started;
-  Page.partMessage = drawn ? '' : PartMissingText(PartMesh);
-  Page.lastPart = drawn && { passesPerLine: drawn.passesPerLine, faces: drawn.faces,
-                             caption: PassLinesText(PartMesh.passes, drawn.passesPerLine), turn: Object.assign({}, PartTurn) };
+  Page.partMessage = drawn ? '' : PartMissingText(mesh);
+  Page.lastPart = drawn && { passesPerLine: drawn.passesPerLine, faces: drawn.faces, look: PartLook,
+                             caption: cut ? mesh.line : PassLinesText(mesh.passes, drawn.passesPerLine),
+                             leftScale: cut ? mesh.leftScale : null, cutScale: cut ? mesh.cutScale : null,
+                             turn: Object.assign({}, PartTurn) };
 }
 
 // At most one drawing a frame, however fast the pointer moves.
@@ -270,6 +282,34 @@ function TurnPartByHand() {
   $('zoom-reset').addEventListener('click', Reset);
   $('tab-profile').addEventListener('click', () => ShowTab(false));
   $('tab-part').addEventListener('click', () => ShowTab(true));
+  const Look = (look) => {
+    PartLook = look;
+    $('look-drawn').setAttribute('aria-checked', String(look === 'drawn'));
+    $('look-cut').setAttribute('aria-checked', String(look === 'cut'));
+    Store('partLook', look);
+    if (PartShown()) ShowPart();
+  };
+  $('look-drawn').addEventListener('click', () => Look('drawn'));
+  $('look-cut').addEventListener('click', () => Look('cut'));
+  if (Stored('partLook', 'drawn') === 'cut') Look('cut');
+  $('stl-download').addEventListener('click', DownloadStl);
+}
+
+// The part as the simulated passes cut it, as the command line's --stl writes it, named after
+// the fragment.
+function DownloadStl() {
+  const stl = Engine && InputName ? Engine.cutStl(FieldsNow()) : null;
+  Page.lastStl = null;
+  if (!stl || !stl.bytes) {
+    $('status').textContent = !InputName ? 'Choose a G-code fragment first.'
+      : stl && stl.tooLarge ? 'The STL would not fit in the page\'s memory: write it with the command line\'s --stl.'
+      : 'Nothing to export. ' + PartMissingText(Object.assign({ levels: true }, stl));
+    return;
+  }
+  const name = InputName.replace(/\.[^.]*$/, '') + '.stl';
+  const blob = new Blob([stl.bytes], { type: 'model/stl' });
+  Page.lastStl = { name, size: blob.size, blob };
+  Download(blob, name);
 }
 
 function ReadAsCam() {

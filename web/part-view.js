@@ -2,7 +2,9 @@
 // (Binding.cpp's partMesh): faces sorted far to near and filled, the faces turned away dropped
 // when the turn goes all the way round, the inner side darker through an open one, a light from
 // the upper left, the pass lines as thin bands (every n-th where they would crowd, said in the
-// caption), the start of the first pass with its way, the stock as a translucent cylinder.
+// caption), the start of the first pass with its way, the stock as a translucent cylinder. The
+// part as cut (Binding.cpp's cutMesh) is drawn the same way, each face in the colour of its
+// level, with the legend of the two ramps and the `cut:` line.
 'use strict';
 
 const PartTurnFirst = { yaw: -30, pitch: 25, zoom: 1 };
@@ -59,6 +61,53 @@ function PartShadeTable(solid, inside, stock) {
   return table;
 }
 
+// The fills of the cut's faces, each level's colour under every shade, made once for a mesh.
+function CutShadeTable(mesh) {
+  if (mesh.shades) return mesh.shades;
+  const colours = mesh.levelColours, table = [];
+  for (let base = 0; base < colours.length / 3; ++base)
+    for (let d = 0; d < PartDiffuseLevels; ++d)
+      for (let s = 0; s < PartShineLevels; ++s) {
+        const lit = 0.45 + 0.55 * d / (PartDiffuseLevels - 1);
+        const glow = 255 * PartShineMost * s / (PartShineLevels - 1);
+        const c = (v) => Math.max(0, Math.min(255, Math.trunc(v * lit + glow)));
+        table.push(PartPacked([c(colours[3 * base]), c(colours[3 * base + 1]), c(colours[3 * base + 2]), 1]));
+      }
+  mesh.shades = table;
+  return table;
+}
+
+// The colour of a level of the cut, as CSS.
+function CutLevelCss(mesh, level) {
+  const base = 3 * (level === mesh.noPart ? 2 * mesh.cutLevels + 1 : level + mesh.cutLevels);
+  const c = mesh.levelColours;
+  return 'rgb(' + c[base] + ',' + c[base + 1] + ',' + c[base + 2] + ')';
+}
+
+// The legend's line for a ramp: "0 to 0.2 mm", as the window's.
+function CutScaleText(scale) { return '0 to ' + Number(scale.toPrecision(6)) + ' mm'; }
+
+// Top left, the two ramps with their scales.
+function DrawCutLegend(ctx, mesh, css) {
+  ctx.font = '12px system-ui, sans-serif';
+  ctx.textAlign = 'left';
+  ctx.textBaseline = 'middle';
+  let top = 14;
+  for (const [sign, caption, scale, none] of [[1, 'Left on the part', mesh.leftScale, mesh.nothingLeft],
+                                             [-1, 'Cut into the part', mesh.cutScale, mesh.nothingCut]]) {
+    const ramp = ctx.createLinearGradient(8, 0, 98, 0);
+    for (let level = 0; level <= mesh.cutLevels; ++level) ramp.addColorStop(level / mesh.cutLevels, CutLevelCss(mesh, sign * level));
+    ctx.fillStyle = ramp;
+    ctx.fillRect(8, top - 4, 90, 8);
+    ctx.strokeStyle = css('frame', '#a0a0a0');
+    ctx.lineWidth = 1;
+    ctx.strokeRect(8.5, top - 3.5, 89, 7);
+    ctx.fillStyle = css('drawing-text', '#222');
+    ctx.fillText(caption + ': ' + (none ? 'none' : CutScaleText(scale)), 104, top);
+    top += 16;
+  }
+}
+
 // "12,437": counts as the window writes them.
 function PartGrouped(count) { return String(count).replace(/\B(?=(\d{3})+(?!\d))/g, ','); }
 
@@ -74,7 +123,11 @@ function PassLinesText(passes, passesPerLine) {
 function PartMissingText(mesh) {
   if (!mesh || !mesh.hasProfile) return 'No part to draw';
   switch (mesh.missing) {
-  case 'noCut': return 'No part to draw: no move of the fragment changes Y, so the passes cut nothing.';
+  case 'noTool': return 'No cut to show without a tool: choose the tool\'s shape and diameter to see the part as the passes cut it.';
+  case 'refused': return 'No cut to show: the run would refuse the job, as the line under the drawing says.';
+  case 'noCut':
+    return mesh.levels ? 'No cut to show: the passes cut nothing from the stock.'
+                       : 'No part to draw: no move of the fragment changes Y, so the passes cut nothing.';
   case 'noPass': return 'No part to draw: the total angle holds no pass.';
   case 'tooManyPasses': return 'No part to draw: the angular step never brings A to the total angle.';
   case 'nothingLeft':
@@ -243,6 +296,9 @@ function DrawPart(canvas, w, h, mesh, turn) {
                                 PartColourOf(css('stock-glass', ''), [0x78, 0x9c, 0xc8, 0.16]));
   const feed = PartColourOf(css('feed', ''), [0x1f, 0x4e, 0xa8, 1]);
   const lineFill = PartPacked([feed[0], feed[1], feed[2], 0.47]);
+  // As cut, each face takes its level's colour (the levels from -cutLevels up, then no part).
+  const levels = mesh.levels, cutShades = levels ? CutShadeTable(mesh) : null;
+  const levelBase = levels ? mesh.cutLevels : 0, noPartBase = levels ? 2 * mesh.cutLevels + 1 : 0;
   const [lx, ly, lz] = PartLight, [hx, hy, hz] = PartHighlight;
 
   // The faces are filled into the canvas's own pixels, whole pixels as in the window: the
@@ -277,7 +333,10 @@ function DrawPart(canvas, w, h, mesh, turn) {
     const c = 4 * f;
     const sides = corners[c + 2] === corners[c + 3] ? 3 : 4;
     for (let k = 0; k < sides; ++k) { px[k] = sx[corners[c + k]] * ratio; py[k] = syy[corners[c + k]] * ratio; }
-    raster.Fill(px, py, sides, shades[(shade * PartDiffuseLevels + d) * PartShineLevels + s]);
+    if (levels) {
+      const base = levels[f] === mesh.noPart ? noPartBase : levels[f] + levelBase;
+      raster.Fill(px, py, sides, cutShades[(base * PartDiffuseLevels + d) * PartShineLevels + s]);
+    } else raster.Fill(px, py, sides, shades[(shade * PartDiffuseLevels + d) * PartShineLevels + s]);
     // A pass line between two faces is drawn with the nearer of them.
     const first = numbers[c], next = numbers[c + 1], before = numbers[c + 2], after = numbers[c + 3];
     if (first >= 0 && first % every === 0 && (before < 0 || rank[before] < i)) Band(px[0], py[0], px[1], py[1]);
@@ -289,7 +348,13 @@ function DrawPart(canvas, w, h, mesh, turn) {
   ctx.font = '12px system-ui, sans-serif';
   ctx.textAlign = 'left';
   ctx.textBaseline = 'alphabetic';
-  ctx.fillText(PassLinesText(mesh.passes, passesPerLine), 8, h - 8);
+  if (levels) {
+    // The line breaks after its first part when it is wider than the view.
+    const parts = mesh.line.split(/(?<=\)), /);
+    const lines = ctx.measureText(mesh.line).width > w - 16 && parts.length > 1 ? parts : [mesh.line];
+    lines.forEach((each, i) => ctx.fillText(each, 8, h - 8 - 15 * (lines.length - 1 - i)));
+    DrawCutLegend(ctx, mesh, css);
+  } else ctx.fillText(PassLinesText(mesh.passes, passesPerLine), 8, h - 8);
 
   // The helix of spiral finishing on the near side of the part, where the surface faces the viewer.
   if (mesh.spiral) {

@@ -3,7 +3,8 @@
 # (the part worked out and drawn once) and 20 redraws at different turns, offscreen, with Qt's
 # raster painter as the window uses it. Two fragments: the generator's benchmark fragment (CAM
 # output along 7 m: a slender part, few pixels filled) and a thick one (a wavy part 100 mm long
-# of radius 30, filling the view: the most pixels to paint).
+# of radius 30, filling the view: the most pixels to paint); and the shipped vase as cut by a
+# 6 mm ball (the build simulates it once; a turn draws the cut surface's mesh).
 #
 #   bench/partview/run.sh [BUILD_DIR] [WIDTH HEIGHT]    (default: build, 640 x 480)
 #
@@ -25,4 +26,7 @@ verdict=0
 QT_QPA_PLATFORM=offscreen "$bench" "$work/fragment.nc" "${@:2}" || verdict=$?
 echo
 QT_QPA_PLATFORM=offscreen "$bench" "$work/thick.nc" "${@:2}" || verdict=$?
+echo
+# The shipped vase as cut: its program simulated with a 6 mm ball, the cut surface turned.
+QT_QPA_PLATFORM=offscreen "$bench" "$here/../../docs/examples/vase.nc" "${@:2}" --as-cut || verdict=$?
 exit $verdict

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "FormTestSupport.h"
+#include "app/PartPanel.h"
 #include "app/PartView.h"
 #include "app/PreviewPanel.h"
 #include "app/Profile.h"
@@ -55,7 +56,7 @@ private slots:
     WriteWhole(Scratch.filePath("vase.nc"), Profile);
     Form->Edit1->setText(Scratch.filePath("vase.nc"));
     Form->Preview->Follow();
-    Form->PreviewTabs->setCurrentWidget(Form->PartView);
+    Form->PreviewTabs->setCurrentWidget(Form->PartPanel);
     Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
   }

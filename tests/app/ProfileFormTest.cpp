@@ -228,14 +228,16 @@ private slots:
       Widget = Widget->nextInFocusChain();
     } while (Widget != Form->Edit1);
     // The choices, the preview's buttons, the stock's three fields, the later buttons and the
-    // tool's four controls, the finishing's two and the scallop height come after the twelve, which keep their order; the preview's tabs (the tab widget, its bar and the
+    // tool's four controls, the finishing's two and the scallop height, then the part's choice of look and its
+    // export come after the twelve, which keep their order; the preview's tabs (the tab widget, its bar and the
     // bar's scroll buttons) come last.
     QCOMPARE(Order, QStringList({"Edit1", "OriginalGCodeButton", "NewGCodeButton", "Edit2", "Edit3", "Edit4",
                                  "ProfileButton", "HelpButton", "CloseButton", "Edit5", "Header", "Footer",
                                  "CheckBox1", "ComboBox1", "ComboBox2", "CheckBox2", "CheckBox3",
                                  "FindingsButton", "Edit6", "Edit7", "Edit8", "RecentButton", "BannerButton",
                                  "ShowOutputButton", "ToolShapeCombo", "ToolDiameterEdit", "ToolAngleEdit",
-                                 "OutlineCheck", "FinishCombo", "Edit9", "ScallopEdit", "PreviewTabs", "qt_tabwidget_tabbar", "ScrollLeftButton",
+                                 "OutlineCheck", "FinishCombo", "Edit9", "ScallopEdit", "AsDrawnButton", "AsCutButton",
+                                 "ExportStlButton", "PreviewTabs", "qt_tabwidget_tabbar", "ScrollLeftButton",
                                  "ScrollRightButton"}));
   }
 

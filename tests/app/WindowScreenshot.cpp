@@ -1,7 +1,7 @@
 // Shows the window as a user finds it after converting a small fragment, with the preview of
 // its profile, and saves a picture of it for the README and the help; with a second name, a
-// picture of the window showing the part too:
-//   xvfb-run -a tornaline-window-screenshot docs/screenshot-window.png [docs/screenshot-part.png]
+// picture of the window showing the part too, with a third the part as cut by a 6 mm ball:
+//   xvfb-run -a tornaline-window-screenshot docs/screenshot-window.png [docs/screenshot-part.png [CUT.png]]
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -12,10 +12,14 @@
 #include <cstdio>
 
 #include "FormTestSupport.h"
+#include "app/PartPanel.h"
 #include "app/PartView.h"
+#include "app/ToolGroup.h"
 #include "app/PreviewPanel.h"
 #include "app/Profile.h"
+#include <QComboBox>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -40,8 +44,8 @@ const QByteArray Pawn = "(Pawn: the profile runs along X, its radius is Y)\n"
 int main(int argc, char **argv) {
   using namespace tornaline;
   QApplication Application(argc, argv);
-  if (argc != 2 && argc != 3) {
-    std::fputs("usage: tornaline-window-screenshot PICTURE.png [PART-PICTURE.png]\n", stderr);
+  if (argc < 2 || argc > 4) {
+    std::fputs("usage: tornaline-window-screenshot PICTURE.png [PART-PICTURE.png [CUT-PICTURE.png]]\n", stderr);
     return 2;
   }
   // The settings of this window go nowhere that matters; the fragment lies in a folder of its own.
@@ -64,9 +68,17 @@ int main(int argc, char **argv) {
   int Status = 0;
   QTimer::singleShot(700, [&] {
     if (!Form.grab().save(QString::fromLocal8Bit(argv[1]))) Status = 1;
-    if (argc == 3) {
-      Form.PreviewTabs->setCurrentWidget(Form.PartView);
+    if (argc >= 3) {
+      Form.PreviewTabs->setCurrentWidget(Form.PartPanel);
       if (!Form.grab().save(QString::fromLocal8Bit(argv[2]))) Status = 1;
+    }
+    if (argc == 4) {
+      Form.Tool.ShapeCombo->setCurrentIndex(tsBall);
+      Form.Tool.DiameterEdit->setText(QStringLiteral("6"));
+      Form.Edit4->setText(QStringLiteral("10"));
+      Form.Preview->Follow();
+      Form.PartPanel->AsCutButton->click();
+      if (!Form.grab().save(QString::fromLocal8Bit(argv[3]))) Status = 1;
     }
     QApplication::quit();
   });

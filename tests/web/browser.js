@@ -2,7 +2,8 @@
 // with `python3 -m http.server` as a user would. It picks a fragment, converts it, and the
 // download must hold the command line's bytes; a refusal must show the engine's own text; the
 // fields must come back after a reload; a fragment dropped anywhere is taken, a file picked
-// again is read again, CAM output is offered the CAM reading; the page is an installable app
+// again is read again, CAM output is offered the CAM reading; the Part view shows the part as
+// cut and downloads it as the command line's STL; the page is an installable app
 // that opens and converts with the server gone and offers its next version; on a phone's
 // 390 px it keeps to one column with fingers' targets.
 //   node browser.js TORNALINE_CLI SITE_FOLDER FRAGMENT [SCREENSHOT.png]
@@ -253,6 +254,85 @@ async function Main() {
     await page.click('#part', { count: 2 });
     const reset = await PartChanged(page, zoomed);
     Check(reset.digest === part.digest, 'a double-click brings back the first view');
+    // As cut: a 6 mm ball at 10 degrees, the surface the simulated passes leave, coloured by how
+    // far it stands from the vase, with the legend's scales and the cut line; turning it draws
+    // the cut kept, simulated once. Its STL read back: the ring at X 2.5, on the vase's radius
+    // of 12, has the ball's ridges of the closed form between the passes.
+    // Without a tool there is no cut to show, and the view says so.
+    await page.click('#look-cut');
+    await page.waitForFunction(() => /^No cut to show without a tool/.test(window.tornaline.partMessage || ''), { timeout: 10000 });
+    await page.click('#stl-download');
+    Check(/^Nothing to export\. No cut to show without a tool/.test(await Text(page, '#status')) &&
+          await page.evaluate(() => window.tornaline.lastStl) === null, 'no tool, no STL, and the sentence why');
+    await page.click('#look-drawn');
+    await page.select('#tool', 'ball');
+    await SetField(page, 'toolDiameter', '6');
+    await SetField(page, 'stepAngle', '10');
+    await page.waitForFunction(() => /^36 passes/.test((window.tornaline.lastPart || {}).caption), { timeout: 10000 });
+    const drawnLook = await PartPixels(page);
+    await page.click('#look-cut');
+    await page.waitForFunction(() => (window.tornaline.lastPart || {}).look === 'cut', { timeout: 20000 });
+    const asCut = await PartChanged(page, drawnLook);
+    const cutPart = await page.evaluate(() => window.tornaline.lastPart);
+    const ridge = 15 * Math.cos(5 * Math.PI / 180) - Math.sqrt(9 - 225 * Math.sin(5 * Math.PI / 180) ** 2) - 12;
+    Check(asCut.digest !== drawnLook.digest && asCut.drawn > asCut.area / 10, 'As cut draws the part the passes leave');
+    Check(/^cut: scallops up to \d+\.\d{4} mm \(X -?\d+\.\d, A -?\d+\.\d\), /.test(cutPart.caption),
+          'the cut line under the part as cut: ' + cutPart.caption);
+    Check(cutPart.leftScale >= ridge && [0.5, 1, 2, 5, 10].includes(cutPart.leftScale),
+          'the legend\'s scale of material left holds the ridges: ' + cutPart.leftScale);
+    Check(await page.$eval('#look-cut', (button) => button.getAttribute('aria-checked')) === 'true' &&
+          await page.$eval('#look-drawn', (button) => button.getAttribute('aria-checked')) === 'false',
+          'As cut chosen, As drawn not');
+    const simulated = await page.evaluate(() => window.tornaline.cutSimulations);
+    await DragPart(page, 60, 0);
+    await PartChanged(page, asCut);
+    Check(await page.evaluate(() => window.tornaline.cutSimulations) === simulated, 'a turn draws the cut kept, not simulated again');
+    await page.click('#stl-download');
+    const stl = await page.evaluate(async () => {
+      const last = window.tornaline.lastStl;
+      return last && { name: last.name, bytes: Array.from(new Uint8Array(await last.blob.arrayBuffer())) };
+    });
+    const ring = [];
+    let triangles = -1;
+    if (stl) {
+      const bytes = Buffer.from(stl.bytes);
+      triangles = bytes.length >= 84 ? bytes.readUInt32LE(80) : -1;
+      if (bytes.length === 84 + 50 * triangles)
+        for (let t = 0; t < triangles; ++t) {
+          const corner = (k) => [0, 1, 2].map((axis) => bytes.readFloatLE(84 + 50 * t + 12 + 12 * k + 4 * axis));
+          const c = [corner(0), corner(1), corner(2)];
+          for (let e = 0; e < 3; ++e) {
+            const a = c[e], b = c[(e + 1) % 3];
+            if ((a[0] - 2.5) * (b[0] - 2.5) > 0 || a[0] === b[0]) continue;
+            const share = (2.5 - a[0]) / (b[0] - a[0]);
+            ring.push(Math.hypot(a[1] + (b[1] - a[1]) * share, a[2] + (b[2] - a[2]) * share));
+          }
+        }
+    }
+    Check(stl && stl.name === 'vase.stl' && triangles > 0 && ring.length >= 72,
+          `the STL downloaded, whole: ${stl && stl.name}, ${triangles} triangles`);
+    Check(ring.length && Math.abs(Math.max(...ring) - (12 + ridge)) < 2e-3 && Math.abs(Math.min(...ring) - 12) < 2e-3,
+          `its ring at X 2.5 runs from 12 to the ridge's ${(12 + ridge).toFixed(4)}: ${Math.min(...ring)} to ${Math.max(...ring)}`);
+    // The command line's --stl of the same job, byte for byte.
+    const nativeStl = path.join(scratch, 'native.stl');
+    fs.rmSync(nativeStl, { force: true });
+    spawnSync(cli, ['--header', 'F300', '--clearance', '20', '--step-angle', '10', '--tool', 'ball', '--tool-diameter', '6',
+                    '--check', '--stl', nativeStl, fragment], { encoding: 'latin1' });
+    Check(stl && fs.existsSync(nativeStl) && Buffer.compare(fs.readFileSync(nativeStl), Buffer.from(stl.bytes)) === 0,
+          'the STL holds the command line\'s --stl bytes');
+    // The browser saved it as such; taken away again, so the downloads that follow are counted alone.
+    const saved = path.join(downloads, 'vase.stl');
+    for (let waited = 0; waited < 5000 && !fs.existsSync(saved); waited += 100) await Wait(100);
+    await Wait(200);
+    Check(fs.existsSync(saved) && stl && Buffer.compare(fs.readFileSync(saved), Buffer.from(stl.bytes)) === 0,
+          'the STL saved by the browser holds those bytes');
+    if (fs.existsSync(saved)) fs.unlinkSync(saved);
+    await page.click('#look-drawn');
+    await page.waitForFunction(() => (window.tornaline.lastPart || {}).look === 'drawn', { timeout: 10000 });
+    await page.select('#tool', 'none');
+    await SetField(page, 'toolDiameter', '');
+    await SetField(page, 'stepAngle', '5');
+    await page.waitForFunction(() => /^72 passes/.test((window.tornaline.lastPart || {}).caption), { timeout: 10000 });
     // Passes ten times as close: every n-th line, n a whole number of the mesh's own tenth.
     await SetField(page, 'stepAngle', '0.5');
     await page.waitForFunction(() => /^720 passes/.test((window.tornaline.lastPart || {}).caption), { timeout: 10000 });
