@@ -117,6 +117,13 @@ QString PassLinesText(std::size_t Passes, std::size_t PassesPerLine) {
          QLatin1String(Suffix);
 }
 
+QString SpiralLineText(double Turns) {
+  QString Count = QString::number(Turns, 'f', 2);
+  while (Count.contains(QLatin1Char('.')) && (Count.endsWith(QLatin1Char('0')) || Count.endsWith(QLatin1Char('.'))))
+    Count.chop(1);
+  return QStringLiteral("a spiral of ") + Count + (Count == QLatin1String("1") ? QStringLiteral(" turn") : QStringLiteral(" turns"));
+}
+
 namespace {
 
 QString MissingText(const TPartInput &Shown, TPartMissing Missing) {
@@ -282,6 +289,9 @@ void TPartView::DrawPart(QPainter &Painter) {
   // Lines closer on the screen than a few pixels would hide the surface: every n-th is drawn.
   const double Gap = 2.0 * std::numbers::pi * Built.MaxR * Scale * (Built.Span / 360.0) / std::max<double>(Built.Lines, 1);
   const auto Every = static_cast<std::int32_t>(std::clamp(std::ceil(MinLineGap / std::max(Gap, 1e-9)), 1.0, 1e6));
+  // Spiral finishing cuts no pass at any angle: the helix drawn below stands for the finish, and
+  // lines of passes that are never cut would say otherwise.
+  const bool Helix = Shown.Spiral && Shown.Spiral->Points.size() >= 2;
   const std::size_t PassesPerLine = DrawnPassesPerLine = Built.PassesPerLine * static_cast<std::size_t>(Every);
 
   // Whole pixels: neighbouring faces then meet without a seam.
@@ -305,14 +315,14 @@ void TPartView::DrawPart(QPainter &Painter) {
                        (Face.BeforeFirst < 0 || Rank[Face.BeforeFirst] < Own);
     const bool Next = Face.NextLine >= 0 && Face.NextLine % Every == 0 &&
                       (Face.AfterNext < 0 || Rank[Face.AfterNext] < Own);
-    if (First) DrawLine(Painter, Corners[0], Corners[1]);
-    if (Next) DrawLine(Painter, Corners[3], Corners[2]);
+    if (First && !Helix) DrawLine(Painter, Corners[0], Corners[1]);
+    if (Next && !Helix) DrawLine(Painter, Corners[3], Corners[2]);
   }
 
   Painter.setRenderHint(QPainter::Antialiasing);
   // The helix of spiral finishing on the near side of the part: where the surface at the tip
   // faces the viewer. A point at the rotary's angle A lies where a pass at A cuts.
-  if (Shown.Spiral && Shown.Spiral->Points.size() >= 2) {
+  if (Helix) {
     QPolygonF Near;
     const auto Flush = [&] {
       if (Near.size() >= 2) Painter.drawPolyline(Near);
@@ -332,7 +342,8 @@ void TPartView::DrawPart(QPainter &Painter) {
     Flush();
   }
   Painter.setPen(palette().text().color());
-  Painter.drawText(rect().adjusted(8, 4, -8, -6), Qt::AlignLeft | Qt::AlignBottom, PassLinesText(Built.Passes, PassesPerLine));
+  Painter.drawText(rect().adjusted(8, 4, -8, -6), Qt::AlignLeft | Qt::AlignBottom,
+                   Helix ? SpiralLineText(Shown.Spiral->Turns) : PassLinesText(Built.Passes, PassesPerLine));
 
   // The start of the first pass, hollow when it lies on the far side.
   if (Built.HasStart) {

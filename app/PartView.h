@@ -48,6 +48,10 @@ TPartInput PartInputOf(const TPreviewSource &Source, const TRunFields &Fields);
 // The line under the part: "72 passes, a line at each", "1,440 passes, a line at every 20th".
 QString PassLinesText(std::size_t Passes, std::size_t PassesPerLine);
 
+// The line under the part of spiral finishing, whose helix is drawn in place of the pass lines:
+// "a spiral of 12.5 turns".
+QString SpiralLineText(double Turns);
+
 // How the part is seen.
 struct TPartTurn {
   double Yaw = -30.0;  // degrees about the screen's upright

@@ -311,7 +311,10 @@ val PartMeshOf(val Given) {
         const double Angle = Point.Degrees * std::numbers::pi / 180.0;
         Points.insert(Points.end(), {float(Point.X), float(Point.Z * std::sin(Angle)), float(Point.Z * std::cos(Angle))});
       }
-      if (!Points.empty()) Result.set("spiral", TypedArray("Float32Array", Points));
+      if (!Points.empty()) {
+        Result.set("spiral", TypedArray("Float32Array", Points));
+        Result.set("spiralTurns", Spiral.Turns);
+      }
     }
   } catch (const std::exception &) {
     Result.set("hasProfile", false); // the profile line says why

@@ -216,7 +216,7 @@ function ShowPart() {
   Page.partFrame = performance.now() - started;
   Page.partMessage = drawn ? '' : PartMissingText(mesh);
   Page.lastPart = drawn && { passesPerLine: drawn.passesPerLine, faces: drawn.faces, look: PartLook,
-                             caption: cut ? mesh.line : PassLinesText(mesh.passes, drawn.passesPerLine),
+                             caption: cut ? mesh.line : PartLineText(mesh, drawn.passesPerLine),
                              leftScale: cut ? mesh.leftScale : null, cutScale: cut ? mesh.cutScale : null,
                              turn: Object.assign({}, PartTurn) };
 }

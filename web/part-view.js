@@ -111,6 +111,14 @@ function DrawCutLegend(ctx, mesh, css) {
 // "12,437": counts as the window writes them.
 function PartGrouped(count) { return String(count).replace(/\B(?=(\d{3})+(?!\d))/g, ','); }
 
+// The caption under the part as drawn: the helix of spiral finishing, "a spiral of 12.5 turns",
+// or the pass lines.
+function PartLineText(mesh, passesPerLine) {
+  if (!mesh.spiral) return PassLinesText(mesh.passes, passesPerLine);
+  const turns = String(Number(mesh.spiralTurns.toFixed(2)));
+  return 'a spiral of ' + turns + (turns === '1' ? ' turn' : ' turns');
+}
+
 // The caption under the part: "720 passes, a line at every 10th".
 function PassLinesText(passes, passesPerLine) {
   const count = passes === 1 ? '1 pass' : PartGrouped(passes) + ' passes';
@@ -290,6 +298,8 @@ function DrawPart(canvas, w, h, mesh, turn) {
   const gap = 2 * Math.PI * mesh.maxR * scale * (mesh.span / 360) / Math.max(mesh.lines, 1);
   const every = Math.min(Math.max(Math.ceil(PartMinLineGap / Math.max(gap, 1e-9)), 1), 1e6);
   const passesPerLine = mesh.passesPerLine * every;
+  // Spiral finishing cuts no pass at any angle: its helix, drawn below, takes the lines' place.
+  const helix = !!mesh.spiral;
 
   const shades = PartShadeTable(PartColourOf(css('solid', ''), [0xec, 0xd9, 0xb8, 1]),
                                 PartColourOf(css('inside', ''), [0x8a, 0x6e, 0x48, 1]),
@@ -339,6 +349,7 @@ function DrawPart(canvas, w, h, mesh, turn) {
     } else raster.Fill(px, py, sides, shades[(shade * PartDiffuseLevels + d) * PartShineLevels + s]);
     // A pass line between two faces is drawn with the nearer of them.
     const first = numbers[c], next = numbers[c + 1], before = numbers[c + 2], after = numbers[c + 3];
+    if (helix) continue;
     if (first >= 0 && first % every === 0 && (before < 0 || rank[before] < i)) Band(px[0], py[0], px[1], py[1]);
     if (next >= 0 && next % every === 0 && (after < 0 || rank[after] < i)) Band(px[3], py[3], px[2], py[2]);
   }
@@ -354,7 +365,7 @@ function DrawPart(canvas, w, h, mesh, turn) {
     const lines = ctx.measureText(mesh.line).width > w - 16 && parts.length > 1 ? parts : [mesh.line];
     lines.forEach((each, i) => ctx.fillText(each, 8, h - 8 - 15 * (lines.length - 1 - i)));
     DrawCutLegend(ctx, mesh, css);
-  } else ctx.fillText(PassLinesText(mesh.passes, passesPerLine), 8, h - 8);
+  } else ctx.fillText(PartLineText(mesh, passesPerLine), 8, h - 8);
 
   // The helix of spiral finishing on the near side of the part, where the surface faces the viewer.
   if (mesh.spiral) {

@@ -134,6 +134,22 @@ private slots:
     QCOMPARE(PassLinesText(Passes, PassesPerLine), Text);
   }
 
+  void SpiralLineTextSaysItsTurns_data() {
+    QTest::addColumn<double>("Turns");
+    QTest::addColumn<QString>("Text");
+    QTest::newRow("whole") << 20.0 << "a spiral of 20 turns";
+    QTest::newRow("half") << 12.5 << "a spiral of 12.5 turns";
+    QTest::newRow("one, not ones") << 1.0 << "a spiral of 1 turn";
+    QTest::newRow("two decimals at most") << 10.0 / 3.0 << "a spiral of 3.33 turns";
+    QTest::newRow("a part of a turn") << 0.25 << "a spiral of 0.25 turns";
+  }
+
+  void SpiralLineTextSaysItsTurns() {
+    QFETCH(double, Turns);
+    QFETCH(QString, Text);
+    QCOMPARE(SpiralLineText(Turns), Text);
+  }
+
   void LinesThinOutWhereTheyWouldCrowd() {
     Form->Edit4->setText("0.5"); // 720 passes: the part itself has a line at every 10th
     QTRY_COMPARE(View().Mesh().PassesPerLine, std::size_t(10));
