@@ -31,32 +31,30 @@ struct TReverseFrame {
 
 // For each item of a forward pass, where the tool stands on the machine before it less the
 // item's start, axis by axis: each axis is where the last motion that wrote it left it, with
-// the offsets in force then (none for a G53 line); before any motion writes it, at the item's
-// start with the offsets the item is cut with. Empty for a program without G52 or G92, where
-// the tool always stands at the item's start.
+// the offsets in force then (none for a G53 line); until a motion writes it, where the first
+// motion starts, with the offsets that motion is cut with. Empty for a program without G52 or
+// G92, where the tool always stands at the item's start.
 std::vector<TOffsets> StartShifts(const TParsedProgram &Program) {
   std::vector<TOffsets> Shifts;
   if (!LastOffsetItem(Program)) return Shifts;
   Shifts.resize(Program.size());
   TOffsets InForce, At;
-  bool KnownX = false, KnownZ = false;
+  bool Started = false;
   for (std::size_t Index = 0; Index < Program.size(); ++Index) {
     const TGCodeDefinition &Item = Program[Index];
     if (IsOffsetItem(Item)) InForce = {Item.EndX, Item.EndY};
     const TOffsets Now = InMachineFrame(Item) ? TOffsets{} : InForce;
-    Shifts[Index] = {KnownX ? At.X - Item.StartX : Now.X, KnownZ ? At.Y - Item.StartY : Now.Y};
     const int Code = Item.IsComment ? -1 : MotionCode(Item);
+    if (Code >= 0 && !Started) {
+      At = {Item.StartX + Now.X, Item.StartY + Now.Y};
+      Started = true;
+    }
+    Shifts[Index] = {Started ? At.X - Item.StartX : Now.X, Started ? At.Y - Item.StartY : Now.Y};
     if (Code < 0) continue;
     const bool XDiffers = Item.StartX != Item.EndX, YDiffers = Item.StartY != Item.EndY;
     // An arc writes both axes; a rapid along X comes down to its end's Z again.
-    if (XDiffers || Code >= 2) {
-      At.X = Item.EndX + Now.X;
-      KnownX = true;
-    }
-    if (YDiffers || Code >= 2 || (Code == 0 && XDiffers)) {
-      At.Y = Item.EndY + Now.Y;
-      KnownZ = true;
-    }
+    if (XDiffers || Code >= 2) At.X = Item.EndX + Now.X;
+    if (YDiffers || Code >= 2 || (Code == 0 && XDiffers)) At.Y = Item.EndY + Now.Y;
   }
   return Shifts;
 }

@@ -392,8 +392,8 @@ TEST(ProfileRun, RefusesPassesThatWouldCutWronglyBeforeTheFileExists) {
   const std::string Lifted = "G0 X0 Y5\nG1 X10 Y8 F100\nG52 Y20\nG1 X20 Y5\n";  // cuts at Z 25 on the machine
   const std::string Lowered = "G0 X0 Y5\nG1 X10 Y8 F100\nG52 Y-10\nG1 X20 Y25\n"; // Y25 is Z 15 on the machine
   // The forward passes plunge at Z 5 before the G52 is in force and cut to Z 12; backwards the
-  // first move ends at its start in the offset's frame, Z 5 + 10.
-  const std::string ReverseHigher = "G0 X0 Y5\nG52 Y10\nG1 X20 Y2 F100\n";
+  // cut ends where the first move starts in the offset's frame, Z 5 + 10.
+  const std::string ReverseHigher = "G52 Y10\nG0 X0 Y5\nG1 X20 Y2 F100\n";
   // Its first move writes nothing; the second one's start, X beyond a double, only backwards.
   const std::string BackwardsOnly = "G20\nG0 X1e307 Y0.04\nG0 X0 Y0.04\nG1 X1 Y0.08 F10\n";
   const TPassRefusalCase Cases[] = {
