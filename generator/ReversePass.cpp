@@ -1,7 +1,9 @@
 #include "generator/ReversePass.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "generator/Dialect.h"
 #include "generator/OffsetLine.h"
@@ -15,15 +17,55 @@ namespace tornaline {
 
 namespace {
 
+// Where a reversed motion goes and turns about, as what is added to the item's numbers. Start
+// is added to its start: the forward tool started the item where the motion before it left
+// the tool, with the offsets that motion was cut with. Centre is added to its centre, where
+// the forward arc turned: as far from where the tool stood as the item's centre is from its
+// start for grbl's relative centres, where the frame put it for LinuxCNC's absolute ones. End
+// is added to its end, where the reversed motion starts (grbl: the offsets in force).
+struct TReverseFrame {
+  TOffsets Start;
+  TOffsets Centre;
+  TOffsets End;
+};
+
+// For each item of a forward pass, where the tool stands on the machine before it less the
+// item's start, axis by axis: each axis is where the last motion that wrote it left it, with
+// the offsets in force then (none for a G53 line); until a motion writes it, where the first
+// motion starts, with the offsets that motion is cut with. Empty for a program without G52 or
+// G92, where the tool always stands at the item's start.
+std::vector<TOffsets> StartShifts(const TParsedProgram &Program) {
+  std::vector<TOffsets> Shifts;
+  if (!LastOffsetItem(Program)) return Shifts;
+  Shifts.resize(Program.size());
+  TOffsets InForce, At;
+  bool Started = false;
+  for (std::size_t Index = 0; Index < Program.size(); ++Index) {
+    const TGCodeDefinition &Item = Program[Index];
+    if (IsOffsetItem(Item)) InForce = {Item.EndX, Item.EndY};
+    const TOffsets Now = InMachineFrame(Item) ? TOffsets{} : InForce;
+    const int Code = Item.IsComment ? -1 : MotionCode(Item);
+    if (Code >= 0 && !Started) {
+      At = {Item.StartX + Now.X, Item.StartY + Now.Y};
+      Started = true;
+    }
+    Shifts[Index] = {Started ? At.X - Item.StartX : Now.X, Started ? At.Y - Item.StartY : Now.Y};
+    if (Code < 0) continue;
+    const bool XDiffers = Item.StartX != Item.EndX, YDiffers = Item.StartY != Item.EndY;
+    // An arc writes both axes; a rapid along X comes down to its end's Z again.
+    if (XDiffers || Code >= 2) At.X = Item.EndX + Now.X;
+    if (YDiffers || Code >= 2 || (Code == 0 && XDiffers)) At.Y = Item.EndY + Now.Y;
+  }
+  return Shifts;
+}
+
 // The line of a G item into Line, left empty when it writes none. True for a move at a feed
-// of its own: the feed in force before it must be set again after it. Offsets is what the
-// motion's coordinates carry (grbl: the offsets in force).
-bool ReverseGLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offsets, TPassLine &Line) {
+// of its own: the feed in force before it must be set again after it.
+bool ReverseGLine(const TGCodeDefinition &Item, TDialect Dialect, TReverseFrame Frame, TPassLine &Line) {
   const bool XDiffers = Item.StartX != Item.EndX;
   const bool YDiffers = Item.StartY != Item.EndY;
   const bool FeedDiffers = Item.PriorFeed != Item.Feed;
-  // A G53 line is in the machine's frame, where no offset applies; only a G1 is one.
-  const TOffsets Motion = InMachineFrame(Item) ? TOffsets{} : Offsets;
+  const TOffsets Motion = Frame.Start;
   const std::int32_t Code = TruncateToInt(Item.Number);
   switch (Code) {
   case 1:
@@ -42,8 +84,9 @@ bool ReverseGLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offse
     Line.AddFixed(" X", Item.StartX + Motion.X);
     Line.AddFixed(" Z", Item.StartY + Motion.Y);
     // Backwards the arc starts at the item's end.
-    AppendCentre(Line, Dialect, Item.CentreX + Motion.X, Item.CentreY + Motion.Y, Item.EndX + Motion.X,
-                 Item.EndY + Motion.Y);
+    // The centre stays where the forward arc had it on the machine.
+    AppendCentre(Line, Dialect, Item.CentreX + Frame.Centre.X, Item.CentreY + Frame.Centre.Y, Item.EndX + Frame.End.X,
+                 Item.EndY + Frame.End.Y);
     return FeedDiffers;
   case 4:
     Line.Set("G4");
@@ -96,10 +139,10 @@ void ReverseMLine(const TGCodeDefinition &Item, TDialect Dialect, TPassLine &Lin
 }
 
 // The line of any item other than a comment into Line; true when a feed line must follow.
-bool ReverseLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offsets, TPassLine &Line) {
+bool ReverseLine(const TGCodeDefinition &Item, TDialect Dialect, TReverseFrame Frame, TPassLine &Line) {
   switch (const char Letter = ItemLetter(Item)) {
   case 'F': Line.AddFixed("F", Item.PriorFeed); break;
-  case 'G': return ReverseGLine(Item, Dialect, Offsets, Line);
+  case 'G': return ReverseGLine(Item, Dialect, Frame, Line);
   case 'M': ReverseMLine(Item, Dialect, Line); break;
   case 'P':
     Line.Set("P");
@@ -115,9 +158,10 @@ bool ReverseLine(const TGCodeDefinition &Item, TDialect Dialect, TOffsets Offset
 
 // The lines of one item (none for some); Line is a buffer kept from item to item. InForce
 // follows the G52 and G92 items backwards (grbl's lines carry the offsets, LinuxCNC's frame
-// has them): before an offset item, the offsets before it are in force.
+// has them): before an offset item, the offsets before it are in force. Shift is where the
+// forward tool stood before the item less the item's start, on the machine.
 void WriteReverseItem(const TGCodeDefinition &Item, double ZAxisClearance, TOutputLines &Lines, TDialect Dialect,
-                      TOffsets &InForce, TNonNumberLine &NonNumber, TPassLine &Line) {
+                      TOffsets &InForce, TOffsets Shift, TNonNumberLine &NonNumber, TPassLine &Line) {
   Lines.WritingFor(Item.Line);
   if (Item.IsComment) {
     Lines.Add(Item.Text);
@@ -126,13 +170,20 @@ void WriteReverseItem(const TGCodeDefinition &Item, double ZAxisClearance, TOutp
   if (IsOffsetItem(Item)) InForce = {Item.StartX, Item.StartY};
   if (LeavesOut(Item, Dialect)) return;
   const TOffsets Carried = IsGrbl(Dialect) ? InForce : TOffsets{};
+  // grbl's words are the machine's; LinuxCNC's frame holds the offsets in force, a G53 line's none.
+  const TOffsets Frame = IsGrbl(Dialect) || InMachineFrame(Item) ? TOffsets{} : InForce;
+  const TOffsets Start{Shift.X - Frame.X, Shift.Y - Frame.Y};
+  const TReverseFrame Reverse{Start, IsGrbl(Dialect) ? Start : Carried, Carried};
   if (MotionCode(Item) == 0) {
-    WritePassRapid(ItemRapid(Item, false, Carried), ClearanceInFrame(ZAxisClearance, Dialect, InForce), Lines, Line,
-                   NonNumber, Item.Line);
+    TPassRapid Rapid = ItemRapid(Item, false, Reverse.Start);
+    // Where the offsets changed since the forward tool started it, it may go down where its item
+    // goes up: the plane it then goes by keeps it clear of the part.
+    if (Reverse.Start.Y != Carried.Y) Rapid.Lowers = Rapid.Z < Item.EndY + Carried.Y;
+    WritePassRapid(Rapid, ClearanceInFrame(ZAxisClearance, Dialect, InForce), Lines, Line, NonNumber, Item.Line);
     return;
   }
   Line.Clear();
-  const bool RestoreFeed = ReverseLine(Item, Dialect, Carried, Line);
+  const bool RestoreFeed = ReverseLine(Item, Dialect, Reverse, Line);
   if (!Line.Empty()) {
     Lines.Add(Line.Text());
     NonNumber.Note(Line, Item.Line);
@@ -154,8 +205,10 @@ void WriteReversePass(const TParsedProgram &Program, double ZAxisClearance, TOut
   // A reverse pass starts with the offsets the forward pass left in force.
   TOffsets InForce = EndOffsets(Program);
   TNonNumberLine Found;
-  for (auto Item = Program.rbegin(); Item != Program.rend(); ++Item)
-    WriteReverseItem(*Item, ZAxisClearance, Lines, Dialect, InForce, Found, Line);
+  const std::vector<TOffsets> Shifts = StartShifts(Program);
+  for (std::size_t Index = Program.size(); Index-- > 0;)
+    WriteReverseItem(Program[Index], ZAxisClearance, Lines, Dialect, InForce,
+                     Shifts.empty() ? TOffsets{} : Shifts[Index], Found, Line);
   Lines.WritingFor(0);
   if (NonNumber) NonNumber->Take(Found);
 }

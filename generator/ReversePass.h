@@ -1,6 +1,8 @@
 #pragma once
-// One pass along the profile backwards: each motion ends at its item's start, each arc keeps
-// its centre and turns the other way, and each setting goes back to its value before the item.
+// One pass along the profile backwards: each motion ends where the forward tool stood before
+// its item (its start, with the offsets of the motion before where a G52 or G92 came between),
+// each arc keeps its centre on the machine and turns the other way, and each setting goes back
+// to its value before the item.
 #include <string>
 
 #include "generator/PassLine.h"

@@ -391,8 +391,9 @@ TEST(ProfileRun, RefusesPassesThatWouldCutWronglyBeforeTheFileExists) {
   const std::string Bulge = "G0 X0 Y12\nG1 X35 Y14 F300\nG2 X45 Y14 I40 J10\n"; // its top at 10 + sqrt(41)
   const std::string Lifted = "G0 X0 Y5\nG1 X10 Y8 F100\nG52 Y20\nG1 X20 Y5\n";  // cuts at Z 25 on the machine
   const std::string Lowered = "G0 X0 Y5\nG1 X10 Y8 F100\nG52 Y-10\nG1 X20 Y25\n"; // Y25 is Z 15 on the machine
-  // Backwards the move after the G52 ends at its start in the new frame: Z 8 + 10.
-  const std::string ReverseHigher = "G0 X0 Y5\nG1 X10 Y8 F100\nG52 Y10\nG1 X20 Y2\n";
+  // The forward passes plunge at Z 5 before the G52 is in force and cut to Z 12; backwards the
+  // cut ends where the first move starts in the offset's frame, Z 5 + 10.
+  const std::string ReverseHigher = "G52 Y10\nG0 X0 Y5\nG1 X20 Y2 F100\n";
   // Its first move writes nothing; the second one's start, X beyond a double, only backwards.
   const std::string BackwardsOnly = "G20\nG0 X1e307 Y0.04\nG0 X0 Y0.04\nG1 X1 Y0.08 F10\n";
   const TPassRefusalCase Cases[] = {
@@ -404,8 +405,8 @@ TEST(ProfileRun, RefusesPassesThatWouldCutWronglyBeforeTheFileExists) {
       {"an offset lifts the cut", Lifted, "5", "24", dlLinuxCnc, ClearanceRefusal("24.0000", "25.0000")},
       {"an offset lifts the cut, grbl", Lifted, "5", "24", dlGrbl, ClearanceRefusal("24.0000", "25.0000")},
       {"an offset lowers the cut", Lowered, "360", "15.0001", dlGrbl, ""},
-      {"one pass: no reverse", ReverseHigher, "5", "15", dlLinuxCnc, ""},
-      {"the reverse pass cuts higher", ReverseHigher, "10", "15", dlLinuxCnc, ClearanceRefusal("15.0000", "18.0000")},
+      {"one pass: no reverse", ReverseHigher, "5", "14", dlLinuxCnc, ""},
+      {"the reverse pass cuts higher", ReverseHigher, "10", "14", dlLinuxCnc, ClearanceRefusal("14.0000", "15.0000")},
       {"no motion in Y: nothing is cut", "G0 X0 Y10\nG1 X20 F250\n", "360", "0", dlLinuxCnc, ""},
       {"inches beyond a double", "G20\nG0 X0 Y0.5\nG1 X1 Y0.4 F10\nG1 X1e307 Y0.3\n", "360", "30", dlLinuxCnc,
        NonNumberRefusal(4)},

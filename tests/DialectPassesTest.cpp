@@ -145,7 +145,8 @@ TEST(GrblPasses, LeftOutItemsLeaveTheRestOfThePassAsItWas) {
   WriteForwardPass(Program, Clearance, Forward, ForwardEndZ, dlGrbl);
   EXPECT_EQ(CrLfLines(Forward.Text()), (TLines{"G1 F200.0000 X10.0000 Z8.0000", "G3 F300.0000 X20.0000 Z48.0000 I5.0000 K0.0000"}));
   EXPECT_EQ(ForwardEndZ, 8.0); // in the fragment's frame, as the LinuxCNC plunge has it
-  EXPECT_EQ(ReverseLines(Program, dlGrbl), (TLines{"G2 F300.0000 X10.0000 Z48.0000 I-5.0000 K0.0000", "F200.0000",
+  // Backwards the arc ends where the forward tool stood when the G92 came, about the same centre.
+  EXPECT_EQ(ReverseLines(Program, dlGrbl), (TLines{"G2 F300.0000 X10.0000 Z8.0000 I-5.0000 K-40.0000", "F200.0000",
                                                   "G1 F200.0000 X0.0000 Z10.0000", "F100.0000"}));
 }
 
@@ -178,9 +179,11 @@ TEST(GrblPasses, CoordinatesCarryTheOffsetsInForce) {
        {G52, {.StartX = 10, .StartY = 0, .PriorFeed = 100, .EndX = 20, .EndY = 0, .Feed = 100, .CentreX = 15, .CentreY = 0, .Text = "G", .Number = 2, .MachineCoords = true}},
        {"G3 X23.0000 Z2.0000 I5.0000 K0.0000"}, {"G2 X13.0000 Z2.0000 I-5.0000 K0.0000"}},
       {"an offset set after the move is not in force during it", {Line, G52}, {"G1 X10.0000 Z5.0000"}, {"G1 X0.0000 Z10.0000"}},
+      // Backwards each move ends where the forward tool stood before it, under the offsets of the
+      // move before: the forward path's points in reverse order.
       {"the offsets each move was cut with, both ways", {G52, Line, G92Y, Line, Cancel, Line},
        {"G1 X13.0000 Z7.0000", "G1 X13.0000 Z45.0000", "G1 X10.0000 Z5.0000"},
-       {"G1 X0.0000 Z10.0000", "G1 X3.0000 Z50.0000", "G1 X3.0000 Z12.0000"}},
+       {"G1 X13.0000 Z45.0000", "G1 X13.0000 Z7.0000", "G1 X3.0000 Z12.0000"}},
   };
   for (const TOffsetCase &Case : Cases) {
     SCOPED_TRACE(Case.Name);

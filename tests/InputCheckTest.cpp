@@ -379,8 +379,8 @@ TEST(InputPreview, GivesEveryRefusalOfTheRun) {
       {"scaled with a stock: the scale carried by the coordinates", "G0 X0 Y10\nG51 Y2\nG1 X10 Y8 F100\n", Stock("40", "", ""), false},
       {"layers beyond a million passes", Radii, Stock("40", "0.0001", ""), true},
       {"the clearance plane on the profile", Plain, [](TRunFields &F) { F.ClearanceText = "10"; }, true},
-      {"an offset lifts the cut", Lifted, [](TRunFields &F) { F.ClearanceText = "26"; F.Dialect = dlGrbl; }, true},
-      {"above the offset cut", Lifted, [](TRunFields &F) { F.ClearanceText = "28.5"; F.Dialect = dlGrbl; }, false},
+      {"an offset lifts the cut", Lifted, [](TRunFields &F) { F.ClearanceText = "24.5"; F.Dialect = dlGrbl; }, true},
+      {"above the offset cut", Lifted, [](TRunFields &F) { F.ClearanceText = "25.5"; F.Dialect = dlGrbl; }, false},
   };
   std::set<std::string> Refusals;
   for (const auto &Row : Rows) {

@@ -43,7 +43,8 @@ TEST(PassCheck, HighestCutIsWhereTheWrittenLinesCut) {
       // Backwards the rise comes down from the plane at the feed to Z 4: no higher than the plunge.
       {"a rapid that only rises is no cut", "G0 X0 Y5\nG1 X5 Y4 F100\nG0 Y20\nG1 X10 Y2\n", rdExact, 5, 20},
 
-      {"an offset lifts the cut", "G0 X0 Y5\nG1 X10 Y8 F100\nG52 Y20\nG1 X20 Y5\n", rdExact, 25, 28},
+      // Backwards the move after the G52 goes back to where the tool stood before it: Z 8.
+      {"an offset lifts the cut", "G0 X0 Y5\nG1 X10 Y8 F100\nG52 Y20\nG1 X20 Y5\n", rdExact, 25, 25},
       {"an offset lowers the cut", "G0 X0 Y5\nG1 X10 Y8 F100\nG52 Y-10\nG1 X20 Y25\n", rdExact, 15, 15},
       {"an offset under an arc", "G0 X0 Y6\nG1 X10 Y5 F100\nG92 X3 Y4\nG1 X12 Y6\nG2 X22 Y6 I17 J6\n", rdExact, 15, 15},
       // The move before the arc writes no Z: the arc starts where the offset did not take the

@@ -341,6 +341,78 @@ def stretch_difference(canonical):
     return "the forward pass cuts along X %s to %s, the reverse pass X %s to %s" % (ahead + back)
 
 
+RETRACE_TOLERANCE = 0.0005
+
+
+def feed_moves(canonical, bounds):
+    """The feed moves and arcs within bounds as (start, end, centre, turn) on the machine (X, Z:
+    the program's coordinates plus the offsets in force), arcs with their centre and turn (the
+    sign of rs274's turn), lines with neither. A move that ends where it starts is none, and so
+    is the way down from a rapid: it comes from wherever the rapid went."""
+    g92 = [0.0] * 6
+    g5x = [0.0] * 6
+    at, after_rapid = None, False
+    found = []
+    for index, line in enumerate(canonical):
+        match = COMMAND.search(line)
+        if not match:
+            continue
+        kind, args = match.group(1), [float(v) for v in match.group(2).split(",")]
+        if kind == "SET_G92_OFFSET":
+            g92 = args[:6]
+            continue
+        if kind == "SET_G5X_OFFSET":
+            g5x = args[1:7]
+            continue
+        shift = (g92[0] + g5x[0], g92[2] + g5x[2])
+        if kind == "ARC_FEED":
+            end, centre, turn = (args[1], args[0]), (args[3], args[2]), 1 if args[4] > 0 else -1
+        else:
+            end, centre, turn = (args[0], args[2]), None, 0
+        end = (end[0] + shift[0], end[1] + shift[1])
+        if centre is not None:
+            centre = (centre[0] + shift[0], centre[1] + shift[1])
+        inside = bounds[0] <= index < bounds[1]
+        if inside and at is not None and kind != "STRAIGHT_TRAVERSE" and not after_rapid and (
+                centre is not None or max(abs(end[0] - at[0]), abs(end[1] - at[1])) > RETRACE_TOLERANCE):
+            found.append((at, end, centre, turn))
+        after_rapid = kind == "STRAIGHT_TRAVERSE"
+        at = end
+    return found
+
+
+def retrace_differences(canonical, offset_before_cut=False):
+    """Where the first reverse pass does not run the first forward pass's feed moves backwards,
+    last to first, each from where the forward one ended to where it started (an arc about the
+    same centre, the other way), within RETRACE_TOLERANCE on the machine. With offset_before_cut
+    the last reversed move may end elsewhere: where the fixture's first cut starts in the frame
+    of the offset set before it, while the forward pass started it where the plunge left the tool."""
+    forward, reverse = pass_sections(canonical)
+    if forward is None or reverse is None:
+        return []
+    ahead, back = feed_moves(canonical, forward), feed_moves(canonical, reverse)
+
+    def close(p, q):
+        return p is None and q is None or (p is not None and q is not None and
+                                           max(abs(p[0] - q[0]), abs(p[1] - q[1])) <= RETRACE_TOLERANCE)
+
+    def text(move):
+        start, end, centre, turn = move
+        words = "(%.4f, %.4f) to (%.4f, %.4f)" % (start + end)
+        return words + (" about (%.4f, %.4f) turning %+d" % (centre + (turn,)) if centre is not None else "")
+
+    found = []
+    for number, (a, b) in enumerate(zip(reversed(ahead), back), 1):
+        last = number == len(ahead)
+        same = close(a[1], b[0]) and (close(a[0], b[1]) or (last and offset_before_cut)) and close(a[2], b[2])
+        if not same or a[3] != -b[3]:
+            found.append("reverse move %d: %s, not the forward %s backwards" % (number, text(b), text(a)))
+            break
+    if not found and len(ahead) != len(back):
+        found.append("the forward pass makes %d feed moves, the reverse pass %d" % (len(ahead), len(back)))
+    return found
+
+
 def show(move):
     kind, start, end, centre, turn = move
     if kind == "DWELL":
@@ -420,6 +492,9 @@ def main(argv):
         stretch = None if offset_before_cut else stretch_difference(canonical)
         if stretch:
             fail("the passes cut different stretches: " + stretch)
+        retrace = retrace_differences(canonical, offset_before_cut)
+        if retrace:
+            fail("the reverse pass does not retrace the forward pass:\n  " + "\n  ".join(retrace))
         if same_path:
             fixture_canonical, errors = interpret(rs274, os.path.join(folder, "input.nc"), tool_table, folder)
             if errors:

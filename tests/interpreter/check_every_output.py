@@ -2,14 +2,16 @@
 """Converts one fixture in both readings for each kind of controller and has LinuxCNC's
 interpreter read every conversion that does not warn of lines the controller refuses.
 
-Usage: check_every_output.py TORNALINE_CLI FIXTURE TOOL_TABLE
+Usage: check_every_output.py TORNALINE_CLI FIXTURE TOOL_TABLE [--offset-before-cut]
 
 Each reading (exact, cam) and controller (linuxcnc, grbl, grbl-y) converts the fixture with a
 header feed. A conversion the run refuses (exit 1, no file) is passed over: the CAM reading
 refuses parameters and expressions. One that exits 2 with a warning of arcs whose two radii
 differ or of a feed move before any feed is one the controller refuses: for LinuxCNC, rs274
 must refuse it too, so that no warning is given in vain. Every other conversion must be read
-whole by rs274, and a grbl one must keep to the words its controllers take. Without the
+whole by rs274, a grbl one must keep to the words its controllers take, and in each the first
+reverse pass must run the first forward pass's feed moves backwards on the machine (see
+check_conversion.py, --offset-before-cut as there). Without the
 header feed, every conversion with a feed move must warn of the first and exit 2.
 Exit 1 on any failure, 77 (skipped) when rs274 is not installed.
 """
@@ -21,7 +23,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
-from check_conversion import SKIPPED, fail, grbl_refusals, interpret  # noqa: E402
+from check_conversion import SKIPPED, fail, grbl_refusals, interpret, retrace_differences  # noqa: E402
 
 FEED_MOVE = re.compile(rb"^G[123] ", re.MULTILINE)
 # Above every fixture's profile, offsets and scaling included; three passes: forward, reverse, forward.
@@ -37,10 +39,11 @@ def convert(cli, source, target, options):
 
 
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) not in (4, 5) or (len(argv) == 5 and argv[4] != "--offset-before-cut"):
         print(__doc__)
         return 2
     cli, fixture, tool_table = argv[1:4]
+    offset_before_cut = len(argv) == 5
     rs274 = shutil.which("rs274")
     if rs274 is None:
         print("SKIPPED: rs274 not found; install the Debian package linuxcnc-uspace (make test does)")
@@ -63,7 +66,7 @@ def main(argv):
                 refused = REFUSED.search(stderr) is not None
                 if refused and status != 2:
                     fail("%s: a warning of lines the controller refuses, and exit %d" % (case, status))
-                _, errors = interpret(rs274, target, tool_table, folder)
+                canonical, errors = interpret(rs274, target, tool_table, folder)
                 if refused:
                     if dialect == "linuxcnc" and not errors:
                         fail("%s: warned of lines LinuxCNC refuses, which rs274 reads whole:\n  %s" % (case, stderr))
@@ -74,6 +77,9 @@ def main(argv):
                     refusals = grbl_refusals(target, dialect == "grbl-y")
                     if refusals:
                         fail("%s: grbl controllers refuse lines of it:\n  %s" % (case, "\n  ".join(refusals[:5])))
+                retrace = retrace_differences(canonical, offset_before_cut)
+                if retrace:
+                    fail("%s: the reverse pass does not retrace the forward pass:\n  %s" % (case, "\n  ".join(retrace)))
                 read += 1
                 # The same without a feed in the header: the first plunge, when a pass is written, has
                 # none in force.
