@@ -25,6 +25,8 @@ constexpr double ArcSagitta = 0.0005;
 // A pass angle that lies this close to a row is on it (written angles carry four decimals).
 constexpr double OnRow = 1e-4;
 constexpr std::size_t MostRows = 14400;
+// The most pieces of a helix gathered before they are cut.
+constexpr std::size_t MostHelixPieces = std::size_t{1} << 20;
 
 // ---- Reading the program --------------------------------------------------------------
 
@@ -999,8 +1001,11 @@ private:
         HelixRows[Row].push_back({Piece.X0 + (Piece.X1 - Piece.X0) * T0, Piece.Z0 + (Piece.Z1 - Piece.Z0) * T0,
                                   Piece.X0 + (Piece.X1 - Piece.X0) * T1, Piece.Z0 + (Piece.Z1 - Piece.Z0) * T1});
         HelixPending = true;
+        ++HelixPieces;
       }
     }
+    // A helix of very many turns is cut in parts, its pieces kept within bounds.
+    if (HelixPieces >= MostHelixPieces) LayHelix();
   }
 
   // The helix's pieces gathered so far, each row's laid as a path at that row's angle: every
@@ -1010,6 +1015,7 @@ private:
   void LayHelix() {
     if (!HelixPending) return;
     HelixPending = false;
+    HelixPieces = 0;
     struct TRowPath {
       std::size_t Row = 0, First = 0, Width = 0;
       double Reach = 0.0; // degrees
@@ -1057,6 +1063,7 @@ private:
   TSweptPath WholeCache;
   std::vector<std::vector<TPathPiece>> HelixRows; // the helix's pieces laid at each row, not yet cut
   bool HelixPending = false;
+  std::size_t HelixPieces = 0;
   std::uint32_t WholeIndex = 0xffffffffu;
   std::vector<double> Part;
   double HighestMaterial = 0.0;
