@@ -25,6 +25,8 @@ constexpr double ArcSagitta = 0.0005;
 // A pass angle that lies this close to a row is on it (written angles carry four decimals).
 constexpr double OnRow = 1e-4;
 constexpr std::size_t MostRows = 14400;
+// The most pieces of a helix gathered before they are cut.
+constexpr std::size_t MostHelixPieces = std::size_t{1} << 20;
 
 // ---- Reading the program --------------------------------------------------------------
 
@@ -567,6 +569,7 @@ public:
     for (const double Radius : Part) HighestMaterial = std::fmax(HighestMaterial, Radius);
     PlanShapes();
     for (const TStep &Step : Program.Steps) Replay(Step);
+    LayHelix();
     return Finish(Result);
   }
 
@@ -663,6 +666,8 @@ private:
   }
 
   void Replay(const TStep &Step) {
+    // A helix is cut whole before what follows it: a rapid after it meets what it left.
+    if (Step.Kind != skSpiral) LayHelix();
     switch (Step.Kind) {
     case skChunk:
       for (const TEvent &Event : Program.Chunks[Step.Index].Events) {
@@ -942,46 +947,111 @@ private:
   }
 
   // A feed move or an arc while the rotary axis turns: the tool's path is no longer the same
-  // at every angle, so it is cut in short straight steps, each at its own angle.
+  // at every angle. It is cut in straight pieces from one crossing of a halfway angle between
+  // two rows to the next, each laid at the angle of the row it crosses, as an indexed pass is:
+  // the pieces of the whole helix that cross one row make one path at that row's angle.
+  //
+  // Within a piece the tool turns no more than half a row from the row it is laid at. On a
+  // helix (X advancing a pitch P a turn) a turn by d of the tool is, for the cut it leaves, a
+  // shift along X by P d / 360 (the helix's surface repeats under that screw motion), so the
+  // surface stands at most P RowAngle / 720 mm along X from the helix's own: its slope times
+  // that in depth (2 mm a turn at a row of 0.6 degrees: 1.7 micrometres on a wall at 45 degrees).
   static void SpiralPieces(const TToolMove &Move, std::vector<TPathPiece> &Pieces) {
     if (Move.Kind == mkArc) ArcChords(Move, Pieces);
     else Pieces.push_back({Move.FromX, Move.FromZ, Move.X, Move.Z});
   }
 
+  // The nearest row to the angle Rows row angles from 0 (any number of turns away).
+  std::size_t NearestRow(double Rows) const {
+    double Degrees = std::round(Rows) * Surface->RowAngle;
+    Degrees -= std::floor(Degrees / 360.0) * 360.0;
+    const double Row = std::round(Degrees / Surface->RowAngle);
+    return Row >= static_cast<double>(Surface->Rows) || Row < 0.0 ? 0 : static_cast<std::size_t>(Row);
+  }
+
   void Spiral(const TToolMove &Move) {
+    ++Laid;
     std::vector<TPathPiece> Pieces;
     SpiralPieces(Move, Pieces);
+    if (HelixRows.empty()) HelixRows.resize(Surface->Rows);
     double Length = 0.0;
     for (const TPathPiece &Piece : Pieces) Length += std::hypot(Piece.X1 - Piece.X0, Piece.Z1 - Piece.Z0);
     const double Turn = Move.Rotary - Move.FromRotary;
     double Along = 0.0;
-    std::vector<double> Row;
+    std::vector<double> Breaks;
     for (const TPathPiece &Piece : Pieces) {
-      const double PieceLength = std::hypot(Piece.X1 - Piece.X0, Piece.Z1 - Piece.Z0);
-      const double A0 = Move.FromRotary + Turn * (Length > 0.0 ? Along / Length : 0.0);
-      Along += PieceLength;
-      const double A1 = Move.FromRotary + Turn * (Length > 0.0 ? Along / Length : 1.0);
-      const std::size_t Count = static_cast<std::size_t>(
-          std::fmin(std::ceil(std::fabs(A1 - A0) / (Surface->RowAngle / 4.0)) + 1.0, 1e5));
-      for (std::size_t Index = 0; Index < Count; ++Index) {
-        const double T0 = static_cast<double>(Index) / Count, T1 = static_cast<double>(Index + 1) / Count;
-        const TSweptPath Swept = SweptPathOf(Tool, Surface->Columns, {{Piece.X0 + (Piece.X1 - Piece.X0) * T0, Piece.Z0 + (Piece.Z1 - Piece.Z0) * T0,
-                                               Piece.X0 + (Piece.X1 - Piece.X0) * T1, Piece.Z0 + (Piece.Z1 - Piece.Z0) * T1}});
-        std::size_t First = 0, Last = 0;
-        if (!PathColumns(Tool, Swept, Surface->Columns, First, Last)) continue;
-        const double Reach = std::asin(std::fmin(PathReachSine(Tool, Swept), 1.0)) / Degree;
-        const double Angle = A0 + (A1 - A0) * (T0 + T1) / 2.0;
-        Row.resize(Last - First + 1);
-        RowsNear(Angle, Angle, Reach, [&](std::size_t RowIndex, double Psi) {
-          SweepRow(Tool, Swept, Surface->Columns, First, std::sin(Psi * Degree), std::cos(Psi * Degree),
-                   Surface->OuterRadius, rkCut, Row);
-          float *Ring = Surface->Radii.data() + RowIndex * Surface->Columns.Count + First;
-          for (std::size_t Column = 0; Column < Row.size(); ++Column)
-            Ring[Column] = std::fmin(Ring[Column], static_cast<float>(Row[Column]));
-        });
+      // The piece's angles in rows: U0 at its start, U1 at its end.
+      const double U0 = (Move.FromRotary + Turn * (Length > 0.0 ? Along / Length : 0.0)) / Surface->RowAngle;
+      Along += std::hypot(Piece.X1 - Piece.X0, Piece.Z1 - Piece.Z0);
+      const double U1 = (Move.FromRotary + Turn * (Length > 0.0 ? Along / Length : 1.0)) / Surface->RowAngle;
+      Breaks.assign(1, 0.0);
+      const double Low = std::fmin(U0, U1), High = std::fmax(U0, U1);
+      const double Crossings = std::fmin(std::floor(High - 0.5) - std::ceil(Low - 0.5) + 1.0, 1e6);
+      for (double Index = 0.0; Index < Crossings; ++Index) {
+        const double Half = std::ceil(Low - 0.5) + 0.5 + Index;
+        const double T = (Half - U0) / (U1 - U0);
+        if (T > 0.0 && T < 1.0) Breaks.push_back(T);
+      }
+      Breaks.push_back(1.0);
+      if (U1 < U0) std::sort(Breaks.begin(), Breaks.end());
+      for (std::size_t Index = 1; Index < Breaks.size(); ++Index) {
+        const double T0 = Breaks[Index - 1], T1 = Breaks[Index];
+        if (!(T1 > T0) && Breaks.size() > 2) continue;
+        const std::size_t Row = NearestRow(U0 + (U1 - U0) * (T0 + T1) / 2.0);
+        HelixRows[Row].push_back({Piece.X0 + (Piece.X1 - Piece.X0) * T0, Piece.Z0 + (Piece.Z1 - Piece.Z0) * T0,
+                                  Piece.X0 + (Piece.X1 - Piece.X0) * T1, Piece.Z0 + (Piece.Z1 - Piece.Z0) * T1});
+        HelixPending = true;
+        ++HelixPieces;
       }
     }
-    ++Laid;
+    // A helix of very many turns is cut in parts, its pieces kept within bounds.
+    if (HelixPieces >= MostHelixPieces) LayHelix();
+  }
+
+  // The helix's pieces gathered so far, each row's laid as a path at that row's angle: every
+  // path on its own row first, then on the rows one row angle away, and so on out to the
+  // tool's reach. Each row is cut down from where it stands, so a path seen from beside,
+  // shallower than the one laid on the row itself, is mostly passed over at once.
+  void LayHelix() {
+    if (!HelixPending) return;
+    HelixPending = false;
+    HelixPieces = 0;
+    struct TRowPath {
+      std::size_t Row = 0, First = 0, Width = 0;
+      double Reach = 0.0; // degrees
+      TSweptPath Swept;
+    };
+    std::vector<TRowPath> Paths;
+    std::size_t Farthest = 0;
+    for (std::size_t Index = 0; Index < HelixRows.size(); ++Index) {
+      std::vector<TPathPiece> &Pieces = HelixRows[Index];
+      if (Pieces.empty()) continue;
+      TRowPath Path;
+      Path.Row = Index;
+      Path.Swept = SweptPathOf(Tool, Surface->Columns, Pieces);
+      Pieces.clear();
+      std::size_t Last = 0;
+      if (!PathColumns(Tool, Path.Swept, Surface->Columns, Path.First, Last)) continue;
+      Path.Width = Last - Path.First + 1;
+      const double Open = std::fmin(PathReachSine(Tool, Path.Swept), Tool.Radius / Surface->OuterRadius);
+      Path.Reach = std::asin(std::fmin(Open, 1.0)) / Degree;
+      Farthest = std::max(Farthest, static_cast<std::size_t>(std::floor(Path.Reach / Surface->RowAngle + 1e-9)) + 1);
+      Paths.push_back(std::move(Path));
+    }
+    const std::size_t Rows = Surface->Rows;
+    Farthest = std::min(Farthest, Rows / 2);
+    for (std::size_t Away = 0; Away <= Farthest; ++Away) {
+      for (const TRowPath &Path : Paths) {
+        for (const std::size_t Row : {(Path.Row + Away) % Rows, (Path.Row + Rows - Away % Rows) % Rows}) {
+          double Psi = std::fabs(Surface->RowDegrees(Row) - Surface->RowDegrees(Path.Row));
+          Psi = std::fmin(Psi, 360.0 - Psi);
+          if (Psi <= Path.Reach + OnRow)
+            CutRowDown(Tool, Path.Swept, Surface->Columns, Path.First, std::sin(Psi * Degree), std::cos(Psi * Degree),
+                       Surface->Radii.data() + Row * Surface->Columns.Count + Path.First, Path.Width);
+          if (Away == 0 || 2 * Away == Rows) break;
+        }
+      }
+    }
   }
 
   const TCutSettings &Settings;
@@ -991,6 +1061,9 @@ private:
   std::vector<TShape> Shapes;
   std::vector<TBase> Bases;
   TSweptPath WholeCache;
+  std::vector<std::vector<TPathPiece>> HelixRows; // the helix's pieces laid at each row, not yet cut
+  bool HelixPending = false;
+  std::size_t HelixPieces = 0;
   std::uint32_t WholeIndex = 0xffffffffu;
   std::vector<double> Part;
   double HighestMaterial = 0.0;

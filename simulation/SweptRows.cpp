@@ -202,6 +202,16 @@ void SweepRow(const TToolBody &Tool, const TSweptPath &Path, const TColumns &Col
   Row.swap(Sweep.Row);
 }
 
+void CutRowDown(const TToolBody &Tool, const TSweptPath &Path, const TColumns &Columns, std::size_t First,
+                double Sin, double Cos, float *Ring, std::size_t Width) {
+  TRowSweep Sweep(Tool, Columns, First, Width, Sin, Cos, 0.0, rkCut);
+  Sweep.StartFrom(Ring);
+  Sweep.Cut(Path, nullptr);
+  Sweep.Finish();
+  for (std::size_t Column = 0; Column < Width; ++Column)
+    Ring[Column] = std::fmin(Ring[Column], static_cast<float>(Sweep.Row[Column]));
+}
+
 TSweptShape SweptShapeOf(const TToolBody &Tool, const TSweptPath &Path, const TColumns &Columns, std::size_t First,
                          std::size_t Width, std::size_t Rows, double RowAngle, double Top, const TSweptShape *Base,
                          bool KeepPockets) {

@@ -50,6 +50,12 @@ struct TPocket {
 void SweepRow(const TToolBody &Tool, const TSweptPath &Path, const TColumns &Columns, std::size_t First,
               double Sin, double Cos, double Top, TRowKind Kind, std::vector<double> &Row);
 
+// The row Ring (the columns First to First + Width - 1, cut down to its radii already) cut
+// further by the tool swept along Path, at the angle of sine Sin and cosine Cos from the tool's
+// axis: a piece opens the ray below the radius it stands at where its tool holds the ray there.
+void CutRowDown(const TToolBody &Tool, const TSweptPath &Path, const TColumns &Columns, std::size_t First,
+                double Sin, double Cos, float *Ring, std::size_t Width);
+
 // A path's cut at the rows 0, 1, ... row angles from its own angle, out to the tool's reach.
 struct TSweptShape {
   bool Reaches = false;

@@ -791,3 +791,137 @@ TEST(CutSimulation, AHelixLeavesTheThreadOfItsPitch) {
     EXPECT_NEAR(Thread.Lowest, R, 3e-4);
   }
 }
+
+namespace {
+
+// A tool position on the helix: the tip at X, Z, the rotary axis at A degrees.
+struct THelixPoint {
+  double X = 0.0, Z = 0.0, A = 0.0;
+};
+
+// The stretches of the ray at Psi (radians, >= 0) from the tool's axis, at X, that lie inside
+// the tool standing at Point: its edge, and the shank straight up from it.
+void ToolOnRay(const TTool &Tool, const THelixPoint &Point, double X, double Psi,
+               std::vector<std::pair<double, double>> &Stretches) {
+  const double R = Tool.Diameter / 2.0, DX = X - Point.X;
+  const double Half2 = R * R - DX * DX;
+  if (Half2 < 0.0) return;
+  const double Sin = std::sin(Psi), Cos = std::cos(Psi);
+  // The shank: Y = r sin Psi within its half width, Z = r cos Psi over its bottom.
+  const double Out = Sin > 0.0 ? std::sqrt(Half2) / Sin : 1e9;
+  const double Bottom = Tool.Shape == tsBall ? Point.Z + R : Point.Z;
+  if (Bottom / Cos <= Out) Stretches.push_back({Bottom / Cos, Out});
+  if (Tool.Shape != tsBall) return;
+  // The ball about its centre: r^2 - 2 r Zc cos Psi + Zc^2 + DX^2 - R^2 = 0.
+  const double Zc = Point.Z + R;
+  const double Disc = Zc * Zc * Cos * Cos - (Zc * Zc - Half2);
+  if (Disc < 0.0) return;
+  Stretches.push_back({Zc * Cos - std::sqrt(Disc), Zc * Cos + std::sqrt(Disc)});
+}
+
+// The radius the stock of radius Top is cut down to on one ray: the lowest point from which
+// the ray runs inside the tools all the way out to Top (Top when no tool reaches Top).
+double OpenFrom(std::vector<std::pair<double, double>> &Stretches, double Top) {
+  std::sort(Stretches.begin(), Stretches.end());
+  double Low = Top;
+  double Start = 0.0, End = -1.0;
+  for (const auto &[From, To] : Stretches) {
+    if (From > End + 1e-9) {
+      if (End >= Top && Start <= Top) Low = std::fmin(Low, Start);
+      Start = From;
+      End = To;
+    } else {
+      End = std::fmax(End, To);
+    }
+  }
+  if (End >= Top && Start <= Top) Low = std::fmin(Low, Start);
+  return Low;
+}
+
+} // namespace
+
+// A helix over a profile whose radius rises and falls (a wave along X, a line of the program
+// every 20 degrees), against a brute-force sweep: the tool stood every fiftieth of a degree
+// along the moves as a controller runs them (X, Z and the rotary axis in step), every ray of a
+// sample of the grid cut down to the lowest point from which it runs inside those tools out to
+// the stock.
+TEST(CutSimulation, AHelixOverAChangingRadiusCutsWhatItsToolSweeps) {
+  struct TSweepCase {
+    const char *Name;
+    TTool Tool;
+    double Pitch;
+  } Cases[] = {
+      {"a ball, 1 mm a turn", {tsBall, 4, 90}, 1.0},
+      {"a ball, 2.5 mm a turn", {tsBall, 6, 90}, 2.5},
+      {"a flat end mill, 1.5 mm a turn", {tsFlat, 4, 90}, 1.5},
+  };
+  const double Stock = 23.0;
+  const int Turns = 6, LinesATurn = 18;
+  for (const TSweepCase &Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    // The line ends as written (four decimals): the brute force follows the same moves.
+    std::vector<THelixPoint> Points;
+    const auto Rounded = [](double Value) { return std::stod(Number(Value)); };
+    for (int Line = 0; Line <= Turns * LinesATurn; ++Line) {
+      const double X = Case.Pitch * Line / LinesATurn;
+      Points.push_back({Rounded(X), Rounded(19.0 + 1.5 * std::sin(X * std::numbers::pi / 4.0)),
+                        Rounded(360.0 * Line / LinesATurn)});
+    }
+    std::string Program = "G18 G21 G90\nG0 Z30\nG0 X" + Number(Points[0].X) + " A0\nG1 Z" +
+                          Number(Points[0].Z) + " F300\n";
+    for (std::size_t Index = 1; Index < Points.size(); ++Index)
+      Program += "G1 X" + Number(Points[Index].X) + " Z" + Number(Points[Index].Z) + " A" +
+                 Number(Points[Index].A) + "\n";
+    Program += "G0 Z30\nM2\n";
+    const TCutResult Cut = Simulate(Program, Case.Tool, Stock, 0);
+    const TCutSurface &Surface = Cut.Surface;
+    ASSERT_FALSE(Surface.Empty());
+    EXPECT_EQ(Cut.Unfollowed, ufNone);
+
+    std::vector<THelixPoint> Swept;
+    std::vector<std::pair<double, double>> Stretches;
+    for (std::size_t Index = 1; Index < Points.size(); ++Index) {
+      const THelixPoint &From = Points[Index - 1], &To = Points[Index];
+      const int Steps = static_cast<int>(std::ceil((To.A - From.A) / 0.02));
+      for (int Step = 0; Step <= Steps; ++Step) {
+        const double T = static_cast<double>(Step) / Steps;
+        Swept.push_back({From.X + (To.X - From.X) * T, From.Z + (To.Z - From.Z) * T, From.A + (To.A - From.A) * T});
+      }
+    }
+    // No tool further beside a ray than this meets it above the profile's lowest (17.5).
+    const double R = Case.Tool.Diameter / 2.0;
+    const double Reach = std::asin(R / 17.0) / Degree;
+    // The cut the grid holds may stand this far along X from the helix's own: where a wall
+    // of it stands steep (the tool's side at the helix's last turn, on the rim), the depth
+    // at one X is compared with the helix's own over that stretch.
+    const double Along = Case.Pitch * Surface.RowAngle / 720.0 * 1.01 + 1e-6;
+    const auto Brute = [&](double X, double Angle) {
+      Stretches.clear();
+      for (int Turn = 0; Turn <= Turns; ++Turn) {
+        const double Centre = Angle + 360.0 * Turn;
+        auto Point = std::lower_bound(Swept.begin(), Swept.end(), Centre - Reach,
+                                      [](const THelixPoint &P, double A) { return P.A < A; });
+        for (; Point != Swept.end() && Point->A <= Centre + Reach; ++Point)
+          if (std::fabs(Point->X - X) <= R) ToolOnRay(Case.Tool, *Point, X, std::fabs(Point->A - Centre) * Degree, Stretches);
+      }
+      // A row near 360 degrees sees the helix's start from below 0 as well.
+      for (auto Point = Swept.begin(); Point != Swept.end() && Point->A <= Angle + Reach - 360.0; ++Point)
+        if (std::fabs(Point->X - X) <= R) ToolOnRay(Case.Tool, *Point, X, std::fabs(Point->A + 360.0 - Angle) * Degree, Stretches);
+      return OpenFrom(Stretches, Stock);
+    };
+    double Worst = 0.0, Deepest = 0.0;
+    for (std::size_t Row = 0; Row < Surface.Rows; Row += 11) {
+      const double Angle = Surface.RowDegrees(Row);
+      for (std::size_t Column = 0; Column < Surface.Columns.Count; Column += 4) {
+        const double X = Surface.Columns.X(Column);
+        const double At = Brute(X, Angle), Before = Brute(X - Along, Angle), After = Brute(X + Along, Angle);
+        const double Low = std::fmin(At, std::fmin(Before, After)), High = std::fmax(At, std::fmax(Before, After));
+        const double Cut = Surface.Radius(Row, Column);
+        Deepest = std::fmax(Deepest, Stock - At);
+        Worst = std::fmax(Worst, std::fmax(Low - Cut, Cut - High));
+      }
+    }
+    EXPECT_GT(Deepest, 5.0);
+    EXPECT_LT(Worst, GridTolerance);
+  }
+}

@@ -2,7 +2,8 @@
 // into memory as a run writes it, then simulated over and over (one thread, the process's
 // own processor time). See run.sh beside it.
 //   tornaline-simulation-bench FRAGMENT [--tool flat|ball|v] [--diameter D] [--stock-radius R]
-//                              [--clearance Z] [--step DEG] [--roughing DEPTH] [--runs N]
+//                              [--clearance Z] [--step DEG] [--roughing DEPTH] [--pitch P] [--runs N]
+// With --pitch, the finishing is a spiral of P mm a turn (its helix's moves turn the rotary axis).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,12 +31,12 @@ int main(int argc, char **argv) {
   using namespace tornaline;
   if (argc < 2) {
     std::fputs("usage: tornaline-simulation-bench FRAGMENT [--tool flat|ball|v] [--diameter D] [--stock-radius R]"
-               " [--clearance Z] [--step DEG] [--roughing DEPTH] [--runs N]\n",
+               " [--clearance Z] [--step DEG] [--roughing DEPTH] [--pitch P] [--runs N]\n",
                stderr);
     return 2;
   }
   TTool Tool{tsBall, 6.0, 90.0};
-  double StockRadius = 20.0, Clearance = 25.0, Step = 5.0, Roughing = 0.0;
+  double StockRadius = 20.0, Clearance = 25.0, Step = 5.0, Roughing = 0.0, Pitch = 0.0;
   int Runs = 11;
   for (int Index = 2; Index + 1 < argc; Index += 2) {
     const std::string Name = argv[Index];
@@ -46,6 +47,7 @@ int main(int argc, char **argv) {
     else if (Name == "--clearance") Clearance = std::atof(Value);
     else if (Name == "--step") Step = std::atof(Value);
     else if (Name == "--roughing") Roughing = std::atof(Value);
+    else if (Name == "--pitch") Pitch = std::atof(Value);
     else if (Name == "--runs") Runs = std::atoi(Value);
   }
 
@@ -57,8 +59,21 @@ int main(int argc, char **argv) {
   TSilentWindow Window;
   ReadProgram(Lines, Program, Problems, State, Window);
   TOutputLines Output;
-  const TStock Stock{Roughing > 0.0 ? 2.0 * StockRadius : 0.0, Roughing};
-  GenerateProfile(Program, Problems, Output, 360.0, Step, Clearance, "F300", "M2", dlLinuxCnc, {}, Stock);
+  const TStock Stock{Roughing > 0.0 || Pitch > 0.0 ? 2.0 * StockRadius : 0.0, Roughing};
+  TJobSettings Job;
+  Job.StepAngle = Step;
+  Job.ZAxisClearance = Clearance;
+  Job.Header = "F300";
+  Job.Stock = Stock;
+  Job.Tool = Tool;
+  if (Pitch > 0.0) {
+    Job.Finish = fnSpiral;
+    Job.Pitch = Pitch;
+    TProblemList Unused;
+    WriteProgram(Program, FormatPasses(Program, Job), Job, Unused, Output);
+  } else {
+    GenerateProfile(Program, Problems, Output, 360.0, Step, Clearance, "F300", "M2", dlLinuxCnc, {}, Stock);
+  }
   const std::string_view Text = Output.Text();
 
   TCutSettings Settings;
@@ -86,12 +101,8 @@ int main(int argc, char **argv) {
 
   // As a run simulates: the writer's lines fed to the simulation as they are written, the
   // pass blocks known by where they lie, no text of the program kept.
-  TJobSettings Job;
-  Job.StepAngle = Step;
-  Job.ZAxisClearance = Clearance;
-  Job.Header = "F300";
-  Job.Stock = Stock;
-  const TProfilePasses Passes = FormatPasses(Program, 360.0, Step, Clearance, dlLinuxCnc, Stock);
+  const TProfilePasses Passes =
+      Pitch > 0.0 ? FormatPasses(Program, Job) : FormatPasses(Program, 360.0, Step, Clearance, dlLinuxCnc, Stock);
   std::vector<double> FedTimes;
   TCutResult Fed;
   for (int Run = 0; Run < Runs; ++Run) {

@@ -8,7 +8,10 @@
 #
 #   bench/simulation/run.sh [BUILD_DIR]        (default: build)
 #
-# Targets: the vase under 30 ms, the 40,000-line fragment under 300 ms. Exit 0 when both are
+# Then the vase finished by a spiral of 2 mm a turn on stock 60 mm across (clearance 40): its
+# helix's moves turn the rotary axis while X advances.
+#
+# Targets: the vase under 30 ms, the 40,000-line fragment under 300 ms, the spiral under 300 ms. Exit 0 when all are
 # met, 3 when one is missed, 1 when the bench cannot run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,4 +41,5 @@ run() { # name target-ms fragment options...
 }
 run "vase, 6 mm ball" 30 "$here/../../docs/examples/vase.nc" --tool ball --diameter 6 --stock-radius 20 --clearance 25 --runs 21
 run "40,000-line fragment, 6 mm ball" 300 "$work/fragment.nc" --tool ball --diameter 6 --stock-radius 15.4 --clearance 20 --runs 7
+run "vase, spiral 2 mm a turn, 6 mm ball" 300 "$here/../../docs/examples/vase.nc" --tool ball --diameter 6 --stock-radius 30 --clearance 40 --pitch 2 --runs 7
 exit $verdict
