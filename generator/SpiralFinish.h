@@ -22,8 +22,12 @@ namespace tornaline {
 constexpr double HelixLeastSeconds = 0.02;
 
 // The helix takes no more moves than this by the rotary's bound alone: the run refuses a pitch
-// that asks for more.
-constexpr std::size_t MostHelixMoves = 5000000;
+// that asks for more. A build may allow fewer: the fuzzers do, so that each of their millions of
+// runs stays small.
+#ifndef TORNALINE_MOST_HELIX_MOVES
+#define TORNALINE_MOST_HELIX_MOVES 5000000
+#endif
+constexpr std::size_t MostHelixMoves = TORNALINE_MOST_HELIX_MOVES;
 
 // The feed the helix is cut at: the fragment's first F word, else the header's, else the
 // reader's starting feed (100 mm/min), which the fragment's feed moves are read at.

@@ -24,6 +24,12 @@
 #include "shape/Tool.h"
 #include "simulation/CutSurface.h"
 
+// The most cells a grid may hold: 16 M (64 MB). A build may set fewer; the fuzzers do, so that
+// each of their millions of runs stays small: the grid is then coarser, cut the same way.
+#ifndef TORNALINE_MOST_CELLS
+#define TORNALINE_MOST_CELLS (std::size_t{1} << 24)
+#endif
+
 namespace tornaline {
 
 // How far the surface may stray from the cut between the grid's points, mm: the rows are set
@@ -46,7 +52,7 @@ struct TCutSettings {
   // The grid's finest spacing along X (its columns on whole multiples of it), and the most
   // cells it may hold (a long part gets coarser columns rather than more memory).
   double ColumnStep = 0.05;
-  std::size_t MostCells = std::size_t{1} << 24;
+  std::size_t MostCells = TORNALINE_MOST_CELLS;
 };
 
 // A rapid whose tool enters material the earlier moves left (where it crosses the grid's outer
