@@ -137,7 +137,7 @@ TSpiralPasses FormatSpiral(const TParsedProgram &Program, const TJobSettings &Se
   // The plunge from the clearance plane, straight down, as any move of the helix.
   const double Down = Settings.ZAxisClearance - Path.Points.front().Z;
   const double Pieces = std::ceil(std::fabs(Down) / Passes.Feed);
-  const int Count = Pieces > 1.0 ? static_cast<int>(std::fmin(Pieces, 1e6)) : 1;
+  const int Count = Pieces > 1.0 ? static_cast<int>(std::fmin(Pieces, MostPlungeMoves)) : 1;
   for (int I = 1; I < Count; ++I) Writer.Move(Path.FromX, Settings.ZAxisClearance - Down * I / Count, 0.0);
   for (const TSpiralPoint &Point : Path.Points) Writer.Move(Point.X, Point.Z, Point.Degrees);
 

@@ -29,6 +29,14 @@ constexpr double HelixLeastSeconds = 0.02;
 #endif
 constexpr std::size_t MostHelixMoves = TORNALINE_MOST_HELIX_MOVES;
 
+// The plunge from the clearance plane to the helix's start is cut into moves of a feed's
+// length (none lasts more than a minute), but into no more than this many: a clearance plane
+// far above the part asks for more. A build may allow fewer, as the fuzzers do.
+#ifndef TORNALINE_MOST_PLUNGE_MOVES
+#define TORNALINE_MOST_PLUNGE_MOVES 1000000
+#endif
+constexpr double MostPlungeMoves = TORNALINE_MOST_PLUNGE_MOVES;
+
 // The feed the helix is cut at: the fragment's first F word, else the header's, else the
 // reader's starting feed (100 mm/min), which the fragment's feed moves are read at.
 double SpiralFeed(const TParsedProgram &Program, const std::string &Header);

@@ -28,7 +28,7 @@ void AppendSpiral(const TGCodeDefinition &Item, bool Clockwise, double R0, doubl
   if (!Clockwise && Sweep <= 0.0) Sweep += FullTurn;
   const double R = std::fmax(R0, R1);
   const double Step = 2.0 * std::acos(std::fmax(0.0, 1.0 - SpiralChordTolerance / R));
-  const int Count = static_cast<int>(std::clamp(std::ceil(std::fabs(Sweep) / Step), 1.0, 100000.0));
+  const int Count = static_cast<int>(std::clamp(std::ceil(std::fabs(Sweep) / Step), 1.0, MostSpiralChords));
   double X = Item.StartX, Y = Item.StartY;
   for (int I = 1; I <= Count; ++I) {
     const double Share = static_cast<double>(I) / Count;

@@ -26,6 +26,12 @@ using TOutline = std::vector<TPathElement>;
 // this close to it.
 constexpr double SpiralTolerance = 0.0001;
 constexpr double SpiralChordTolerance = 0.0002;
+// A spiral arc is cut into no more chords than this (a huge one asks for more). A build may allow
+// fewer: the fuzzers do, so that each of their millions of runs stays small.
+#ifndef TORNALINE_MOST_SPIRAL_CHORDS
+#define TORNALINE_MOST_SPIRAL_CHORDS 100000
+#endif
+constexpr double MostSpiralChords = TORNALINE_MOST_SPIRAL_CHORDS;
 
 // The feed moves of Program (G1, G2, G3 that move) in program order, in the items' own
 // coordinates; rapids are no part of the outline. A spiral's chords replace it.

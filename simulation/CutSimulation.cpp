@@ -656,7 +656,9 @@ private:
     // creases stand.
     const double Reach = Tool.Radius;
     const double From = FirstX - Reach, To = LastX + Reach;
-    const double MostColumns = std::fmax(2.0, std::floor(static_cast<double>(Settings.MostCells) / Grid.Rows));
+    // Three columns at least, whatever the rows leave of the cells: with two, the spacing below
+    // would divide by nothing and the columns stand nowhere.
+    const double MostColumns = std::fmax(3.0, std::floor(static_cast<double>(Settings.MostCells) / Grid.Rows));
     const double Fine = Settings.ColumnStep > 0.0 ? Settings.ColumnStep : 0.05;
     const double Spacing = Fine * std::fmax(1.0, std::ceil((To - From) / (MostColumns - 2.0) / Fine));
     const double Start = std::floor(From / Spacing) * Spacing;

@@ -376,6 +376,31 @@ TEST(CutSimulation, GridIsTheBruteForceSweep) {
   }
 }
 
+// A cap on the cells smaller than the rows alone need (a build may set one as low as it likes):
+// the grid keeps a few coarse columns, each still the brute-force sweep of the tool there.
+TEST(CutSimulation, GridOfFewerCellsThanRowsIsStillTheBruteForceSweep) {
+  const double Top = 16.0, Clearance = 30.0;
+  const std::string Lines = PassLines(SmallJob, Clearance);
+  const std::vector<TPlace> All = Places(SmallJob, Clearance);
+  for (const std::size_t MostCells : {std::size_t{1}, std::size_t{100}, std::size_t{4096}}) {
+    SCOPED_TRACE(testing::Message() << MostCells << " cells at most");
+    TCutSettings Settings;
+    Settings.Tool = {tsBall, 6, 90};
+    Settings.StockRadius = Top;
+    Settings.StepAngle = 5;
+    Settings.MostCells = MostCells;
+    const TCutSurface Surface = SimulateCut(Lines, Settings).Surface;
+    ASSERT_FALSE(Surface.Empty());
+    ASSERT_TRUE(std::isfinite(Surface.Columns.FirstX) && std::isfinite(Surface.Columns.StepX));
+    for (std::size_t C = 0; C < Surface.Columns.Count; ++C)
+      for (std::size_t Row = 0; Row < Surface.Rows; Row += 7) {
+        const double X = Surface.Columns.X(C), Degrees = Surface.RowDegrees(Row);
+        SCOPED_TRACE(testing::Message() << "X " << X << ", angle " << Degrees);
+        EXPECT_NEAR(Surface.Radius(Row, C), BruteRadius(Settings.Tool, All, Top, X, Degrees), 0.003);
+      }
+  }
+}
+
 namespace {
 
 // The surface between the grid's points as it is drawn (and written as STL): straight along X
