@@ -24,7 +24,12 @@ constexpr double Degree = std::numbers::pi / 180.0;
 constexpr double ArcSagitta = 0.0005;
 // A pass angle that lies this close to a row is on it (written angles carry four decimals).
 constexpr double OnRow = 1e-4;
-constexpr std::size_t MostRows = 14400;
+// The most rows a grid may hold. A build may set fewer, as the fuzzers do: the rows are then
+// further apart, cut the same way.
+#ifndef TORNALINE_MOST_ROWS
+#define TORNALINE_MOST_ROWS 14400
+#endif
+constexpr std::size_t MostRows = TORNALINE_MOST_ROWS;
 // The most pieces of a helix gathered before they are cut.
 constexpr std::size_t MostHelixPieces = std::size_t{1} << 20;
 
@@ -132,7 +137,11 @@ void ArcChords(const TToolMove &Move, std::vector<TPathPiece> &Pieces) {
   const TArcSweep Sweep = ArcSweep(Arc.Clockwise, Arc.FromX, Arc.FromZ, Arc.X, Arc.Z, Arc.CX, Arc.CZ);
   const double Radius = std::max(Sweep.StartRadius, Sweep.EndRadius);
   const double Chord = Radius > ArcSagitta ? 2.0 * std::acos(1.0 - ArcSagitta / Radius) : 2.0 * std::numbers::pi;
-  const std::size_t Count = static_cast<std::size_t>(std::clamp(std::ceil(Sweep.Sweep / Chord), 1.0, 1e6));
+  // A radius so large that no chord angle is left (1 - sagitta / radius rounds to 1), over an
+  // arc of no sweep (its ends on one ray from the centre), asks for 0 / 0 chords: one, the
+  // straight way the arc goes.
+  const double Chords = std::ceil(Sweep.Sweep / Chord);
+  const std::size_t Count = Chords > 1.0 ? static_cast<std::size_t>(std::fmin(Chords, 1e6)) : 1;
   const std::size_t From = Pieces.size();
   double X = Arc.FromX, Z = Arc.FromZ;
   for (std::size_t Index = 1; Index <= Count; ++Index) {

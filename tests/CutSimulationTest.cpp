@@ -510,6 +510,26 @@ TEST(CutSimulation, EveryDialectCutsTheSamePart) {
   }
 }
 
+// An arc from its centre out along one ray sweeps nothing: with a radius so large that no chord
+// angle is left, it asked for 0 / 0 chords (a count no integer holds: the cut never ended). It
+// is the straight line from its start to its end, and cuts what that line cuts.
+TEST(CutSimulation, ArcOfNoSweepAndHugeRadiusIsCutAsItsStraightLine) {
+  const TTool Ball{tsBall, 6, 90};
+  const auto Lines = [](const std::string &Move) {
+    return "G18 G21 G90 G90.1\nG0 Z30\nG0 X0\nG0 A0\nG1 Z15 F300\n" + Move + "\nG0 Z30\nM2\n";
+  };
+  const TCutSurface Straight = Simulate(Lines("G1 X300000000000000 Z15"), Ball, 20, 10).Surface;
+  ASSERT_FALSE(Straight.Empty());
+  for (const char *Arc : {"G3 X300000000000000 Z15 I0 K15", "G2 X300000000000000 Z15 I0 K15"}) {
+    SCOPED_TRACE(Arc);
+    const TCutResult Cut = Simulate(Lines(Arc), Ball, 20, 10);
+    EXPECT_EQ(Cut.Unfollowed, ufNone);
+    ASSERT_EQ(Cut.Surface.Rows, Straight.Rows);
+    ASSERT_EQ(Cut.Surface.Columns.Count, Straight.Columns.Count);
+    EXPECT_EQ(Cut.Surface.Radii, Straight.Radii);
+  }
+}
+
 TEST(CutSimulation, LinesAreReadAsAControllerReadsThem) {
   const char *Reference = "G18 G21 G90 G90.1\r\nG0 Z30\r\nG0 X0\r\nG0 A0\r\nG1 Z10 F300\r\nG1 X20 Z12\r\n"
                           "G2 X30 Z12 I25 K12\r\nG0 Z30\r\nG0 A90\r\nG1 Z11\r\nG1 X10\r\nG0 Z30\r\nM2\r\n";
