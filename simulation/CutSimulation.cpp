@@ -30,6 +30,12 @@ constexpr double OnRow = 1e-4;
 #define TORNALINE_MOST_ROWS 14400
 #endif
 constexpr std::size_t MostRows = TORNALINE_MOST_ROWS;
+// The most chords an arc is cut as; a build may set fewer, as the fuzzers do (the chords then
+// stray further inside a large arc).
+#ifndef TORNALINE_MOST_ARC_CHORDS
+#define TORNALINE_MOST_ARC_CHORDS 1000000
+#endif
+constexpr double MostArcChords = TORNALINE_MOST_ARC_CHORDS;
 // The most pieces of a helix gathered before they are cut.
 constexpr std::size_t MostHelixPieces = std::size_t{1} << 20;
 
@@ -141,7 +147,7 @@ void ArcChords(const TToolMove &Move, std::vector<TPathPiece> &Pieces) {
   // arc of no sweep (its ends on one ray from the centre), asks for 0 / 0 chords: one, the
   // straight way the arc goes.
   const double Chords = std::ceil(Sweep.Sweep / Chord);
-  const std::size_t Count = Chords > 1.0 ? static_cast<std::size_t>(std::fmin(Chords, 1e6)) : 1;
+  const std::size_t Count = Chords > 1.0 ? static_cast<std::size_t>(std::fmin(Chords, MostArcChords)) : 1;
   const std::size_t From = Pieces.size();
   double X = Arc.FromX, Z = Arc.FromZ;
   for (std::size_t Index = 1; Index <= Count; ++Index) {
