@@ -28,7 +28,10 @@ void AppendSpiral(const TGCodeDefinition &Item, bool Clockwise, double R0, doubl
   if (!Clockwise && Sweep <= 0.0) Sweep += FullTurn;
   const double R = std::fmax(R0, R1);
   const double Step = 2.0 * std::acos(std::fmax(0.0, 1.0 - SpiralChordTolerance / R));
-  const int Count = static_cast<int>(std::clamp(std::ceil(std::fabs(Sweep) / Step), 1.0, MostSpiralChords));
+  // A radius so large that no chord angle is left (1 - tolerance / radius rounds to 1), over a
+  // spiral that sweeps nothing, asks for 0 / 0 chords: one, the straight way it goes.
+  const double Chords = std::ceil(std::fabs(Sweep) / Step);
+  const int Count = Chords > 1.0 ? static_cast<int>(std::fmin(Chords, MostSpiralChords)) : 1;
   double X = Item.StartX, Y = Item.StartY;
   for (int I = 1; I <= Count; ++I) {
     const double Share = static_cast<double>(I) / Count;

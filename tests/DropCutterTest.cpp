@@ -464,6 +464,10 @@ TEST(DropCutter, OutlineOfTheFeedMoves) {
       {"arcs stay arcs", {Motion(2, 0, 0, 10, 0, 5, 0), Motion(3, 10, 0, 20, 0, 15, 0)}, 2, true},
       {"a whole turn", {Motion(2, 10, 0, 10, 0, 5, 0)}, 1, true},
       {"a spiral becomes chords", {Motion(3, 5, 0, -10, 0, 0, 0)}, 100, false},
+      // So large that no chord angle is left at its radius, its end a rounding past the start's
+      // ray (a sweep of 0 once the turn is added): 0 / 0 chords, a count no integer holds, is
+      // one, the straight way it goes.
+      {"a spiral of no sweep and huge radius is one chord", {Motion(3, 0, 10, -100, 6, 4.1e16, 10)}, 1, false},
       {"settings and dwells are none", {Motion(4, 0, 0, 0, 0), Motion(92, 0, 0, 5, 5)}, 0, false},
   };
   for (const TCase &Case : Cases) {
