@@ -461,7 +461,7 @@ val CutStlOf(val Given) {
     return Result;
   }
   try {
-    const std::string Bytes = PartStl(Page.Cut->Cut.Surface);
+    const std::string Bytes = PartStl(Page.Cut->Cut.Surface, Page.Cut->Cut.Exact.get());
     val Array = val::global("Uint8Array").new_(Bytes.size());
     Array.call<void>("set", val(emscripten::typed_memory_view(Bytes.size(), reinterpret_cast<const std::uint8_t *>(Bytes.data()))));
     Result.set("bytes", Array);
