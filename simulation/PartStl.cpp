@@ -87,6 +87,8 @@ namespace {
 // and the finest step it is filled in at along X and around the stock's outer radius.
 constexpr double DetailTolerance = 0.004;
 constexpr double Finest = 0.004;
+// The most swept pieces the rays of one STL meet (some seconds of work).
+constexpr std::size_t MostEntries = std::size_t{1} << 27;
 
 // What a crease or a wall between two neighbouring points may add to the straight line between
 // them, from the second differences at either end (what a smooth surface bends by taken out:
@@ -99,11 +101,17 @@ double Crease(double Before, double At0, double At1, double After) {
   return A + B > 0.0 ? A * B / (A + B) : 0.0;
 }
 
-// The cells (Rows x (columns - 1), row by row) between whose points the cut may bend away
-// from the grid's straight lines.
-std::vector<std::uint8_t> CreasedCells(const TCutSurface &Surface) {
+// A cell between whose points the cut may bend away from the grid's straight lines, by as
+// much as Bend mm.
+struct TCrease {
+  float Bend;
+  std::uint32_t Row, Column;
+};
+
+// The creased cells, those that bend most first.
+std::vector<TCrease> CreasedCells(const TCutSurface &Surface) {
   const std::size_t Rows = Surface.Rows, Count = Surface.Columns.Count;
-  std::vector<std::uint8_t> Creased(Rows * (Count - 1), 0);
+  std::vector<TCrease> Creased;
   const auto R = [&](std::size_t Row, long long Column) -> double {
     return Surface.Radius(Row, static_cast<std::size_t>(std::clamp<long long>(Column, 0, static_cast<long long>(Count) - 1)));
   };
@@ -138,9 +146,11 @@ std::vector<std::uint8_t> CreasedCells(const TCutSurface &Surface) {
     for (std::size_t Column = 0; Column + 1 < Count; ++Column) {
       const double Most = std::fmax(std::fmax(Along(Row, Column), Along(Up, Column)),
                                     std::fmax(Around(Row, Column), Around(Row, Column + 1)));
-      if (Most > DetailTolerance) Creased[Row * (Count - 1) + Column] = 1;
+      if (Most > DetailTolerance)
+        Creased.push_back({static_cast<float>(Most), static_cast<std::uint32_t>(Row), static_cast<std::uint32_t>(Column)});
     }
   }
+  std::stable_sort(Creased.begin(), Creased.end(), [](const TCrease &A, const TCrease &B) { return A.Bend > B.Bend; });
   return Creased;
 }
 
@@ -168,9 +178,7 @@ struct TCellDetail {
 // ones filled in from the rays on a lattice of NX by NY steps as finely as the cut bends.
 class TStlSurface {
 public:
-  TStlSurface(const TCutSurface &Surface, const TRayCut *Exact, std::vector<std::size_t> Kept,
-              const std::vector<std::uint8_t> &Creased)
-      : Surface(Surface), Exact(Exact), Kept(std::move(Kept)), Rows(Surface.Rows) {
+  TStlSurface(const TCutSurface &Surface, const TRayCut *Exact) : Surface(Surface), Exact(Exact), Rows(Surface.Rows) {
     Sin.resize(Rows);
     Cos.resize(Rows);
     for (std::size_t Row = 0; Row < Rows; ++Row) {
@@ -178,27 +186,31 @@ public:
       Sin[Row] = std::sin(Angle);
       Cos[Row] = std::cos(Angle);
     }
-    if (!Exact || Creased.empty()) return;
-    const auto Levels = [](double Size) {
-      int Level = 0;
-      while (Level < 8 && Size / static_cast<double>(1 << Level) > Finest) ++Level;
-      return Level;
-    };
-    NX = 1 << Levels(Surface.Columns.StepX);
-    NY = 1 << Levels(Surface.RowAngle * std::numbers::pi / 180.0 * Surface.OuterRadius);
-    StepI = Surface.Columns.StepX / NX;
-    StepJ = Surface.RowAngle * std::numbers::pi / 180.0 * Surface.OuterRadius / NY;
-    Known.assign(static_cast<std::size_t>(NX + 1) * (NY + 1), 0.0);
-    Stamp.assign(Known.size(), 0);
-    const std::size_t Count = Surface.Columns.Count;
-    for (std::size_t Index = 0; Index + 1 < this->Kept.size(); ++Index) {
-      const std::size_t Column = this->Kept[Index];
-      if (this->Kept[Index + 1] != Column + 1) continue;
-      for (std::size_t Row = 0; Row < Rows; ++Row)
-        if (Creased[Row * (Count - 1) + Column]) Detail(Index, Row);
+    std::vector<bool> Keep;
+    if (Exact) {
+      const auto Levels = [](double Size) {
+        int Level = 0;
+        while (Level < 8 && Size / static_cast<double>(1 << Level) > Finest) ++Level;
+        return Level;
+      };
+      NX = 1 << Levels(Surface.Columns.StepX);
+      NY = 1 << Levels(Surface.RowAngle * std::numbers::pi / 180.0 * Surface.OuterRadius);
+      StepI = Surface.Columns.StepX / NX;
+      StepJ = Surface.RowAngle * std::numbers::pi / 180.0 * Surface.OuterRadius / NY;
+      Known.assign(static_cast<std::size_t>(NX + 1) * (NY + 1), 0.0);
+      Stamp.assign(Known.size(), 0);
+      Keep.assign(Surface.Columns.Count, false);
+      // Those that bend most first, while the rays worked out stay within bounds: a long wavy
+      // part on a coarse grid is creased nearly everywhere.
+      const std::size_t Start = Exact->Entries();
+      for (const TCrease &Crease : CreasedCells(Surface)) {
+        if (Exact->Entries() - Start >= MostEntries) break;
+        Detail(Crease.Column, Crease.Row);
+        Keep[Crease.Column] = Keep[Crease.Column + 1] = true;
+      }
     }
+    Kept = KeptColumns(Surface, Keep);
   }
-
 
   template <class TPut> void Write(TPut &&Put) const {
     for (std::size_t Index = 0; Index + 1 < Kept.size(); ++Index)
@@ -229,7 +241,8 @@ private:
   std::uint32_t Key(int I, int J) const { return static_cast<std::uint32_t>(J * (NX + 1) + I); }
   static std::uint64_t CellKey(std::size_t Index, std::size_t Row) { return (static_cast<std::uint64_t>(Index) << 32) | Row; }
   const TCellDetail *DetailOf(std::size_t Index, std::size_t Row) const {
-    const auto It = Cells.find(CellKey(Index, Row));
+    if (Cells.empty() || Index + 1 >= Kept.size() || Kept[Index + 1] != Kept[Index] + 1) return nullptr;
+    const auto It = Cells.find(CellKey(Kept[Index], Row));
     return It == Cells.end() ? nullptr : &Details[It->second];
   }
 
@@ -258,16 +271,16 @@ private:
     const double Radius = Surface.Radius(Row, Kept[Index]);
     return {Surface.Columns.X(Kept[Index]), Radius * Sin[Row], Radius * Cos[Row]};
   }
-  // The cut at a point of a cell: the grid's own at its corners.
-  double RadiusAt(std::size_t Index, std::size_t Row, double I, double J) const {
+  // The cut at a point of the cell from the grid's column C0 to C1: the grid's own at its corners.
+  double RadiusAt(std::size_t C0, std::size_t C1, std::size_t Row, double I, double J) const {
     if ((I == 0.0 || I == NX) && (J == 0.0 || J == NY))
-      return Surface.Radius(J == 0.0 ? Row : (Row + 1) % Rows, Kept[Index + (I == 0.0 ? 0 : 1)]);
-    const double X0 = Surface.Columns.X(Kept[Index]), X1 = Surface.Columns.X(Kept[Index + 1]);
+      return Surface.Radius(J == 0.0 ? Row : (Row + 1) % Rows, I == 0.0 ? C0 : C1);
+    const double X0 = Surface.Columns.X(C0), X1 = Surface.Columns.X(C1);
     return Exact->Radius(X0 + (X1 - X0) * I / NX, Degrees(Row, J));
   }
   TPoint CentrePoint(std::size_t Index, std::size_t Row, double I, double J) const {
     const double X0 = Surface.Columns.X(Kept[Index]), X1 = Surface.Columns.X(Kept[Index + 1]);
-    const double Radius = RadiusAt(Index, Row, I, J);
+    const double Radius = RadiusAt(Kept[Index], Kept[Index + 1], Row, I, J);
     const double Angle = Degrees(Row, J) * std::numbers::pi / 180.0;
     return {X0 + (X1 - X0) * I / NX, Radius * std::sin(Angle), Radius * std::cos(Angle)};
   }
@@ -277,14 +290,14 @@ private:
     const std::size_t At = Key(I, J);
     if (Stamp[At] != Pass) {
       Stamp[At] = Pass;
-      Known[At] = RadiusAt(CellIndex, CellRow, I, J);
+      Known[At] = RadiusAt(CellColumn, CellColumn + 1, CellRow, I, J);
     }
     return Known[At];
   }
   void Split(int I0, int J0, int I1, int J1, TCellDetail &Cell) {
     const double R00 = Lattice(I0, J0), R10 = Lattice(I1, J0), R01 = Lattice(I0, J1), R11 = Lattice(I1, J1);
     const double IC = (I0 + I1) / 2.0, JC = (J0 + J1) / 2.0;
-    const double Centre = RadiusAt(CellIndex, CellRow, IC, JC);
+    const double Centre = RadiusAt(CellColumn, CellColumn + 1, CellRow, IC, JC);
     const double Rising = (R00 + R11) / 2.0, Falling = (R10 + R01) / 2.0;
     const bool RisingDiagonal = std::fabs(Centre - Rising) <= std::fabs(Centre - Falling);
     const bool CanX = I1 - I0 >= 2, CanY = J1 - J0 >= 2;
@@ -316,9 +329,9 @@ private:
     for (int B = 0; B < (SplitY ? 2 : 1); ++B)
       for (int A = 0; A < (SplitX ? 2 : 1); ++A) Split(Is[A], Js[B], Is[A + 1], Js[B + 1], Cell);
   }
-  void Detail(std::size_t Index, std::size_t Row) {
+  void Detail(std::size_t Column, std::size_t Row) {
     ++Pass;
-    CellIndex = Index;
+    CellColumn = Column;
     CellRow = Row;
     TCellDetail Cell;
     Split(0, 0, NX, NY, Cell);
@@ -326,7 +339,7 @@ private:
     Cell.Vertices.erase(std::unique(Cell.Vertices.begin(), Cell.Vertices.end(),
                                     [](const TVertex &A, const TVertex &B) { return A.Key == B.Key; }),
                         Cell.Vertices.end());
-    Cells.emplace(CellKey(Index, Row), static_cast<std::uint32_t>(Details.size()));
+    Cells.emplace(CellKey(Column, Row), static_cast<std::uint32_t>(Details.size()));
     Details.push_back(std::move(Cell));
   }
 
@@ -418,7 +431,7 @@ private:
   std::vector<double> Known;
   std::vector<std::uint32_t> Stamp;
   std::uint32_t Pass = 0;
-  std::size_t CellIndex = 0, CellRow = 0;
+  std::size_t CellColumn = 0, CellRow = 0;
   mutable std::vector<TPoint> LoopScratch;
 };
 
@@ -432,16 +445,7 @@ std::string PartStl(const TCutSurface &Surface, const TRayCut *Exact) {
     Out.append(4, '\0');
     return Out;
   }
-  std::vector<std::uint8_t> Creased;
-  std::vector<bool> Keep;
-  if (Exact) {
-    Creased = CreasedCells(Surface);
-    Keep.assign(Surface.Columns.Count, false);
-    const std::size_t Cells = Surface.Columns.Count - 1;
-    for (std::size_t At = 0; At < Creased.size(); ++At)
-      if (Creased[At]) Keep[At % Cells] = Keep[At % Cells + 1] = true;
-  }
-  const TStlSurface Stl(Surface, Exact, KeptColumns(Surface, Keep), Creased);
+  const TStlSurface Stl(Surface, Exact);
   Out.append(4, '\0'); // the count, once known
   std::uint32_t Triangles = 0;
   Stl.Write([&](const TPoint &A, const TPoint &B, const TPoint &C) {

@@ -15,7 +15,7 @@ constexpr double Slack = 1e-5;
 } // namespace
 
 TRayCut::TRayCut(const TToolBody &Tool, double Top, std::vector<TLaidPath> Laid) : Body(Tool), Top(Top) {
-  BucketWidth = std::fmax(1.0, Tool.Radius);
+  BucketWidth = std::fmax(0.25, Tool.Radius / 4.0);
   double Widest = 0.0;
   for (std::uint32_t Index = 0; Index < Laid.size(); ++Index) {
     TLaidPath &Path = Laid[Index];
@@ -35,13 +35,16 @@ TRayCut::TRayCut(const TToolBody &Tool, double Top, std::vector<TLaidPath> Laid)
     const double Span = (Last - Indexed.FirstX + Tool.Radius) / BucketWidth + 2.0;
     if (!(Span < 1e7)) continue; // a path of no real extent the grid could not hold either
     Indexed.Bucket.resize(static_cast<std::size_t>(Span));
+    Indexed.BucketReach.assign(Indexed.Bucket.size(), 0.0);
     for (std::uint32_t At = 0; At < Indexed.Pieces.size(); ++At) {
       const TPathPiece &Piece = Indexed.Pieces[At];
       const double From = (std::fmin(Piece.X0, Piece.X1) - Tool.Radius - Indexed.FirstX) / BucketWidth;
       const double To = (std::fmax(Piece.X0, Piece.X1) + Tool.Radius - Indexed.FirstX) / BucketWidth;
       for (std::size_t B = static_cast<std::size_t>(std::fmax(From, 0.0));
-           B < Indexed.Bucket.size() && static_cast<double>(B) <= To; ++B)
+           B < Indexed.Bucket.size() && static_cast<double>(B) <= To; ++B) {
         Indexed.Bucket[B].push_back(At);
+        Indexed.BucketReach[B] = std::fmax(Indexed.BucketReach[B], Indexed.Reach[At]);
+      }
     }
     const std::uint32_t Kept = static_cast<std::uint32_t>(Paths.size());
     for (const double Angle : Path.Angles) {
@@ -68,9 +71,11 @@ double TRayCut::Radius(double X, double Degrees) const {
     const TIndexedPath &Path = Paths[Placement.Path];
     const double B = std::floor((X - Path.FirstX) / BucketWidth);
     if (B < 0.0 || B >= static_cast<double>(Path.Bucket.size())) return;
+    if (Sin > Path.BucketReach[static_cast<std::size_t>(B)]) return;
     for (const std::uint32_t Index : Path.Bucket[static_cast<std::size_t>(B)]) {
       if (Sin > Path.Reach[Index]) continue;
       const TPathPiece &Piece = Path.Pieces[Index];
+      ++EntryCount;
       const double Entry = RayEntry(Body, Piece, X, Sin, Cos);
       if (Entry < Top) Candidates.push_back({Entry, &Piece, Sin, Cos});
     }

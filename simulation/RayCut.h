@@ -28,6 +28,8 @@ public:
   // The radius the material starts at on the ray at X, at Degrees about the rotary axis.
   double Radius(double X, double Degrees) const;
   const TToolBody &Tool() const { return Body; }
+  // How many swept pieces the rays asked so far were met with: the work done.
+  std::size_t Entries() const { return EntryCount; }
 
 private:
   struct TCandidate {
@@ -43,6 +45,7 @@ private:
     std::vector<TPathPiece> Pieces;
     std::vector<double> Reach;                      // each piece's widest sine
     std::vector<std::vector<std::uint32_t>> Bucket; // the pieces within the tool's radius of each stretch of X
+    std::vector<double> BucketReach;                 // the widest sine of each stretch's pieces
     double FirstX = 0.0;
   };
   TToolBody Body;
@@ -52,6 +55,7 @@ private:
   std::vector<TIndexedPath> Paths;
   std::vector<TPlacement> Placements; // by angle
   mutable std::vector<TCandidate> Scratch;
+  mutable std::size_t EntryCount = 0;
 };
 
 } // namespace tornaline
