@@ -112,7 +112,7 @@ void TPartPanel::ExportStlClick() {
   const auto Chosen = StlDialog->Execute(this);
   if (!Chosen) return;
   StlDialog->Setup.InitialDir = InitialFolder(FolderPart(*Chosen));
-  WriteWholeFile(*Chosen, PartStl(Cut->Cut.Surface));
+  WriteWholeFile(*Chosen, PartStl(Cut->Cut.Surface, Cut->Cut.Exact.get()));
 }
 
 } // namespace tornaline

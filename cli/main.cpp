@@ -98,7 +98,7 @@ int CheckInput(const TRunFields &Fields) {
       return 1;
     }
     // The simulated part, the one file --check writes.
-    if (!Fields.StlPath.empty()) WriteStl(Preview.Cut.Cut.Surface, Fields.StlPath);
+    if (!Fields.StlPath.empty()) WriteStl(Preview.Cut.Cut, Fields.StlPath);
     if (const auto Note = StepoverNote(Fields)) std::cout << *Note << '\n';
     if (Preview.ScallopNote) std::cout << *Preview.ScallopNote << '\n';
     const std::string Summary = PreviewSummaryText(Preview);

@@ -265,7 +265,7 @@ TRunResult ProfileRun(const TRunFields &Fields, TWindowOperations &Window) {
     OutputFile.Commit();
     if (!Fields.StlPath.empty()) {
       ShowStage(Window, "Saving STL File");
-      WriteStl(Cut.Cut.Surface, Fields.StlPath);
+      WriteStl(Cut.Cut, Fields.StlPath);
     }
     Cut = {};
 

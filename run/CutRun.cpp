@@ -168,9 +168,9 @@ std::string NoStlRefusal() {
   return "No pass cuts the stock: there is no part to write as STL\n\nConversion Aborted.";
 }
 
-void WriteStl(const TCutSurface &Surface, const std::string &Path) {
+void WriteStl(const TCutResult &Cut, const std::string &Path) {
   TOutputFile File(Path);
-  if (File.Create()) File.Write(PartStl(Surface));
+  if (File.Create()) File.Write(PartStl(Cut.Surface, Cut.Exact.get()));
   File.Commit();
 }
 

@@ -73,10 +73,10 @@ bool SimulatesCut(const TJobSettings &Settings);
 // The refusal of an STL file asked for where no pass cuts anything: there is no part to write.
 std::string NoStlRefusal();
 
-// Writes Surface as a binary STL (PartStl) to Path the way the output is written: into a
+// Writes the cut as a binary STL (PartStl, filled in from its rays) to Path the way the output is written: into a
 // temporary file beside it, moved into place only when whole and never over an existing file.
 // Raises TRunError "Cannot create file <Path>" when it cannot.
-void WriteStl(const TCutSurface &Surface, const std::string &Path);
+void WriteStl(const TCutResult &Cut, const std::string &Path);
 
 // The cut of the program WriteProgram writes from Program (read, scaled, the tool's path in
 // place) and Passes (formatted from it with Settings), simulated line by line as it is

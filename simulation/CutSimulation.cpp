@@ -38,6 +38,8 @@ constexpr std::size_t MostRows = TORNALINE_MOST_ROWS;
 constexpr double MostArcChords = TORNALINE_MOST_ARC_CHORDS;
 // The most pieces of a helix gathered before they are cut.
 constexpr std::size_t MostHelixPieces = std::size_t{1} << 20;
+// The most of a helix's pieces kept after they are cut (32 bytes each).
+constexpr std::size_t MostKeptHelixPieces = std::size_t{1} << 22;
 
 // ---- Reading the program --------------------------------------------------------------
 
@@ -585,6 +587,7 @@ public:
     PlanShapes();
     for (const TStep &Step : Program.Steps) Replay(Step);
     LayHelix();
+    KeepExact(Result);
     return Finish(Result);
   }
 
@@ -608,6 +611,26 @@ private:
       break;
     }
     return Result;
+  }
+
+  // The paths as laid, for the cut on rays between the grid's points: the program's paths at
+  // the angles their passes stand at, the helix's pieces at the rows they were laid at.
+  void KeepExact(TCutResult &Result) {
+    if (KeptHelixPieces > MostKeptHelixPieces) return;
+    std::vector<TLaidPath> Laid(Program.Paths.size());
+    const auto At = [&](std::uint32_t Path, double Angle) { Laid[Path].Angles.push_back(Angle); };
+    for (const TStep &Step : Program.Steps) {
+      if (Step.Kind == skCut) At(Step.Index, Step.Angle);
+      if (Step.Kind != skChunk) continue;
+      for (const TEvent &Event : Program.Chunks[Step.Index].Events)
+        if (Event.Kind == ekCut) At(Event.Path, Step.Angle);
+    }
+    for (std::size_t Index = 0; Index < Laid.size(); ++Index)
+      if (!Laid[Index].Angles.empty()) Laid[Index].Pieces = Program.Paths[Index].Pieces;
+    for (std::size_t Row = 0; Row < KeptHelix.size(); ++Row)
+      if (!KeptHelix[Row].empty()) Laid.push_back({std::move(KeptHelix[Row]), {Surface->RowDegrees(Row)}});
+    KeptHelix.clear();
+    Result.Exact = std::make_shared<const TRayCut>(Tool, Surface->OuterRadius, std::move(Laid));
   }
 
   // The grid: columns over the X the tool reaches; rows on every pass angle, and as many
@@ -1046,6 +1069,13 @@ private:
       TRowPath Path;
       Path.Row = Index;
       Path.Swept = SweptPathOf(Tool, Surface->Columns, Pieces);
+      KeptHelixPieces += Pieces.size();
+      if (KeptHelixPieces <= MostKeptHelixPieces) {
+        if (KeptHelix.empty()) KeptHelix.resize(Surface->Rows);
+        KeptHelix[Index].insert(KeptHelix[Index].end(), Pieces.begin(), Pieces.end());
+      } else {
+        KeptHelix.clear();
+      }
       Pieces.clear();
       std::size_t Last = 0;
       if (!PathColumns(Tool, Path.Swept, Surface->Columns, Path.First, Last)) continue;
@@ -1079,6 +1109,8 @@ private:
   std::vector<TBase> Bases;
   TSweptPath WholeCache;
   std::vector<std::vector<TPathPiece>> HelixRows; // the helix's pieces laid at each row, not yet cut
+  std::vector<std::vector<TPathPiece>> KeptHelix; // and those cut, for the cut on rays between rows
+  std::size_t KeptHelixPieces = 0;
   bool HelixPending = false;
   std::size_t HelixPieces = 0;
   std::uint32_t WholeIndex = 0xffffffffu;

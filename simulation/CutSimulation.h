@@ -23,6 +23,7 @@
 #include "generator/LineSink.h"
 #include "shape/Tool.h"
 #include "simulation/CutSurface.h"
+#include "simulation/RayCut.h"
 
 // The most cells a grid may hold: 16 M (64 MB). A build may set fewer; the fuzzers do, so that
 // each of their millions of runs stays small: the grid is then coarser, cut the same way.
@@ -84,6 +85,9 @@ struct TCutResult {
   std::size_t Passes = 0;         // runs of feed moves laid at an angle
   std::size_t Shapes = 0;         // of which worked out (the rest repeat one)
   std::size_t Lines = 0;          // the program's lines, read
+  // The cut on any ray, from the passes laid (none without a grid, or for a helix of more
+  // pieces than are kept): what the grid's points leave between them is filled in from it.
+  std::shared_ptr<const TRayCut> Exact;
 };
 
 // Simulates the program Lines (CR LF or LF line ends).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "simulation/CutSurface.h"
+#include "simulation/RayCut.h"
 
 namespace tornaline {
 
@@ -14,6 +15,8 @@ constexpr double StlFlatness = 0.001;
 
 // The STL's bytes: an 80-byte header, the triangle count, and 50 bytes a triangle (its
 // outward normal, three corners counter-clockwise seen from outside, no attribute).
-std::string PartStl(const TCutSurface &Surface);
+// With Exact, the cells between whose points the cut bends away from the grid's straight lines
+// (a crease, a wall) are filled in from the cut on the rays, to within a few micrometres.
+std::string PartStl(const TCutSurface &Surface, const TRayCut *Exact = nullptr);
 
 } // namespace tornaline

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -732,7 +733,7 @@ TEST(PartStl, ReadBackItIsTheSimulatedPartClosedAndFacingOut) {
   const TCutResult Cut = Simulate(Written(Cylinder(Radius, Stock), Job), Ball, Stock, Step);
   const TCutSurface &Surface = Cut.Surface;
   std::vector<TTriangle> Triangles;
-  ASSERT_TRUE(ReadStl(PartStl(Surface), Triangles));
+  ASSERT_TRUE(ReadStl(PartStl(Surface, Cut.Exact.get()), Triangles));
   ASSERT_GT(Triangles.size(), 4 * Surface.Rows);
 
   // Closed: every edge is met once each way, which also says every triangle faces as its
@@ -968,5 +969,136 @@ TEST(CutSimulation, AHelixOverAChangingRadiusCutsWhatItsToolSweeps) {
     }
     EXPECT_GT(Deepest, 5.0);
     EXPECT_LT(Worst, GridTolerance);
+  }
+}
+
+// ---- Between the grid's points: the rays, and the STL filled in from them -------------------
+
+namespace {
+
+std::vector<TTriangle> StlTriangles(const std::string &Bytes) {
+  std::vector<TTriangle> Triangles;
+  EXPECT_TRUE(ReadStl(Bytes, Triangles));
+  return Triangles;
+}
+
+// Where the ray from the axis at X and Degrees leaves the triangles last (Moller and Trumbore's
+// crossing of a ray and a triangle); -1 where it meets none.
+double StlRadius(const std::vector<TTriangle> &Triangles, double X, double Degrees) {
+  const std::array<double, 3> D{0.0, std::sin(Degrees * Degree), std::cos(Degrees * Degree)};
+  const auto Cross = [](const std::array<double, 3> &A, const std::array<double, 3> &B) {
+    return std::array<double, 3>{A[1] * B[2] - A[2] * B[1], A[2] * B[0] - A[0] * B[2], A[0] * B[1] - A[1] * B[0]};
+  };
+  const auto Dot = [](const std::array<double, 3> &A, const std::array<double, 3> &B) {
+    return A[0] * B[0] + A[1] * B[1] + A[2] * B[2];
+  };
+  double Outermost = -1.0;
+  for (const TTriangle &Triangle : Triangles) {
+    const auto &T = Triangle.Corner;
+    if (X < std::min({T[0][0], T[1][0], T[2][0]}) - 1e-6 || X > std::max({T[0][0], T[1][0], T[2][0]}) + 1e-6) continue;
+    const std::array<double, 3> E1{T[1][0] - T[0][0], T[1][1] - T[0][1], T[1][2] - T[0][2]};
+    const std::array<double, 3> E2{T[2][0] - T[0][0], T[2][1] - T[0][1], T[2][2] - T[0][2]};
+    const std::array<double, 3> H = Cross(D, E2);
+    const double Det = Dot(E1, H);
+    if (std::fabs(Det) < 1e-14) continue;
+    const std::array<double, 3> S{X - T[0][0], -T[0][1], -T[0][2]};
+    const double U = Dot(S, H) / Det;
+    if (U < -1e-9 || U > 1.0 + 1e-9) continue;
+    const std::array<double, 3> Q = Cross(S, E1);
+    const double V = Dot(D, Q) / Det;
+    if (V < -1e-9 || U + V > 1.0 + 1e-9) continue;
+    Outermost = std::max(Outermost, Dot(E2, Q) / Det);
+  }
+  return Outermost;
+}
+
+} // namespace
+
+// The cut on a ray anywhere, from the passes themselves, against the brute-force sweep: the
+// grooves' walls, the ridges and creases between the grid's points, the stock beyond.
+TEST(CutSimulation, CutOnAnyRayIsTheBruteForceSweep) {
+  const double Top = 16.0, Clearance = 30.0;
+  const std::string Lines = PassLines(SmallJob, Clearance);
+  const std::vector<TPlace> All = Places(SmallJob, Clearance);
+  const TTool Tools[] = {{tsFlat, 6, 90}, {tsBall, 6, 90}, {tsVee, 6, 90}, {tsVee, 4, 60}};
+  std::mt19937 Random(5);
+  std::uniform_real_distribution<double> Across(-3.0, 33.0), Around(-15.0, 55.0);
+  for (const TTool &Tool : Tools) {
+    SCOPED_TRACE(Tool.Shape == tsFlat ? "flat" : Tool.Shape == tsBall ? "ball" : "V");
+    const TCutResult Cut = Simulate(Lines, Tool, Top, 5);
+    ASSERT_TRUE(Cut.Exact);
+    for (int Ray = 0; Ray < 40; ++Ray) {
+      const double X = Across(Random), Degrees = Around(Random);
+      SCOPED_TRACE(testing::Message() << "X " << X << ", angle " << Degrees);
+      EXPECT_NEAR(Cut.Exact->Radius(X, Degrees), BruteRadius(Tool, All, Top, X, Degrees), 0.003);
+    }
+  }
+}
+
+// The STL stays within 0.005 mm of the exact cut everywhere: on a ray its radius is the brute
+// force's, or, beside a wall (where a ray a few micrometres over meets the wall's foot or its
+// top), the cut within 0.005 mm along X and around (at the radius drawn) comes within 0.005 mm
+// of it. The grid's
+// own straight lines miss by up to millimetres there. And the STL is closed: every edge is met
+// once each way.
+TEST(CutSimulation, StlFollowsTheCutBetweenTheGridPoints) {
+  const double Top = 16.0, Clearance = 30.0;
+  const std::string Lines = PassLines(SmallJob, Clearance);
+  const std::vector<TPlace> All = Places(SmallJob, Clearance);
+  const TTool Tools[] = {{tsFlat, 6, 90}, {tsBall, 6, 90}, {tsVee, 4, 60}};
+  std::mt19937 Random(11);
+  for (const TTool &Tool : Tools) {
+    SCOPED_TRACE(Tool.Shape == tsFlat ? "flat" : Tool.Shape == tsBall ? "ball" : "V");
+    const TCutResult Cut = Simulate(Lines, Tool, Top, 5);
+    const std::vector<TTriangle> Triangles = StlTriangles(PartStl(Cut.Surface, Cut.Exact.get()));
+    const std::vector<TTriangle> Plain = StlTriangles(PartStl(Cut.Surface));
+    const TColumns &Columns = Cut.Surface.Columns;
+    std::uniform_real_distribution<double> Across(Columns.FirstX + 0.01, Columns.X(Columns.Count - 1) - 0.01),
+        Around(-15.0, 55.0);
+    // The rays where the grid's straight lines miss the cut most (of many tried: walls, creases,
+    // ridges between the paths), and as many anywhere.
+    struct TRay {
+      double Miss, X, Degrees;
+    };
+    std::vector<TRay> Rays;
+    for (int Try = 0; Try < 4000; ++Try) {
+      const double X = Across(Random), Degrees = Around(Random), At = Degrees < 0.0 ? Degrees + 360.0 : Degrees;
+      const std::size_t C = static_cast<std::size_t>((X - Columns.FirstX) / Columns.StepX);
+      const std::size_t Row = static_cast<std::size_t>(At / Cut.Surface.RowAngle);
+      const double U = (X - Columns.X(C)) / Columns.StepX, V = (At - Cut.Surface.RowDegrees(Row)) / Cut.Surface.RowAngle;
+      Rays.push_back({std::fabs(DrawnRadius(Cut.Surface, C, U, Row, V) - Cut.Exact->Radius(X, Degrees)), X, Degrees});
+    }
+    std::partial_sort(Rays.begin(), Rays.begin() + 30, Rays.end(), [](const TRay &A, const TRay &B) { return A.Miss > B.Miss; });
+    Rays.resize(50);
+    double PlainWorst = 0.0;
+    for (const TRay &Ray : Rays) {
+      const double X = Ray.X, Degrees = Ray.Degrees;
+      SCOPED_TRACE(testing::Message() << "X " << X << ", angle " << Degrees);
+      const double Drawn = StlRadius(Triangles, X, Degrees), Brute = BruteRadius(Tool, All, Top, X, Degrees);
+      PlainWorst = std::max(PlainWorst, std::fabs(StlRadius(Plain, X, Degrees) - Brute));
+      if (std::fabs(Drawn - Brute) <= 0.005) continue;
+      double Low = Brute, High = Brute;
+      for (int I = -2; I <= 2; ++I)
+        for (int J = -2; J <= 2; ++J) {
+          const double Near = BruteRadius(Tool, All, Top, X + I * 0.0025, Degrees + J * 0.0025 / Drawn / Degree);
+          Low = std::min(Low, Near);
+          High = std::max(High, Near);
+        }
+      EXPECT_GE(Drawn, Low - 0.005) << "brute " << Brute;
+      EXPECT_LE(Drawn, High + 0.005) << "brute " << Brute;
+    }
+    EXPECT_GT(PlainWorst, 0.05); // the rays do cross walls and creases
+    std::map<std::array<float, 6>, int> Edges;
+    for (const TTriangle &Triangle : Triangles)
+      for (int V = 0; V < 3; ++V) {
+        const float *A = Triangle.Corner[V], *B = Triangle.Corner[(V + 1) % 3];
+        ++Edges[{A[0], A[1], A[2], B[0], B[1], B[2]}];
+      }
+    std::size_t Open = 0;
+    for (const auto &[Edge, Count] : Edges) {
+      const auto Back = Edges.find({Edge[3], Edge[4], Edge[5], Edge[0], Edge[1], Edge[2]});
+      if (Count != 1 || Back == Edges.end() || Back->second != 1) ++Open;
+    }
+    EXPECT_EQ(Open, 0u);
   }
 }

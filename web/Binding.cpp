@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <numbers>
 #include <optional>
@@ -92,6 +94,29 @@ TRunFields FieldsOf(const val &Given) {
   return Fields;
 }
 
+// The preview's reading of the fields last given, kept while the fields and the fragment's bytes
+// stay the same: the drawing, the part and its cut of one edit read and simulate the job once.
+// (A reading that fails is not kept: its error comes again.)
+unsigned PreviewReadings = 0; // how often the fields were read and simulated, for the page's tests
+const TInputPreview &PreviewOf(const val &Given, const TRunFields &Fields) {
+  static std::string Key;
+  static std::optional<TInputPreview> Kept;
+  std::string Now = val::global("JSON").call<std::string>("stringify", Given);
+  Now += '\0';
+  {
+    std::ifstream File(Fields.InputPath, std::ios::binary);
+    Now.append(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
+  }
+  if (!Kept || Now != Key) {
+    Kept.reset();
+    Key.clear();
+    ++PreviewReadings;
+    Kept = PreviewInput(Fields);
+    Key = std::move(Now);
+  }
+  return *Kept;
+}
+
 // What a run shows, kept in order for the page: status texts, message boxes, the problem report.
 class TPageWindow : public TWindowOperations {
 public:
@@ -168,13 +193,14 @@ std::string RefusalLine(const std::string &Refusal) {
 val Preview(val Given, double Width, double Height, double Margin) {
   const TRunFields Fields = FieldsOf(Given);
   val Result = val::object();
-  TInputPreview Input;
+  const TInputPreview *Read = nullptr;
   try {
-    Input = PreviewInput(Fields);
+    Read = &PreviewOf(Given, Fields);
   } catch (const std::exception &Error) {
     Result.set("line", std::string(Error.what()));
     return Result;
   }
+  const TInputPreview &Input = *Read;
   // The step a scallop height gives comes first, as the command line's --check says it.
   Result.set("line", Input.Refusal       ? RefusalLine(*Input.Refusal)
                      : Input.ScallopNote ? *Input.ScallopNote + "\n" + PreviewSummaryText(Input)
@@ -294,7 +320,7 @@ val PartMeshOf(val Given) {
   val Result = val::object();
   TPartMesh Mesh;
   try {
-    const TInputPreview Input = PreviewInput(Fields);
+    const TInputPreview &Input = PreviewOf(Given, Fields);
     const TJobSettings Settings = JobOfFields(Fields).Settings;
     const TPreviewShape Shape = PreviewShape(Input.Program);
     Result.set("hasProfile", !Shape.Points.empty());
@@ -366,23 +392,24 @@ val PartMeshOf(val Given) {
 // The cut of the job the fields give, as the preview simulated it, and the step of its passes;
 // none when nothing is read, without a tool, or when the run would refuse the job (Why says so).
 struct TPageCut {
-  std::optional<TJobCut> Cut;
+  const TJobCut *Cut = nullptr; // the kept preview's
   double StepAngle = 0.0;
   bool HasProfile = false;
   std::string Why; // "noTool", "refused", "noCut"
 };
 
-TPageCut PageCutOf(const TRunFields &Fields) {
+TPageCut PageCutOf(const val &Given) {
+  const TRunFields Fields = FieldsOf(Given);
   TPageCut Page;
   try {
-    TInputPreview Input = PreviewInput(Fields);
+    const TInputPreview &Input = PreviewOf(Given, Fields);
     Page.HasProfile = !PreviewShape(Input.Program).Points.empty();
     const TJobSettings Settings = PreviewJob(Fields, Input).Settings;
     Page.StepAngle = Settings.StepAngle;
     if (Settings.Tool.Shape == tsNone) Page.Why = "noTool";
     else if (Input.Refusal) Page.Why = "refused";
     else if (Input.Cut.Cut.Surface.Empty()) Page.Why = "noCut";
-    else Page.Cut = std::move(Input.Cut);
+    else Page.Cut = &Input.Cut;
   } catch (const std::exception &) {
     Page.Why = "noCut"; // the profile line says why
   }
@@ -399,8 +426,8 @@ TPageCut PageCutOf(const TRunFields &Fields) {
 val CutMeshOf(val Given) {
   const TRunFields Fields = FieldsOf(Given);
   val Result = val::object();
-  const TPageCut Page = PageCutOf(Fields);
-  const std::optional<TJobCut> &Cut = Page.Cut;
+  const TPageCut Page = PageCutOf(Given);
+  const TJobCut *Cut = Page.Cut;
   const TCutMesh Mesh = Cut ? CutMesh(Cut->Cut.Surface, Cut->Part, Page.StepAngle, Cut->Span) : TCutMesh();
   Result.set("hasProfile", Page.HasProfile);
   Result.set("missing", Mesh.Empty() ? (Page.Why.empty() ? std::string("noCut") : Page.Why) : std::string());
@@ -454,14 +481,14 @@ val CutMeshOf(val Given) {
 // "missing" as cutMesh says it, or "tooLarge" when the file would not fit in the page's memory.
 val CutStlOf(val Given) {
   val Result = val::object();
-  const TPageCut Page = PageCutOf(FieldsOf(Given));
+  const TPageCut Page = PageCutOf(Given);
   if (!Page.Cut) {
     Result.set("missing", Page.Why.empty() ? std::string("noCut") : Page.Why);
     Result.set("hasProfile", Page.HasProfile);
     return Result;
   }
   try {
-    const std::string Bytes = PartStl(Page.Cut->Cut.Surface);
+    const std::string Bytes = PartStl(Page.Cut->Cut.Surface, Page.Cut->Cut.Exact.get());
     val Array = val::global("Uint8Array").new_(Bytes.size());
     Array.call<void>("set", val(emscripten::typed_memory_view(Bytes.size(), reinterpret_cast<const std::uint8_t *>(Bytes.data()))));
     Result.set("bytes", Array);
@@ -482,6 +509,7 @@ EMSCRIPTEN_BINDINGS(tornaline) {
   emscripten::function("partMesh", &PartMeshOf);
   emscripten::function("cutMesh", &CutMeshOf);
   emscripten::function("cutStl", &CutStlOf);
+  emscripten::function("previewReadings", +[] { return PreviewReadings; });
 }
 
 } // namespace tornaline

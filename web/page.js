@@ -23,6 +23,8 @@ const Page = { lastDownload: null, lastResult: null, lastPreview: null, lastPart
 window.tornaline = Page;
 // The Part view drawn at once, past the wait for the screen's next frame (the browser test's timing).
 Page.drawPartNow = () => ShowPart();
+// How often the engine has read and simulated the fields (an edit: once, whatever shows it).
+Page.readings = () => (Engine ? Engine.previewReadings() : 0);
 
 function Stored(key, fallback) {
   try {

@@ -144,7 +144,7 @@ private slots:
     QCOMPARE(Dialogs->Setups[0].DefaultSuffix, QStringLiteral("stl"));
     const QByteArray Stl = ReadWhole(Path);
     // The command line's STL of the same cut, byte for byte.
-    const std::string Same = PartStl(View().FollowCut()->Cut.Surface);
+    const std::string Same = PartStl(View().FollowCut()->Cut.Surface, View().FollowCut()->Cut.Exact.get());
     QCOMPARE(Stl, QByteArray(Same.data(), qsizetype(Same.size())));
 
     std::vector<std::pair<double, double>> Ring;

@@ -270,6 +270,7 @@ async function Main() {
     await SetField(page, 'stepAngle', '10');
     await page.waitForFunction(() => /^36 passes/.test((window.tornaline.lastPart || {}).caption), { timeout: 10000 });
     const drawnLook = await PartPixels(page);
+    const readings = await page.evaluate(() => window.tornaline.readings());
     await page.click('#look-cut');
     await page.waitForFunction(() => (window.tornaline.lastPart || {}).look === 'cut', { timeout: 20000 });
     const asCut = await PartChanged(page, drawnLook);
@@ -292,6 +293,8 @@ async function Main() {
       const last = window.tornaline.lastStl;
       return last && { name: last.name, bytes: Array.from(new Uint8Array(await last.blob.arrayBuffer())) };
     });
+    Check(await page.evaluate(() => window.tornaline.readings()) === readings,
+          'the cut shown and its STL are the preview\'s own reading, not read and simulated again');
     const ring = [];
     let triangles = -1;
     if (stl) {

@@ -1,0 +1,114 @@
+#include "simulation/RayCut.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tornaline {
+
+namespace {
+
+constexpr double Degree = std::numbers::pi / 180.0;
+// As the grid's rows count a point on the swept tool's surface in it.
+constexpr double Slack = 1e-5;
+
+} // namespace
+
+TRayCut::TRayCut(const TToolBody &Tool, double Top, std::vector<TLaidPath> Laid) : Body(Tool), Top(Top) {
+  BucketWidth = std::fmax(0.25, Tool.Radius / 4.0);
+  double Widest = 0.0;
+  for (std::uint32_t Index = 0; Index < Laid.size(); ++Index) {
+    TLaidPath &Path = Laid[Index];
+    if (Path.Pieces.empty() || Path.Angles.empty()) continue;
+    TIndexedPath Indexed;
+    Indexed.Pieces = std::move(Path.Pieces);
+    double First = INFINITY, Last = -INFINITY;
+    for (const TPathPiece &Piece : Indexed.Pieces) {
+      First = std::fmin(First, std::fmin(Piece.X0, Piece.X1));
+      Last = std::fmax(Last, std::fmax(Piece.X0, Piece.X1));
+      const double Reach = ReachSine(Tool, std::fmax(std::fmin(Piece.Z0, Piece.Z1), 0.0));
+      Indexed.Reach.push_back(Reach);
+      Widest = std::fmax(Widest, Reach);
+    }
+    if (!std::isfinite(First) || !std::isfinite(Last)) continue;
+    Indexed.FirstX = First - Tool.Radius - BucketWidth;
+    const double Span = (Last - Indexed.FirstX + Tool.Radius) / BucketWidth + 2.0;
+    if (!(Span < 1e7)) continue; // a path of no real extent the grid could not hold either
+    Indexed.Bucket.resize(static_cast<std::size_t>(Span));
+    Indexed.BucketReach.assign(Indexed.Bucket.size(), 0.0);
+    for (std::uint32_t At = 0; At < Indexed.Pieces.size(); ++At) {
+      const TPathPiece &Piece = Indexed.Pieces[At];
+      const double From = (std::fmin(Piece.X0, Piece.X1) - Tool.Radius - Indexed.FirstX) / BucketWidth;
+      const double To = (std::fmax(Piece.X0, Piece.X1) + Tool.Radius - Indexed.FirstX) / BucketWidth;
+      for (std::size_t B = static_cast<std::size_t>(std::fmax(From, 0.0));
+           B < Indexed.Bucket.size() && static_cast<double>(B) <= To; ++B) {
+        Indexed.Bucket[B].push_back(At);
+        Indexed.BucketReach[B] = std::fmax(Indexed.BucketReach[B], Indexed.Reach[At]);
+      }
+    }
+    const std::uint32_t Kept = static_cast<std::uint32_t>(Paths.size());
+    for (const double Angle : Path.Angles) {
+      double Degrees = std::fmod(Angle, 360.0);
+      if (Degrees < 0.0) Degrees += 360.0;
+      Placements.push_back({Degrees, Kept});
+    }
+    Paths.push_back(std::move(Indexed));
+  }
+  std::sort(Placements.begin(), Placements.end(),
+            [](const TPlacement &A, const TPlacement &B) { return A.Degrees < B.Degrees; });
+  ReachDegrees = std::asin(std::fmin(Widest, 1.0)) / Degree;
+}
+
+double TRayCut::Radius(double X, double Degrees) const {
+  std::vector<TCandidate> &Candidates = Scratch;
+  Candidates.clear();
+  double At = std::fmod(Degrees, 360.0);
+  if (At < 0.0) At += 360.0;
+  const auto Visit = [&](const TPlacement &Placement) {
+    const double Psi = std::fabs(std::remainder(At - Placement.Degrees, 360.0)) * Degree;
+    const double Sin = std::sin(Psi), Cos = std::cos(Psi);
+    if (!(Cos > 0.0)) return;
+    const TIndexedPath &Path = Paths[Placement.Path];
+    const double B = std::floor((X - Path.FirstX) / BucketWidth);
+    if (B < 0.0 || B >= static_cast<double>(Path.Bucket.size())) return;
+    if (Sin > Path.BucketReach[static_cast<std::size_t>(B)]) return;
+    for (const std::uint32_t Index : Path.Bucket[static_cast<std::size_t>(B)]) {
+      if (Sin > Path.Reach[Index]) continue;
+      const TPathPiece &Piece = Path.Pieces[Index];
+      ++EntryCount;
+      const double Entry = RayEntry(Body, Piece, X, Sin, Cos);
+      if (Entry < Top) Candidates.push_back({Entry, &Piece, Sin, Cos});
+    }
+  };
+  // The placements within the widest reach of the ray's angle, across 0 too.
+  const double Reach = ReachDegrees + 1e-6;
+  const auto Scan = [&](double From, double To) {
+    auto It = std::lower_bound(Placements.begin(), Placements.end(), From,
+                               [](const TPlacement &P, double Value) { return P.Degrees < Value; });
+    for (; It != Placements.end() && It->Degrees <= To; ++It) Visit(*It);
+  };
+  if (2.0 * Reach >= 360.0) {
+    Scan(0.0, 360.0);
+  } else {
+    Scan(std::fmax(At - Reach, 0.0), std::fmin(At + Reach, 360.0));
+    if (At - Reach < 0.0) Scan(At - Reach + 360.0, 360.0);
+    if (At + Reach > 360.0) Scan(0.0, At + Reach - 360.0);
+  }
+  // Down from the outer radius through every stretch that holds the ray where it stands.
+  std::sort(Candidates.begin(), Candidates.end(),
+            [](const TCandidate &A, const TCandidate &B) { return A.Entry < B.Entry; });
+  double Radius = Top;
+  for (bool Lowered = true; Lowered;) {
+    Lowered = false;
+    for (const TCandidate &Candidate : Candidates) {
+      if (!(Candidate.Entry < Radius)) break;
+      if (!SweptHolds(Body, *Candidate.Piece, X, Radius * Candidate.Sin, Radius * Candidate.Cos, Slack)) continue;
+      Radius = Candidate.Entry;
+      Lowered = true;
+      break;
+    }
+  }
+  return std::fmax(Radius, 0.0);
+}
+
+} // namespace tornaline
