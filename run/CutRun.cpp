@@ -261,7 +261,7 @@ TJobCut CutOfJob(const TParsedProgram &Program, const TParsedProgram &Outline, c
     });
   }
   Job.Span = Span;
-  Job.Measures = MeasureCut(Job.Cut.Surface, Cut.Part, Span);
+  Job.Measures = MeasureCut(Job.Cut.Surface, Cut.Part, Span, Job.Cut.Exact.get());
   Job.Part = Cut.Part;
   // A tip of no known shape cuts a line, not a surface: there is nothing to measure.
   if (Job.Measures.Measured && Settings.Tool.Shape != tsNone) Job.Line = CutLine(Job.Measures, Job.Letter);

@@ -12,9 +12,44 @@ std::string Where(double X, double Angle, char Letter) {
   return "(X " + FixedText(1, X) + ", " + std::string(1, Letter) + " " + FixedText(1, Angle) + ")";
 }
 
+// The part's radius at X: -infinity where it does not reach.
+double PartRadiusAt(const std::vector<TPartRadius> &Part, double X) { return PartRadii(Part, {X, 1.0, 1})[0]; }
+
+// Between the grid's points about (X, Angle), a cell's width and a row each way, on a lattice
+// of Steps a cell: where the cut stands farthest above the part (Sign 1) or below it (-1).
+void Refine(const TCutSurface &Surface, const std::vector<TPartRadius> &Part, double Span, const TRayCut &Exact,
+            double Sign, double &Off, double &AtX, double &AtAngle) {
+  constexpr int Steps = 8;
+  const double X0 = AtX, A0 = AtAngle;
+  for (int I = -Steps; I <= Steps; ++I) {
+    const double X = X0 + Surface.Columns.StepX * I / Steps;
+    const double Intended = PartRadiusAt(Part, X);
+    if (!std::isfinite(Intended)) continue;
+    for (int J = -Steps; J <= Steps; ++J) {
+      // As the program turns the rotary axis: from 0 up, or from 0 down.
+      double Angle = A0 + Surface.RowAngle * J / Steps;
+      if (Span < 360.0) {
+        if (Surface.NegativeAngles ? !(Angle <= 1e-9 && Angle >= -Span - 1e-9) : !(Angle >= -1e-9 && Angle <= Span + 1e-9))
+          continue;
+      } else if (Surface.NegativeAngles) {
+        Angle = Angle > 0.0 ? Angle - 360.0 : Angle <= -360.0 ? Angle + 360.0 : Angle;
+      } else {
+        Angle = Angle < 0.0 ? Angle + 360.0 : Angle >= 360.0 ? Angle - 360.0 : Angle;
+      }
+      const double Here = Exact.Radius(X, Angle) - Intended;
+      if (Sign * Here > Sign * Off) {
+        Off = Here;
+        AtX = X;
+        AtAngle = Angle;
+      }
+    }
+  }
+}
+
 } // namespace
 
-TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartRadius> &Part, double Span) {
+TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartRadius> &Part, double Span,
+                        const TRayCut *Exact) {
   TCutMeasures Measures;
   if (Surface.Empty()) return Measures;
   const std::vector<double> Radii = PartRadii(Part, Surface.Columns);
@@ -37,6 +72,10 @@ TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartRadiu
       }
       Measures.Measured = true;
     }
+  }
+  if (Exact && Measures.Measured) {
+    Refine(Surface, Part, Span, *Exact, 1.0, Highest, Measures.LeftX, Measures.LeftAngle);
+    Refine(Surface, Part, Span, *Exact, -1.0, Lowest, Measures.CutX, Measures.CutAngle);
   }
   Measures.MostLeft = Highest > 0.0 ? Highest : 0.0;
   Measures.DeepestCut = Lowest < 0.0 ? -Lowest : 0.0;

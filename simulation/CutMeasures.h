@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "simulation/CutSurface.h"
+#include "simulation/RayCut.h"
 
 namespace tornaline {
 
@@ -23,7 +24,11 @@ struct TCutMeasures {
 // Over the X the part spans, every point of the grid against the part's radius there: at every
 // angle, or only at those the program turns the rotary axis to from 0 up to Span degrees (the
 // last pass's angle of a job under a turn: the stock beyond it is not meant to be cut).
-TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartRadius> &Part, double Span = 360.0);
+// With Exact, the most left and the deepest cut are then sought between the grid's points
+// about each (the cut on the rays there, the part's radius at their X): a crease or a corner of
+// the part between two columns holds the true one.
+TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartRadius> &Part, double Span = 360.0,
+                        const TRayCut *Exact = nullptr);
 
 // "cut: scallops up to 0.6805 mm (X 20.0, A 5.0), nothing cut into the part"; Letter names the
 // rotary axis as the program does.

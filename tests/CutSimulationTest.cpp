@@ -1102,3 +1102,46 @@ TEST(CutSimulation, StlFollowsTheCutBetweenTheGridPoints) {
     EXPECT_EQ(Open, 0u);
   }
 }
+
+// The most left on the part and the deepest cut into it, sought between the grid's points too:
+// each where the brute-force sweep says, and none deeper near by (the part: the profile's radius
+// at X, worked out here from its lines and its arc). On a grid as coarse as a long part's (its
+// columns 0.4 mm apart), its points alone miss the deepest by hundredths.
+TEST(CutSimulation, MeasuresAreTheBruteForceSweepsExtremes) {
+  const double Top = 16.0, Clearance = 30.0;
+  const std::string Lines = PassLines(SmallJob, Clearance);
+  const std::vector<TPlace> All = Places(SmallJob, Clearance);
+  const auto PartAt = [](double X) {
+    if (X <= 8) return 12.0;
+    if (X <= 14) return 12.0 - (X - 8) / 2.0;
+    if (X <= 22) return 9.0 - std::sqrt(std::max(16.0 - (X - 18) * (X - 18), 0.0));
+    if (X <= 26) return 9.0 + (X - 22);
+    return 13.0;
+  };
+  std::vector<TPartRadius> Part;
+  for (double X = 0; X <= 30.0001; X += 0.01) Part.push_back({X, PartAt(X)});
+  const TTool Tools[] = {{tsFlat, 6, 90}, {tsBall, 6, 90}, {tsVee, 6, 90}};
+  for (const TTool &Tool : Tools) {
+    SCOPED_TRACE(Tool.Shape == tsFlat ? "flat" : Tool.Shape == tsBall ? "ball" : "V");
+    TCutSettings Settings;
+    Settings.Tool = Tool;
+    Settings.StockRadius = Top;
+    Settings.StepAngle = 5;
+    Settings.MostCells = 40000;
+    const TCutResult Cut = SimulateCut(Lines, Settings);
+    ASSERT_GT(Cut.Surface.Columns.StepX, 0.3);
+    const TCutMeasures Measures = MeasureCut(Cut.Surface, Part, 40, Cut.Exact.get());
+    ASSERT_TRUE(Measures.Measured);
+    ASSERT_GT(Measures.DeepestCut, 0.05);
+    const auto Off = [&](double X, double Degrees) { return BruteRadius(Tool, All, Top, X, Degrees) - PartAt(X); };
+    EXPECT_NEAR(Off(Measures.LeftX, Measures.LeftAngle), Measures.MostLeft, 0.003);
+    EXPECT_NEAR(Off(Measures.CutX, Measures.CutAngle), -Measures.DeepestCut, 0.003);
+    const double StepX = Cut.Surface.Columns.StepX, Row = Cut.Surface.RowAngle;
+    for (int I = -4; I <= 4; ++I)
+      for (int J = -4; J <= 4; ++J) {
+        const double X = Measures.CutX + StepX * I / 4.0, Degrees = Measures.CutAngle + Row * J / 4.0;
+        if (Degrees < 0.0 || Degrees > 40.0 || X < 0.0 || X > 30.0) continue;
+        EXPECT_LE(-Off(X, Degrees), Measures.DeepestCut + 0.003) << "X " << X << ", angle " << Degrees;
+      }
+  }
+}

@@ -20,6 +20,7 @@
 #include "reader/LineScanner.h"
 #include "reader/ReaderState.h"
 #include "simulation/CutSimulation.h"
+#include "simulation/PartStl.h"
 #include "bench/support/BenchTiming.h"
 
 namespace {
@@ -117,5 +118,16 @@ int main(int argc, char **argv) {
   std::printf("as written: median %.1f ms over %d runs (min %.1f), the same grid: %s\n", Median(FedTimes), Runs,
               *std::min_element(FedTimes.begin(), FedTimes.end()),
               Fed.Surface.Radii == Surface.Radii ? "yes" : "NO");
+
+  // The part as STL, its creased cells filled in from the rays (what --stl writes).
+  std::vector<double> StlTimes;
+  std::size_t Bytes = 0;
+  for (int Run = 0; Run < std::min(Runs, 5); ++Run) {
+    const double Start = ThreadMilliseconds();
+    Bytes = PartStl(Fed.Surface, Fed.Exact.get()).size();
+    StlTimes.push_back(ThreadMilliseconds() - Start);
+  }
+  std::printf("stl:        median %.1f ms over %d runs, %zu triangles\n", Median(StlTimes),
+              static_cast<int>(StlTimes.size()), (Bytes - 84) / 50);
   return 0;
 }
