@@ -87,8 +87,12 @@ namespace {
 // and the finest step it is filled in at along X and around the stock's outer radius.
 constexpr double DetailTolerance = 0.004;
 constexpr double Finest = 0.004;
-// The most swept pieces the rays of one STL meet (some seconds of work).
-constexpr std::size_t MostEntries = std::size_t{1} << 27;
+// The most swept pieces the rays of one STL meet (some seconds of work). A build may set fewer:
+// the fuzzers do, so that each of their millions of runs stays small (fewer cells filled in).
+#ifndef TORNALINE_MOST_STL_ENTRIES
+#define TORNALINE_MOST_STL_ENTRIES (std::size_t{1} << 27)
+#endif
+constexpr std::size_t MostEntries = TORNALINE_MOST_STL_ENTRIES;
 
 // What a crease or a wall between two neighbouring points may add to the straight line between
 // them, from the second differences at either end (what a smooth surface bends by taken out:
