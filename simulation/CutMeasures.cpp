@@ -12,6 +12,13 @@ std::string Where(double X, double Angle, char Letter) {
   return "(X " + FixedText(1, X) + ", " + std::string(1, Letter) + " " + FixedText(1, Angle) + ")";
 }
 
+// The most passes and swept pieces the rays about one extreme meet (a job of a million passes
+// would take minutes): beyond, the grid's own point stands. A build may set fewer (the fuzzers).
+#ifndef TORNALINE_MOST_MEASURE_ENTRIES
+#define TORNALINE_MOST_MEASURE_ENTRIES (std::size_t{1} << 23)
+#endif
+constexpr std::size_t MostMeasureEntries = TORNALINE_MOST_MEASURE_ENTRIES;
+
 // The part's radius at X: -infinity where it does not reach.
 double PartRadiusAt(const std::vector<TPartRadius> &Part, double X) { return PartRadii(Part, {X, 1.0, 1})[0]; }
 
@@ -21,11 +28,12 @@ void Refine(const TCutSurface &Surface, const std::vector<TPartRadius> &Part, do
             double Sign, double &Off, double &AtX, double &AtAngle) {
   constexpr int Steps = 8;
   const double X0 = AtX, A0 = AtAngle;
+  const std::size_t Start = Exact.Entries();
   for (int I = -Steps; I <= Steps; ++I) {
     const double X = X0 + Surface.Columns.StepX * I / Steps;
     const double Intended = PartRadiusAt(Part, X);
     if (!std::isfinite(Intended)) continue;
-    for (int J = -Steps; J <= Steps; ++J) {
+    for (int J = -Steps; J <= Steps && Exact.Entries() - Start < MostMeasureEntries; ++J) {
       // As the program turns the rotary axis: from 0 up, or from 0 down.
       double Angle = A0 + Surface.RowAngle * J / Steps;
       if (Span < 360.0) {

@@ -206,7 +206,7 @@ public:
       Keep.assign(Surface.Columns.Count, false);
       // Those that bend most first, while the rays worked out stay within bounds: a long wavy
       // part on a coarse grid is creased nearly everywhere.
-      const std::size_t Start = Exact->Entries();
+      Start = Exact->Entries();
       for (const TCrease &Crease : CreasedCells(Surface)) {
         if (Exact->Entries() - Start >= MostEntries) break;
         Detail(Crease.Column, Crease.Row);
@@ -322,6 +322,7 @@ private:
     const bool Middle = std::fabs(Centre - (RisingDiagonal ? Rising : Falling)) <= Allowed &&
                         !(CanX && CanY && !Near(IM, JM));
     if (!Middle && !SplitX && !SplitY) SplitX = CanX, SplitY = CanY;
+    if (Exact->Entries() - Start >= MostEntries) SplitX = SplitY = false; // the work's bound reached
     if (!SplitX && !SplitY) {
       Cell.Leaves.push_back({static_cast<std::uint16_t>(I0), static_cast<std::uint16_t>(J0), static_cast<std::uint16_t>(I1),
                              static_cast<std::uint16_t>(J1), RisingDiagonal});
@@ -436,6 +437,7 @@ private:
   std::vector<std::uint32_t> Stamp;
   std::uint32_t Pass = 0;
   std::size_t CellColumn = 0, CellRow = 0;
+  std::size_t Start = 0; // the rays' work before this STL's
   mutable std::vector<TPoint> LoopScratch;
 };
 

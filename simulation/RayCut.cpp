@@ -52,6 +52,10 @@ TRayCut::TRayCut(const TToolBody &Tool, double Top, std::vector<TLaidPath> Laid)
       if (Degrees < 0.0) Degrees += 360.0;
       Placements.push_back({Degrees, Kept});
     }
+    Indexed.BucketAngle.resize(Indexed.BucketReach.size());
+    for (std::size_t B = 0; B < Indexed.BucketReach.size(); ++B)
+      Indexed.BucketAngle[B] = std::asin(std::fmin(Indexed.BucketReach[B], 1.0)) + 1e-12;
+    Indexed.BucketReach.clear();
     Paths.push_back(std::move(Indexed));
   }
   std::sort(Placements.begin(), Placements.end(),
@@ -65,13 +69,14 @@ double TRayCut::Radius(double X, double Degrees) const {
   double At = std::fmod(Degrees, 360.0);
   if (At < 0.0) At += 360.0;
   const auto Visit = [&](const TPlacement &Placement) {
-    const double Psi = std::fabs(std::remainder(At - Placement.Degrees, 360.0)) * Degree;
-    const double Sin = std::sin(Psi), Cos = std::cos(Psi);
-    if (!(Cos > 0.0)) return;
+    ++EntryCount; // each placement looked at is work too: a job of many passes has many
     const TIndexedPath &Path = Paths[Placement.Path];
     const double B = std::floor((X - Path.FirstX) / BucketWidth);
     if (B < 0.0 || B >= static_cast<double>(Path.Bucket.size())) return;
-    if (Sin > Path.BucketReach[static_cast<std::size_t>(B)]) return;
+    const double Psi = std::fabs(std::remainder(At - Placement.Degrees, 360.0)) * Degree;
+    if (Psi > Path.BucketAngle[static_cast<std::size_t>(B)]) return;
+    const double Sin = std::sin(Psi), Cos = std::cos(Psi);
+    if (!(Cos > 0.0)) return;
     for (const std::uint32_t Index : Path.Bucket[static_cast<std::size_t>(B)]) {
       if (Sin > Path.Reach[Index]) continue;
       const TPathPiece &Piece = Path.Pieces[Index];

@@ -28,7 +28,7 @@ public:
   // The radius the material starts at on the ray at X, at Degrees about the rotary axis.
   double Radius(double X, double Degrees) const;
   const TToolBody &Tool() const { return Body; }
-  // How many swept pieces the rays asked so far were met with: the work done.
+  // How many passes and swept pieces the rays asked so far were met with: the work done.
   std::size_t Entries() const { return EntryCount; }
 
 private:
@@ -45,7 +45,8 @@ private:
     std::vector<TPathPiece> Pieces;
     std::vector<double> Reach;                      // each piece's widest sine
     std::vector<std::vector<std::uint32_t>> Bucket; // the pieces within the tool's radius of each stretch of X
-    std::vector<double> BucketReach;                 // the widest sine of each stretch's pieces
+    std::vector<double> BucketReach;                 // the widest sine of each stretch's pieces (while made)
+    std::vector<double> BucketAngle;                 // and its angle, radians
     double FirstX = 0.0;
   };
   TToolBody Body;
