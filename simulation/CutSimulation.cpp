@@ -685,7 +685,10 @@ private:
       const double Parts = 2.0 * std::ceil(std::fmax(Step / RowLimit, 1.0) / 2.0 - 1e-9);
       RowAngle = std::fmin(Step, 360.0) / Parts;
     }
-    if (360.0 / RowAngle > static_cast<double>(MostRows)) RowAngle = 360.0 / static_cast<double>(MostRows);
+    if (360.0 / RowAngle > static_cast<double>(MostRows)) {
+      RowAngle = 360.0 / static_cast<double>(MostRows);
+      CappedRows = true;
+    }
     Grid.RowAngle = RowAngle;
     Grid.Rows = static_cast<std::size_t>(std::ceil(360.0 / RowAngle - 1e-9));
 
@@ -892,7 +895,10 @@ private:
       float *Ring = Surface->Radii.data() + RowIndex * Surface->Columns.Count + Shape.First;
       const double Steps = Psi / Surface->RowAngle;
       const double Whole = std::round(Steps);
-      if (std::fabs(Steps - Whole) * Surface->RowAngle <= OnRow && Whole < static_cast<double>(Shape.Rows)) {
+      // On a grid of fewer rows than the passes ask for (a step finer than its rows), a pass is
+      // laid at the rows nearest it, within half a row: worked out at each row's own angle,
+      // thousands of passes would take minutes.
+      if ((CappedRows || std::fabs(Steps - Whole) * Surface->RowAngle <= OnRow) && Whole < static_cast<double>(Shape.Rows)) {
         LowerRow(Ring, Shape.Cut.Low.data() + static_cast<std::size_t>(Whole) * Shape.Cut.Width, Shape.Cut.Width);
         return;
       }
@@ -1111,6 +1117,7 @@ private:
   std::vector<std::vector<TPathPiece>> HelixRows; // the helix's pieces laid at each row, not yet cut
   std::vector<std::vector<TPathPiece>> KeptHelix; // and those cut, for the cut on rays between rows
   std::size_t KeptHelixPieces = 0;
+  bool CappedRows = false; // the rows are fewer than the step asks for
   bool HelixPending = false;
   std::size_t HelixPieces = 0;
   std::uint32_t WholeIndex = 0xffffffffu;

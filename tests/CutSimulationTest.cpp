@@ -1145,3 +1145,40 @@ TEST(CutSimulation, MeasuresAreTheBruteForceSweepsExtremes) {
       }
   }
 }
+
+// A step finer than the grid's rows (more passes than its 14,400 rows): each pass is laid at the
+// rows nearest it, within half a row of its own angle, and the cut stays the brute-force sweep's
+// as near as that shift gives (the surface's slope across the angle times half a row).
+TEST(CutSimulation, StepFinerThanTheRowsIsLaidAtTheNearestRows) {
+  const double Top = 16.0, Clearance = 30.0, Step = 0.0173;
+  std::vector<TPass> Passes;
+  for (int Index = 0; Index <= 60; ++Index) {
+    const TPass Forward{Index * Step, Profile.StartX, Profile.Moves};
+    Passes.push_back(Index % 2 ? Back(Forward, Index * Step) : Forward);
+  }
+  const std::string Lines = PassLines(Passes, Clearance);
+  const std::vector<TPlace> All = Places(Passes, Clearance);
+  const TTool Ball{tsBall, 6, 90};
+  const TCutResult Cut = Simulate(Lines, Ball, Top, Step);
+  const TCutSurface &Surface = Cut.Surface;
+  ASSERT_GT(Surface.RowAngle, Step);
+  std::mt19937 Random(3);
+  std::uniform_int_distribution<std::size_t> Column(0, Surface.Columns.Count - 1);
+  const long Last = static_cast<long>(60 * Step / Surface.RowAngle);
+  std::uniform_int_distribution<long> Row(-40, Last + 40);
+  for (int Ray = 0; Ray < 24; ++Ray) {
+    const std::size_t C = Column(Random);
+    const std::size_t At = static_cast<std::size_t>((Row(Random) + static_cast<long>(Surface.Rows)) % static_cast<long>(Surface.Rows));
+    const double X = Surface.Columns.X(C), Degrees = Surface.RowDegrees(At);
+    SCOPED_TRACE(testing::Message() << "X " << X << ", angle " << Degrees);
+    // The brute force's radius over the half row either side: the grid's lies within it.
+    double Low = 1e9, High = -1e9;
+    for (int Half = -2; Half <= 2; ++Half) {
+      const double Brute = BruteRadius(Ball, All, Top, X, Degrees + Half * Surface.RowAngle / 4.0);
+      Low = std::min(Low, Brute);
+      High = std::max(High, Brute);
+    }
+    EXPECT_GE(Surface.Radius(At, C), Low - 0.003);
+    EXPECT_LE(Surface.Radius(At, C), High + 0.003);
+  }
+}
