@@ -31,15 +31,18 @@ TRayCut::TRayCut(const TToolBody &Tool, double Top, std::vector<TLaidPath> Laid)
       Widest = std::fmax(Widest, Reach);
     }
     if (!std::isfinite(First) || !std::isfinite(Last)) continue;
-    Indexed.FirstX = First - Tool.Radius - BucketWidth;
-    const double Span = (Last - Indexed.FirstX + Tool.Radius) / BucketWidth + 2.0;
-    if (!(Span < 1e7)) continue; // a path of no real extent the grid could not hold either
-    Indexed.Bucket.resize(static_cast<std::size_t>(Span));
+    // At most 64 K stretches a path: one kilometres long has wider ones.
+    const double Width = std::fmax(BucketWidth, (Last - First + 2.0 * Tool.Radius) / 65536.0);
+    if (!std::isfinite(Width)) continue; // a path of no real extent the grid could not hold either
+    Indexed.Width = Width;
+    Indexed.FirstX = First - Tool.Radius - Width;
+    const double Span = (Last - Indexed.FirstX + Tool.Radius) / Width + 2.0;
+    Indexed.Bucket.resize(static_cast<std::size_t>(std::fmin(Span, 65540.0)));
     Indexed.BucketReach.assign(Indexed.Bucket.size(), 0.0);
     for (std::uint32_t At = 0; At < Indexed.Pieces.size(); ++At) {
       const TPathPiece &Piece = Indexed.Pieces[At];
-      const double From = (std::fmin(Piece.X0, Piece.X1) - Tool.Radius - Indexed.FirstX) / BucketWidth;
-      const double To = (std::fmax(Piece.X0, Piece.X1) + Tool.Radius - Indexed.FirstX) / BucketWidth;
+      const double From = (std::fmin(Piece.X0, Piece.X1) - Tool.Radius - Indexed.FirstX) / Width;
+      const double To = (std::fmax(Piece.X0, Piece.X1) + Tool.Radius - Indexed.FirstX) / Width;
       for (std::size_t B = static_cast<std::size_t>(std::fmax(From, 0.0));
            B < Indexed.Bucket.size() && static_cast<double>(B) <= To; ++B) {
         Indexed.Bucket[B].push_back(At);
@@ -71,7 +74,7 @@ double TRayCut::Radius(double X, double Degrees) const {
   const auto Visit = [&](const TPlacement &Placement) {
     ++EntryCount; // each placement looked at is work too: a job of many passes has many
     const TIndexedPath &Path = Paths[Placement.Path];
-    const double B = std::floor((X - Path.FirstX) / BucketWidth);
+    const double B = std::floor((X - Path.FirstX) / Path.Width);
     if (B < 0.0 || B >= static_cast<double>(Path.Bucket.size())) return;
     const double Psi = std::fabs(std::remainder(At - Placement.Degrees, 360.0)) * Degree;
     if (Psi > Path.BucketAngle[static_cast<std::size_t>(B)]) return;
