@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "shape/PartMesh.h"
 #include "shape/PreviewGeometry.h"
@@ -175,39 +176,58 @@ std::string ReadWhole(const std::string &Path) {
   return Text.str();
 }
 
-// "NAN" or "INF" in a line outside its comments: a number no controller reads.
-void ExpectOnlyNumbers(const std::string &Output) {
-  std::string Words;
+// What a written file holds, read in pieces (a run may write hundreds of megabytes): its size,
+// its CR LF lines, and whether "NAN" or "INF" stands in a line outside its comments, a number no
+// controller reads.
+struct TWritten {
+  std::uint64_t Bytes = 0, Lines = 0;
+  bool NoNumber = false;
+};
+
+TWritten ReadWritten(const std::string &Path) {
+  TWritten Written;
+  std::ifstream File(Path, std::ios::binary);
+  std::vector<char> Piece(1 << 20);
   int Depth = 0;
-  for (const char C : Output) {
-    if (C == '(') ++Depth;
-    if (Depth == 0) Words += C;
-    if (C == ')' && Depth > 0) --Depth;
-    if (C == '\n') Depth = 0;
+  char Before = 0, Last2 = 0, Last1 = 0; // the previous byte, and the last two outside comments
+  while (File) {
+    File.read(Piece.data(), static_cast<std::streamsize>(Piece.size()));
+    const std::streamsize Got = File.gcount();
+    for (std::streamsize At = 0; At < Got; ++At) {
+      const char C = Piece[static_cast<std::size_t>(At)];
+      ++Written.Bytes;
+      if (C == '\n' && Before == '\r') ++Written.Lines;
+      Before = C;
+      if (C == '(') ++Depth;
+      if (Depth == 0) {
+        if ((Last2 == 'N' && Last1 == 'A' && C == 'N') || (Last2 == 'I' && Last1 == 'N' && C == 'F')) Written.NoNumber = true;
+        Last2 = Last1;
+        Last1 = C;
+      }
+      if (C == ')' && Depth > 0) --Depth;
+      if (C == '\n') Depth = 0;
+    }
   }
-  if (Words.find("NAN") != std::string::npos || Words.find("INF") != std::string::npos)
-    Fail("the output holds a number no controller reads");
+  return Written;
 }
 
 void ExpectTheRunThePreviewSaid(const TFuzzRun &Run, const TRunResult &Result, const TInputPreview &Preview,
-                                bool Written, const std::string &Output) {
+                                bool Written, const TWritten &Output) {
   if (Preview.Refusal) {
     if (Result.Outcome != roRefused || Result.Message != *Preview.Refusal || Written)
       Fail("the preview said the run refuses with\n" + *Preview.Refusal + "\nthe run gave\n" + Result.Message);
     return;
   }
   if (Result.Outcome == roRefused || !Written) Fail("the run refused what the preview did not:\n" + Result.Message);
-  std::uint64_t Lines = 0;
-  for (std::size_t At = Output.find("\r\n"); At != std::string::npos; At = Output.find("\r\n", At + 2)) ++Lines;
-  if (Output.size() != Preview.Summary.OutputBytes || Lines != Preview.Summary.OutputLines)
+  if (Output.Bytes != Preview.Summary.OutputBytes || Output.Lines != Preview.Summary.OutputLines)
     Fail("the summary counts " + std::to_string(Preview.Summary.OutputBytes) + " bytes in " +
-         std::to_string(Preview.Summary.OutputLines) + " lines, the run wrote " + std::to_string(Output.size()) +
-         " in " + std::to_string(Lines));
+         std::to_string(Preview.Summary.OutputLines) + " lines, the run wrote " + std::to_string(Output.Bytes) +
+         " in " + std::to_string(Output.Lines));
   if (Result.CutLine != Preview.Cut.Line)
     Fail("the run's cut was\n" + Result.CutLine + "\nthe preview's\n" + Preview.Cut.Line);
   if (Run.Fields.CheckInput && FindingsText(Result.Findings) != FindingsText(Preview.Findings))
     Fail("the run found\n" + FindingsText(Result.Findings) + "the preview found\n" + FindingsText(Preview.Findings));
-  ExpectOnlyNumbers(Output);
+  if (Output.NoNumber) Fail("the output holds a number no controller reads");
 }
 
 // The preview's line, drawing and part as the page and the window make them.
@@ -288,7 +308,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
     return 0;
   }
   const bool Written = access(Output.c_str(), F_OK) == 0;
-  const std::string Text = Written ? ReadWhole(Output) : std::string();
+  const TWritten Text = Written ? ReadWritten(Output) : TWritten();
   std::remove(Output.c_str());
   // The STL comes with the output, whole: its triangle count and its size agree.
   const bool StlWritten = access(Stl.c_str(), F_OK) == 0;
