@@ -92,7 +92,7 @@ constexpr double Finest = 0.004;
 #ifndef TORNALINE_MOST_STL_ENTRIES
 #define TORNALINE_MOST_STL_ENTRIES (std::size_t{1} << 27)
 #endif
-constexpr std::size_t MostEntries = TORNALINE_MOST_STL_ENTRIES;
+constexpr std::size_t MostStlEntries = TORNALINE_MOST_STL_ENTRIES;
 
 // What a crease or a wall between two neighbouring points may add to the straight line between
 // them, from the second differences at either end (what a smooth surface bends by taken out:
@@ -182,7 +182,8 @@ struct TCellDetail {
 // ones filled in from the rays on a lattice of NX by NY steps as finely as the cut bends.
 class TStlSurface {
 public:
-  TStlSurface(const TCutSurface &Surface, const TRayCut *Exact) : Surface(Surface), Exact(Exact), Rows(Surface.Rows) {
+  TStlSurface(const TCutSurface &Surface, const TRayCut *Exact, std::size_t MostEntries)
+      : Surface(Surface), Exact(Exact), Rows(Surface.Rows), MostEntries(MostEntries) {
     Sin.resize(Rows);
     Cos.resize(Rows);
     for (std::size_t Row = 0; Row < Rows; ++Row) {
@@ -438,12 +439,13 @@ private:
   std::uint32_t Pass = 0;
   std::size_t CellColumn = 0, CellRow = 0;
   std::size_t Start = 0; // the rays' work before this STL's
+  std::size_t MostEntries;
   mutable std::vector<TPoint> LoopScratch;
 };
 
 } // namespace
 
-std::string PartStl(const TCutSurface &Surface, const TRayCut *Exact) {
+std::string PartStl(const TCutSurface &Surface, const TRayCut *Exact, std::size_t MostEntries) {
   std::string Out(80, '\0');
   const char Title[] = "Tornaline: the part as the simulated cut leaves it, mm";
   std::memcpy(Out.data(), Title, sizeof Title - 1);
@@ -451,7 +453,7 @@ std::string PartStl(const TCutSurface &Surface, const TRayCut *Exact) {
     Out.append(4, '\0');
     return Out;
   }
-  const TStlSurface Stl(Surface, Exact);
+  const TStlSurface Stl(Surface, Exact, MostEntries ? MostEntries : MostStlEntries);
   Out.append(4, '\0'); // the count, once known
   std::uint32_t Triangles = 0;
   Stl.Write([&](const TPoint &A, const TPoint &B, const TPoint &C) {

@@ -1103,6 +1103,34 @@ TEST(CutSimulation, StlFollowsTheCutBetweenTheGridPoints) {
   }
 }
 
+// Stopped by its bound of work part way (inside a cell, too), the STL is still closed, and
+// what it filled in, the cells that bend most, follows the cut there.
+TEST(CutSimulation, StlStoppedByItsBoundIsClosed) {
+  const double Top = 16.0, Clearance = 30.0;
+  const TTool Flat{tsFlat, 6, 90};
+  const TCutResult Cut = Simulate(PassLines(SmallJob, Clearance), Flat, Top, 5);
+  const std::size_t Whole = StlTriangles(PartStl(Cut.Surface, Cut.Exact.get())).size();
+  const std::size_t Plain = StlTriangles(PartStl(Cut.Surface)).size();
+  for (const std::size_t Bound : {std::size_t{1}, std::size_t{20000}, std::size_t{400000}}) {
+    SCOPED_TRACE(Bound);
+    const std::vector<TTriangle> Triangles = StlTriangles(PartStl(Cut.Surface, Cut.Exact.get(), Bound));
+    EXPECT_GT(Triangles.size(), Plain);
+    EXPECT_LT(Triangles.size(), Whole);
+    std::map<std::array<float, 6>, int> Edges;
+    for (const TTriangle &Triangle : Triangles)
+      for (int V = 0; V < 3; ++V) {
+        const float *A = Triangle.Corner[V], *B = Triangle.Corner[(V + 1) % 3];
+        ++Edges[{A[0], A[1], A[2], B[0], B[1], B[2]}];
+      }
+    std::size_t Open = 0;
+    for (const auto &[Edge, Count] : Edges) {
+      const auto Back = Edges.find({Edge[3], Edge[4], Edge[5], Edge[0], Edge[1], Edge[2]});
+      if (Count != 1 || Back == Edges.end() || Back->second != 1) ++Open;
+    }
+    EXPECT_EQ(Open, 0u);
+  }
+}
+
 // The most left on the part and the deepest cut into it, sought between the grid's points too:
 // each where the brute-force sweep says, and none deeper near by (the part: the profile's radius
 // at X, worked out here from its lines and its arc). On a grid as coarse as a long part's (its
