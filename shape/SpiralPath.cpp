@@ -21,6 +21,8 @@ constexpr double SameZ = 0.005;
 struct TPathBuilder {
   std::vector<TSpiralPoint> Points;
   double MostLength = 1.0;
+  std::size_t MostPoints = 1000000; // past them the helix has more moves than allowed
+  bool Full() const { return Points.size() > MostPoints; }
 
   void Start(double X, double Z) { Points.push_back({X, Z, 0.0}); }
   // Straight up or down at the X the tool stands at, in pieces of at most MostLength.
@@ -29,7 +31,7 @@ struct TPathBuilder {
     const double Rise = Z - From.Z;
     if (Rise == 0.0) return;
     const double Pieces = std::ceil(std::fabs(Rise) / MostLength);
-    const int Count = static_cast<int>(std::clamp(Pieces, 1.0, 1e6));
+    const int Count = static_cast<int>(std::clamp(Pieces, 1.0, std::fmin(1e6, static_cast<double>(MostPoints) + 1.0)));
     for (int I = 1; I <= Count; ++I) Points.push_back({From.X, I == Count ? Z : From.Z + Rise * I / Count, 0.0});
   }
   void To(double X, double Z) { Points.push_back({X, Z, 0.0}); }
@@ -72,7 +74,7 @@ void FollowRun(const TEnvelope &Envelope, const std::vector<TPiece> &Pieces, std
     return Run.Height(Pieces[At], X);
   };
   double X = Pieces[First].X0, Z = HeightAt(X);
-  while (X < EndX) {
+  while (X < EndX && !Path.Full()) {
     const std::size_t From = At;
     // Across the chord: a gap along Z times the cosine of the chord's slope. Every point of the
     // chord then lies that close to the profile, whose points between the chord's ends cover
@@ -125,6 +127,7 @@ TSpiralPath SpiralPath(const TParsedProgram &Program, double Pitch, double Start
 
   TPathBuilder Path;
   Path.MostLength = MostLength > 0.0 ? MostLength : 1.0;
+  Path.MostPoints = MostMoves;
   const TRun Run{Drop.Envelope};
   Path.Start(MinX, Run.Height(Pieces.front(), MinX));
   for (std::size_t First = 0; First < Pieces.size();) {
@@ -134,6 +137,7 @@ TSpiralPath SpiralPath(const TParsedProgram &Program, double Pitch, double Start
                SameZ)
       ++Last;
     FollowRun(Drop.Envelope, Pieces, First, Last, StepX, Path);
+    if (Path.Full()) break;
     if (Last == Pieces.size()) break;
     const TPiece &Next = Pieces[Last];
     const double NextZ = Run.Height(Next, Next.X0);
@@ -142,11 +146,18 @@ TSpiralPath SpiralPath(const TParsedProgram &Program, double Pitch, double Start
       Path.Vertical(StockRadius);
       const double GapFrom = Path.Points.back().X;
       const int Steps = static_cast<int>(std::ceil((Next.X0 - GapFrom) / StepX));
-      for (int I = 1; I <= Steps; ++I) Path.To(I == Steps ? Next.X0 : GapFrom + StepX * I, StockRadius);
+      for (int I = 1; I <= Steps && !Path.Full(); ++I) Path.To(I == Steps ? Next.X0 : GapFrom + StepX * I, StockRadius);
     }
     // A step of the profile: straight up or down to the next piece.
     Path.Vertical(NextZ);
     First = Last;
+  }
+
+  // Each point a move at least: more than the moves allowed (a profile of very many short chords,
+  // a stock of a great radius to rise to across a gap) is refused as the rotary's bound is.
+  if (Path.Full()) {
+    Spiral.TooManyMoves = true;
+    return Spiral;
   }
 
   // From the end nearer the start point, the rotary turning one way as X advances.

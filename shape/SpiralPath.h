@@ -36,7 +36,7 @@ struct TSpiralPath {
 // from the end of the profile nearer StartX to the other. Where no feed move lies over an X (the
 // fragment's rapids along X), the tip runs at StockRadius, above anything to cut. A move straight
 // up or down (a step of the profile) is cut into pieces of at most MostLength mm. With more than
-// MostMoves moves by the rotary's bound alone, TooManyMoves and no points.
+// MostMoves moves (by the rotary's bound alone, or points of the path), TooManyMoves and no points.
 TSpiralPath SpiralPath(const TParsedProgram &Program, double Pitch, double StartX, double StockRadius,
                        double MostLength, std::size_t MostMoves);
 

@@ -287,6 +287,20 @@ TEST(SpiralPath, AGapIsCrossedAtTheStockSurface) {
   EXPECT_NEAR(Path.Points.back().Degrees, 360.0 * 30.0 / 2.0, 1e-9);
 }
 
+// More points than the moves allowed is refused as the rotary's bound is: a stock of a great
+// radius asks for millions of pieces up and down a gap (each at most 300 mm), which no
+// controller should be sent, and which took a minute to make.
+TEST(SpiralPath, MorePointsThanTheMovesAllowedAreRefused) {
+  const TParsedProgram Program{Motion(0, 0, 10, 0, 10), Motion(1, 0, 10, 10, 10), Motion(0, 10, 10, 20, 8),
+                               Motion(1, 20, 8, 30, 8)};
+  const TSpiralPath Fits = SpiralPath(Program, 20.0, 0.0, 15.0, 300.0, 1000);
+  EXPECT_FALSE(Fits.TooManyMoves);
+  EXPECT_FALSE(Fits.Points.empty());
+  const TSpiralPath High = SpiralPath(Program, 20.0, 0.0, 5e13, 300.0, 1000);
+  EXPECT_TRUE(High.TooManyMoves);
+  EXPECT_TRUE(High.Points.empty());
+}
+
 // The helix cuts with the spindle, the coolant and the speed the fragment starts with, and
 // leaves them as the fragment's end does, in the lines each controller takes (stock grbl 1.1
 // has no mist coolant).

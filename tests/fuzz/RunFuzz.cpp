@@ -187,26 +187,41 @@ struct TWritten {
 TWritten ReadWritten(const std::string &Path) {
   TWritten Written;
   std::ifstream File(Path, std::ios::binary);
-  std::vector<char> Piece(1 << 20);
-  int Depth = 0;
-  char Before = 0, Last2 = 0, Last1 = 0; // the previous byte, and the last two outside comments
-  while (File) {
-    File.read(Piece.data(), static_cast<std::streamsize>(Piece.size()));
-    const std::streamsize Got = File.gcount();
-    for (std::streamsize At = 0; At < Got; ++At) {
-      const char C = Piece[static_cast<std::size_t>(At)];
-      ++Written.Bytes;
-      if (C == '\n' && Before == '\r') ++Written.Lines;
-      Before = C;
-      if (C == '(') ++Depth;
-      if (Depth == 0) {
-        if ((Last2 == 'N' && Last1 == 'A' && C == 'N') || (Last2 == 'I' && Last1 == 'N' && C == 'F')) Written.NoNumber = true;
-        Last2 = Last1;
-        Last1 = C;
+  std::vector<char> Piece(1 << 22);
+  std::size_t Held = 0; // the bytes of a line begun in the piece before
+  char Before = 0;      // the byte before the piece
+  // The text in whole lines, searched with the C library's own (uninstrumented) loops: a run
+  // may write gigabytes. A "NAN" or "INF" found is then looked at in its line.
+  const auto Look = [&](const char *Text, std::size_t Size) {
+    for (const char *At = Text; (At = static_cast<const char *>(std::memchr(At, '\n', Size - (At - Text)))); ++At)
+      if ((At > Text ? At[-1] : Before) == '\r') ++Written.Lines;
+    for (const char *Word : {"NAN", "INF"})
+      for (const char *At = Text; (At = static_cast<const char *>(memmem(At, Size - (At - Text), Word, 3))); ++At) {
+        const char *Line = At;
+        while (Line > Text && Line[-1] != '\n') --Line;
+        int Depth = 0;
+        for (const char *C = Line; C < At; ++C) {
+          if (*C == '(') ++Depth;
+          if (*C == ')' && Depth > 0) --Depth;
+        }
+        if (Depth == 0) Written.NoNumber = true;
       }
-      if (C == ')' && Depth > 0) --Depth;
-      if (C == '\n') Depth = 0;
+  };
+  while (File) {
+    File.read(Piece.data() + Held, static_cast<std::streamsize>(Piece.size() - Held));
+    const std::size_t Got = static_cast<std::size_t>(File.gcount()), Size = Held + Got;
+    Written.Bytes += Got;
+    if (Size == 0) break;
+    // Up to the last line's end (all of it at the file's end, or when a line fills the piece).
+    std::size_t Whole = Size;
+    if (File && Size == Piece.size()) {
+      const void *End = memrchr(Piece.data(), '\n', Size);
+      if (End) Whole = static_cast<std::size_t>(static_cast<const char *>(End) - Piece.data()) + 1;
     }
+    Look(Piece.data(), Whole);
+    Before = Piece[Whole - 1];
+    Held = Size - Whole;
+    std::memmove(Piece.data(), Piece.data() + Whole, Held);
   }
   return Written;
 }
