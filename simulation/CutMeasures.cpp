@@ -19,6 +19,8 @@ std::string Where(double X, double Angle, char Letter) {
 #endif
 constexpr std::size_t MostMeasureEntries = TORNALINE_MOST_MEASURE_ENTRIES;
 
+constexpr double MostRayPasses = 8192.0;
+
 // The part's radius at X: -infinity where it does not reach.
 double PartRadiusAt(const std::vector<TPartRadius> &Part, double X) { return PartRadii(Part, {X, 1.0, 1})[0]; }
 
@@ -81,7 +83,9 @@ TCutMeasures MeasureCut(const TCutSurface &Surface, const std::vector<TPartRadiu
       Measures.Measured = true;
     }
   }
-  if (Exact && Measures.Measured) {
+  // Each ray meets every pass within the tool's reach: beyond some thousands of passes the
+  // grid's own points stand (their step is fine, their rows many).
+  if (Exact && Measures.Measured && Exact->PassesPerRay() <= MostRayPasses) {
     Refine(Surface, Part, Span, *Exact, 1.0, Highest, Measures.LeftX, Measures.LeftAngle);
     Refine(Surface, Part, Span, *Exact, -1.0, Lowest, Measures.CutX, Measures.CutAngle);
   }

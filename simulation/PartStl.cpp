@@ -192,6 +192,10 @@ public:
       Cos[Row] = std::cos(Angle);
     }
     std::vector<bool> Keep;
+    // Each ray meets every pass within the tool's reach: beyond some thousands of passes (a step
+    // so fine that the grid's rows are many) the grid stands as it is.
+    if (Exact && Exact->PassesPerRay() > 8192.0) Exact = nullptr;
+    this->Exact = Exact;
     if (Exact) {
       const auto Levels = [](double Size) {
         int Level = 0;

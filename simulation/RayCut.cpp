@@ -102,19 +102,20 @@ double TRayCut::Radius(double X, double Degrees) const {
     if (At - Reach < 0.0) Scan(At - Reach + 360.0, 360.0);
     if (At + Reach > 360.0) Scan(0.0, At + Reach - 360.0);
   }
-  // Down from the outer radius through every stretch that holds the ray where it stands.
-  std::sort(Candidates.begin(), Candidates.end(),
-            [](const TCandidate &A, const TCandidate &B) { return A.Entry < B.Entry; });
+  // Down from the outer radius through every stretch that holds the ray where it stands: each
+  // time to the lowest entry of those that hold it there (a job of many passes meets thousands
+  // of pieces on one ray; a few of them lower it).
   double Radius = Top;
   for (bool Lowered = true; Lowered;) {
     Lowered = false;
+    double Lowest = Radius;
     for (const TCandidate &Candidate : Candidates) {
-      if (!(Candidate.Entry < Radius)) break;
+      if (!(Candidate.Entry < Lowest)) continue;
       if (!SweptHolds(Body, *Candidate.Piece, X, Radius * Candidate.Sin, Radius * Candidate.Cos, Slack)) continue;
-      Radius = Candidate.Entry;
+      Lowest = Candidate.Entry;
       Lowered = true;
-      break;
     }
+    Radius = Lowest;
   }
   return std::fmax(Radius, 0.0);
 }

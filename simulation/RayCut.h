@@ -8,6 +8,7 @@
 // ray is followed down through every stretch that holds it; where none does, the material
 // starts. (The grid's rows follow the same rule, so at its points the two agree.)
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,6 +29,11 @@ public:
   // The radius the material starts at on the ray at X, at Degrees about the rotary axis.
   double Radius(double X, double Degrees) const;
   const TToolBody &Tool() const { return Body; }
+  // About how many passes one ray meets (those within the tool's widest reach): a job of tens
+  // of thousands of passes makes every ray slow.
+  double PassesPerRay() const {
+    return static_cast<double>(Placements.size()) * std::fmin(1.0, 2.0 * ReachDegrees / 360.0);
+  }
   // How many passes and swept pieces the rays asked so far were met with: the work done.
   std::size_t Entries() const { return EntryCount; }
 
