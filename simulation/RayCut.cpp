@@ -38,7 +38,7 @@ TRayCut::TRayCut(const TToolBody &Tool, double Top, std::vector<TLaidPath> Laid)
     Indexed.FirstX = First - Tool.Radius - Width;
     const double Span = (Last - Indexed.FirstX + Tool.Radius) / Width + 2.0;
     Indexed.Bucket.resize(static_cast<std::size_t>(std::fmin(Span, 65540.0)));
-    Indexed.BucketReach.assign(Indexed.Bucket.size(), 0.0);
+    std::vector<double> StretchReach(Indexed.Bucket.size(), 0.0); // the widest sine of each stretch's pieces
     for (std::uint32_t At = 0; At < Indexed.Pieces.size(); ++At) {
       const TPathPiece &Piece = Indexed.Pieces[At];
       const double From = (std::fmin(Piece.X0, Piece.X1) - Tool.Radius - Indexed.FirstX) / Width;
@@ -46,7 +46,7 @@ TRayCut::TRayCut(const TToolBody &Tool, double Top, std::vector<TLaidPath> Laid)
       for (std::size_t B = static_cast<std::size_t>(std::fmax(From, 0.0));
            B < Indexed.Bucket.size() && static_cast<double>(B) <= To; ++B) {
         Indexed.Bucket[B].push_back(At);
-        Indexed.BucketReach[B] = std::fmax(Indexed.BucketReach[B], Indexed.Reach[At]);
+        StretchReach[B] = std::fmax(StretchReach[B], Indexed.Reach[At]);
       }
     }
     const std::uint32_t Kept = static_cast<std::uint32_t>(Paths.size());
@@ -55,10 +55,9 @@ TRayCut::TRayCut(const TToolBody &Tool, double Top, std::vector<TLaidPath> Laid)
       if (Degrees < 0.0) Degrees += 360.0;
       Placements.push_back({Degrees, Kept});
     }
-    Indexed.BucketAngle.resize(Indexed.BucketReach.size());
-    for (std::size_t B = 0; B < Indexed.BucketReach.size(); ++B)
-      Indexed.BucketAngle[B] = std::asin(std::fmin(Indexed.BucketReach[B], 1.0)) + 1e-12;
-    Indexed.BucketReach.clear();
+    Indexed.BucketAngle.resize(StretchReach.size());
+    for (std::size_t B = 0; B < StretchReach.size(); ++B)
+      Indexed.BucketAngle[B] = std::asin(std::fmin(StretchReach[B], 1.0)) + 1e-12;
     Paths.push_back(std::move(Indexed));
   }
   std::sort(Placements.begin(), Placements.end(),

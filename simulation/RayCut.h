@@ -51,8 +51,7 @@ private:
     std::vector<TPathPiece> Pieces;
     std::vector<double> Reach;                      // each piece's widest sine
     std::vector<std::vector<std::uint32_t>> Bucket; // the pieces within the tool's radius of each stretch of X
-    std::vector<double> BucketReach;                 // the widest sine of each stretch's pieces (while made)
-    std::vector<double> BucketAngle;                 // and its angle, radians
+    std::vector<double> BucketAngle;                 // the widest angle of each stretch's pieces, radians
     double FirstX = 0.0, Width = 1.0; // where the first stretch starts, and each one's width
   };
   TToolBody Body;

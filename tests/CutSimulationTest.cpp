@@ -724,6 +724,23 @@ bool ReadStl(const std::string &Bytes, std::vector<TTriangle> &Triangles) {
   return true;
 }
 
+// The edges not met exactly once each way (0 for a closed surface whose triangles all face as
+// their neighbours do).
+std::size_t OpenEdges(const std::vector<TTriangle> &Triangles) {
+  std::map<std::array<float, 6>, int> Edges;
+  for (const TTriangle &Triangle : Triangles)
+    for (int Side = 0; Side < 3; ++Side) {
+      const float *A = Triangle.Corner[Side], *B = Triangle.Corner[(Side + 1) % 3];
+      ++Edges[{A[0], A[1], A[2], B[0], B[1], B[2]}];
+    }
+  std::size_t Open = 0;
+  for (const auto &[Edge, Count] : Edges) {
+    const auto Back = Edges.find({Edge[3], Edge[4], Edge[5], Edge[0], Edge[1], Edge[2]});
+    if (Count != 1 || Back == Edges.end() || Back->second != 1) ++Open;
+  }
+  return Open;
+}
+
 } // namespace
 
 TEST(PartStl, ReadBackItIsTheSimulatedPartClosedAndFacingOut) {
@@ -738,22 +755,12 @@ TEST(PartStl, ReadBackItIsTheSimulatedPartClosedAndFacingOut) {
 
   // Closed: every edge is met once each way, which also says every triangle faces as its
   // neighbours do; and out: the volume the triangles enclose is positive, about the part's.
-  std::map<std::array<float, 6>, int> Edges;
+  ASSERT_EQ(OpenEdges(Triangles), 0u);
   double Volume = 0.0;
   for (const TTriangle &Triangle : Triangles) {
-    for (int Side = 0; Side < 3; ++Side) {
-      const float *A = Triangle.Corner[Side], *B = Triangle.Corner[(Side + 1) % 3];
-      ++Edges[{A[0], A[1], A[2], B[0], B[1], B[2]}];
-    }
     const float *P = Triangle.Corner[0], *Q = Triangle.Corner[1], *R = Triangle.Corner[2];
     Volume += (P[0] * (Q[1] * R[2] - Q[2] * R[1]) - P[1] * (Q[0] * R[2] - Q[2] * R[0]) +
                P[2] * (Q[0] * R[1] - Q[1] * R[0])) / 6.0;
-  }
-  for (const auto &[Edge, Count] : Edges) {
-    const auto Back = Edges.find({Edge[3], Edge[4], Edge[5], Edge[0], Edge[1], Edge[2]});
-    ASSERT_EQ(Count, 1);
-    ASSERT_NE(Back, Edges.end());
-    ASSERT_EQ(Back->second, 1);
   }
   // The part: the floor at radius 10 (with its scallops) from X 0 to 40, shoulders and the
   // stock beyond, between the grid's ends.
@@ -1088,18 +1095,7 @@ TEST(CutSimulation, StlFollowsTheCutBetweenTheGridPoints) {
       EXPECT_LE(Drawn, High + 0.005) << "brute " << Brute;
     }
     EXPECT_GT(PlainWorst, 0.05); // the rays do cross walls and creases
-    std::map<std::array<float, 6>, int> Edges;
-    for (const TTriangle &Triangle : Triangles)
-      for (int V = 0; V < 3; ++V) {
-        const float *A = Triangle.Corner[V], *B = Triangle.Corner[(V + 1) % 3];
-        ++Edges[{A[0], A[1], A[2], B[0], B[1], B[2]}];
-      }
-    std::size_t Open = 0;
-    for (const auto &[Edge, Count] : Edges) {
-      const auto Back = Edges.find({Edge[3], Edge[4], Edge[5], Edge[0], Edge[1], Edge[2]});
-      if (Count != 1 || Back == Edges.end() || Back->second != 1) ++Open;
-    }
-    EXPECT_EQ(Open, 0u);
+    EXPECT_EQ(OpenEdges(Triangles), 0u);
   }
 }
 
@@ -1116,18 +1112,7 @@ TEST(CutSimulation, StlStoppedByItsBoundIsClosed) {
     const std::vector<TTriangle> Triangles = StlTriangles(PartStl(Cut.Surface, Cut.Exact.get(), Bound));
     EXPECT_GT(Triangles.size(), Plain);
     EXPECT_LT(Triangles.size(), Whole);
-    std::map<std::array<float, 6>, int> Edges;
-    for (const TTriangle &Triangle : Triangles)
-      for (int V = 0; V < 3; ++V) {
-        const float *A = Triangle.Corner[V], *B = Triangle.Corner[(V + 1) % 3];
-        ++Edges[{A[0], A[1], A[2], B[0], B[1], B[2]}];
-      }
-    std::size_t Open = 0;
-    for (const auto &[Edge, Count] : Edges) {
-      const auto Back = Edges.find({Edge[3], Edge[4], Edge[5], Edge[0], Edge[1], Edge[2]});
-      if (Count != 1 || Back == Edges.end() || Back->second != 1) ++Open;
-    }
-    EXPECT_EQ(Open, 0u);
+    EXPECT_EQ(OpenEdges(Triangles), 0u);
   }
 }
 
